@@ -1,0 +1,40 @@
+#include "app/AppState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+AppState& App()
+{
+    static AppState state;
+    return state;
+}
+
+QString ProgramFile(const QString& name)
+{
+    return App().ProgramDirectory + "/" + name;
+}
+
+QString DatabaseFile()
+{
+    return ProgramFile(QStringLiteral("门诊.mdb"));
+}
+
+static QString DefaultBackupFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("D:\\Qelvoro数据备份");
+#else
+    return QDir::homePath() + QStringLiteral("/Qelvoro数据备份");
+#endif
+}
+
+void LoadSettings()
+{
+    AppState& app = App();
+    QSettings ini(ProgramFile("qelvoro.ini"), QSettings::IniFormat);
+    app.DatabasePassword = ini.value("DatabasePassword", "qorvt").toString();
+    app.InitialUserPassword = ini.value("InitialUserPassword", "1").toString();
+    app.DefaultPermissionPassword = ini.value("DefaultPermissionPassword", "123").toString();
+    app.BackupFolder = ini.value("BackupFolder", DefaultBackupFolder()).toString();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The one process-wide state object: login, clinic data, settings, picker caller tags,
+// edit modes and list modes that the windows hand to each other.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+struct LoginStateData {
+    int LoggedIn = 0;   // 1 while a user is logged in
+    QString UserName;   // kept after log out and after a failed attempt
+    QString Level;      // "管理员" exactly while an administrator is logged in
+};
+
+struct AddressPickerCallerTag {
+    int Code = 0;                 // 1 new-patient reception, 2 patient edit
+    QPointer<QWidget> Window;     // the window that set the code
+};
+
+struct AppState {
+    LoginStateData LoginState;
+
+    QString ProductTitle;
+    QString InstitutionName;
+    QString InstitutionPhone;
+
+    // Settings (qelvoro.ini in the program directory; every key has a default).
+    QString DatabasePassword = "qorvt";
+    QString InitialUserPassword = "1";
+    QString DefaultPermissionPassword = "123";
+    QString BackupFolder;
+
+    // Picker caller tags: the window that opened a picker last.
+    QPointer<QWidget> FeeItemPickerCaller;
+    QPointer<QWidget> LabItemPickerCaller;
+    QPointer<QWidget> TreatmentPickerCaller;
+    QPointer<QWidget> DiagnosisPickerCaller;
+    AddressPickerCallerTag AddressPickerCaller;
+
+    // Edit modes of the catalogue dialogs.
+    QString LabEditMode;       // "添加" or "修改"
+    QString LabItemEditMode;   // "添加" or "修改"
+    QString FeeItemEditMode;   // "添加" or "修改"
+    int AddressEditMode = 0;   // 1 add, 2 modify
+
+    // List modes: 1 = list everything, 0 = filtered by the search controls.
+    int RecordQueryListMode = 0;
+    int BusinessSummaryListMode = 0;
+    int LabOrderListMode = 0;
+    int LabStatementListMode = 0;
+
+    // The last outpatient number read by the new-patient reception (empty at start).
+    QString LastOutpatientNumber;
+
+    // The folder of the executable; tests point it at a temporary folder.
+    QString ProgramDirectory;
+};
+
+AppState& App();
+
+// A file in the program directory, joined with "/".
+QString ProgramFile(const QString& name);
+
+// The database file's full path.
+QString DatabaseFile();
+
+// Reads qelvoro.ini from the program directory into the settings of App();
+// keys that are missing keep their defaults.
+void LoadSettings();

@@ -1,0 +1,7 @@
+#pragma once
+// Login state changes shared by the main window and every window that asks for a login.
+
+// True when an administrator is logged in; otherwise shows why not and returns false.
+bool CheckAdministrator();
+// Ends the login: hides the main window's login controls and empties the level.
+void LogOut();

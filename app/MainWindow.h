@@ -1,0 +1,82 @@
+#pragma once
+// The first and last window: the clinic's name and phone, the daily-work picture buttons,
+// the login controls and the menus from which every other window is opened.
+#include <QMainWindow>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class PictureBox;
+class PictureButton;
+class TransparentLabel;
+class QAction;
+class QMenu;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+    // The main window of the process, or nullptr while none exists.
+    static MainWindow* Instance();
+
+    // Start-up routine; safe to run again after a new clinic name was saved.
+    void InitMainWindow();
+    void LoadInstitutionInfo();
+    // Shows or hides the two login buttons and their labels.
+    void SetLoginControlsVisible(bool visible);
+    // The connection used by InitMainWindow; closed and reopened around a restore.
+    Connection& DatabaseConnection() { return 数据库连接1; }
+
+    PictureBox* 图片框1;
+    TransparentLabel* 透明机构名称;
+    TransparentLabel* 透明联系电话;
+    TransparentLabel* 透明标签3;
+    PictureButton* 超级新患者接诊;
+    PictureButton* 超级预约患者接诊;
+    PictureButton* 超级按钮外加工;
+    PictureButton* 超级按钮门诊记录查询;
+    PictureButton* 超级按钮后台管理;
+    PictureButton* 超级按钮切换用户;
+    TransparentLabel* 透明标签4;
+    PictureButton* 超级按钮退出;
+    TransparentLabel* 透明标签5;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
+    void LayOutMainWindow();
+    // True when logged in; otherwise offers the login window and returns false.
+    bool LoginGate();
+
+    void OpenLoginWindow();
+    void SwitchUser();
+    void LogOutUser();
+    void CloseProgram();
+    void OpenNewPatientReception();
+    void OpenAppointmentList();
+    void OpenLabOrderManagement();
+    void OpenOutpatientRecordQuery();
+    void OpenBackOffice();
+    void OpenLabStatement();
+    void OpenFeeItemManagement();
+    void OpenLabItemManagement();
+    void OpenLabManagement();
+    void OpenAddressManagement();
+    void OpenTreatmentManagement();
+    void OpenDiagnosisManagement();
+    void OpenInstitutionName();
+    void OpenInstitutionPhone();
+    void OpenUserManagement();
+    void OpenChangePermissionPassword();
+    void BackUpDatabase();
+    void RestoreDatabase();
+    void OpenHelpDocument();
+    void OpenAbout();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

@@ -1,0 +1,34 @@
+#pragma once
+// One window's connection to the encrypted database file.
+#include <QString>
+
+struct sqlite3;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file (never creates one) and keys it; false on a missing file,
+    // a wrong key or a file that is not a database.
+    bool Open(const QString& path, const QString& password);
+    // Opens the program's database file with the configured database password.
+    bool OpenProgramDatabase();
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+
+    // Runs a statement that returns no rows (DDL, triggers, pragmas) exactly as given.
+    bool Execute(const QString& sql);
+
+    bool Begin();
+    bool Commit();
+    bool Rollback();
+
+    QString LastError() const;
+    sqlite3* Handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};

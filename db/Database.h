@@ -1,0 +1,13 @@
+#pragma once
+// Creating a new database file, and the password hashes stored in it.
+#include <QString>
+
+// Writes a new encrypted database at path with the schema and the shipped rows
+// (the clinic row, the permission password, the built-in administrator).
+// Never overwrites: false when the file exists or cannot be written.
+bool CreateDatabase(const QString& path, const QString& password);
+
+// Argon2id hash text of a password (carries its own parameters).
+QString HashPassword(const QString& password);
+// True when typed matches the stored hash; an empty or malformed stored value never matches.
+bool VerifyPassword(const QString& typed, const QString& storedHash);

@@ -1,0 +1,64 @@
+#pragma once
+// A record set bound to one connection: runs one SELECT, UPDATE or DELETE at a time,
+// walks the rows of a SELECT, and adds or changes rows of a single table.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Connection;
+
+class RecordSet {
+public:
+    explicit RecordSet(Connection& connection);
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    // Translates the clinic's SQL dialect and runs the statement; true on success.
+    // After a SELECT the first row found is the current row.
+    bool Run(const QString& sql);
+    // Rows of the last SELECT; 0 when none or after a failure.
+    int RecordCount();
+    // The current row's column, by name or by 1-based position in the table;
+    // "" when there is no current row, the column is unknown or the value is empty.
+    QString Read(const QString& name);
+    QString Read(int position);
+    // Moves to the next row; false when there is none.
+    bool MoveNext();
+
+    // Adds a row to the table of the last "select * from T"; it becomes the current row.
+    bool AddRow();
+    // Writes a column of the current row, converted to the column's kind; false on a bad value.
+    bool Write(const QString& name, const QString& text);
+    bool Write(int position, const QString& text);
+    // Inserts the added row or updates the current row; false on failure.
+    bool Save();
+    void Close();
+
+private:
+    struct Column {
+        QString name;
+        QString kind;    // TEXT, INT, KEY, MONEY, DATE_TEXT, DATETIME_TEXT
+    };
+
+    void Reset();
+    bool LoadColumns(const QString& table);
+    bool EnsureRows();
+    bool LoadCurrentRow();
+    int ColumnIndex(const QString& name) const;
+    bool WriteAt(int index, const QString& text);
+
+    Connection& connection_;
+    QString select_;              // the translated SELECT, for collecting rowids
+    QString table_;               // set for a single-table SELECT
+    QVector<Column> columns_;     // of table_
+    bool rowsCollected_ = false;
+    QVector<qint64> rowids_;      // single-table SELECT: the rows found, in order
+    QStringList names_;           // other SELECTs: result column names
+    QVector<QVector<QVariant>> rows_;  // other SELECTs: the whole result
+    int current_ = -1;
+    QVector<QVariant> values_;    // the current row of a single-table SELECT
+    bool adding_ = false;
+    QVector<bool> dirty_;
+};

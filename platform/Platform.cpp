@@ -1,0 +1,228 @@
+#include "platform/Platform.h"
+
+#include "app/AppState.h"
+#include "widgets/Grid.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cstdlib>
+
+PlatformHooks& Hooks()
+{
+    static PlatformHooks hooks;
+    return hooks;
+}
+
+int ShowMessage(const QString& text, int flags, const QString& title)
+{
+    if (Hooks().message)
+        return Hooks().message(text, flags, title);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    box.setText(text);
+    const int icon = flags & 0xF0;
+    if (icon == 16)
+        box.setIcon(QMessageBox::Critical);
+    else if (icon == 32)
+        box.setIcon(QMessageBox::Question);
+    else if (icon == 48)
+        box.setIcon(QMessageBox::Warning);
+    else if (icon == 64)
+        box.setIcon(QMessageBox::Information);
+    if ((flags & 0x0F) == 4) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? AnswerYes : AnswerNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return AnswerOk;
+}
+
+QDateTime Now()
+{
+    if (Hooks().now)
+        return Hooks().now();
+    return QDateTime::currentDateTime();
+}
+
+QStringList RunningProcessNames()
+{
+    if (Hooks().processes)
+        return Hooks().processes();
+    QStringList names;
+#ifdef Q_OS_LINUX
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile comm("/proc/" + entry + "/comm");
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+#endif
+    return names;
+}
+
+int CountRunningInstances()
+{
+    int count = 0;
+    for (const QString& name : RunningProcessNames())
+        if (name.compare(QStringLiteral("qelvo1.0.exe"), Qt::CaseInsensitive) == 0)
+            ++count;
+    return count;
+}
+
+bool FileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+void SetHiddenAttribute(const QString& path)
+{
+    // Only Windows keeps a hidden attribute; elsewhere the file stays as it is.
+    Q_UNUSED(path);
+}
+
+bool CreateFolder(const QString& path)
+{
+    return QDir().mkpath(path);
+}
+
+QStringList ListFolderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool CopyFile(const QString& from, const QString& to)
+{
+    return QFile::copy(from, to);
+}
+
+void OpenDocument(const QString& path)
+{
+    if (Hooks().open) {
+        Hooks().open(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void OpenWebAddress(const QString& url)
+{
+    if (Hooks().open) {
+        Hooks().open(url);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+QString GridPrintHtml(Grid* grid)
+{
+    QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        html += "<tr>";
+        if (grid->columnSpan(r, 0) > 1) {
+            // A merged title row: one cell over the visible columns.
+            int visible = 0;
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                if (grid->ColumnWidth(c) > 0)
+                    ++visible;
+            html += QString("<td colspan=\"%1\" align=\"center\"><b>%2</b></td>")
+                        .arg(visible).arg(grid->CellText(r, 0).toHtmlEscaped());
+        } else {
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                if (grid->ColumnWidth(c) > 0)
+                    html += "<td>" + grid->CellText(r, c).toHtmlEscaped() + "</td>";
+        }
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+void PrintGrid(Grid* grid, QWidget* parent)
+{
+    if (Hooks().print) {
+        Hooks().print(grid);
+        return;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(GridPrintHtml(grid));
+    document.print(&printer);
+}
+
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter)
+{
+    if (Hooks().openFile)
+        return Hooks().openFile(caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+void LoadResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void ExtractSkinKitLibrary()
+{
+    const QString path = ProgramFile("SkinH_EL.dll");
+    if (FileExists(path))
+        return;
+    QFile skin(":/skin.qss");
+    if (!skin.open(QIODevice::ReadOnly))
+        return;
+    if (WriteFileBytes(path, skin.readAll()))
+        SetHiddenAttribute(path);
+}
+
+void AttachSkin(int n)
+{
+    Q_UNUSED(n);  // the clinic uses one skin
+    ExtractSkinKitLibrary();
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    QFile skin(":/skin.qss");
+    if (!skin.open(QIODevice::ReadOnly))
+        return;
+    application->setStyle(QStyleFactory::create("Fusion"));
+    application->setStyleSheet(QString::fromUtf8(skin.readAll()));
+}
+
+void EndProcess(int code)
+{
+    if (Hooks().endProcess) {
+        Hooks().endProcess(code);
+        return;
+    }
+    std::exit(code);
+}

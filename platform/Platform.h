@@ -1,0 +1,72 @@
+#pragma once
+// The small layer between the clinic's windows and the machine: message boxes, the clock,
+// files, processes, documents, printing, the file-open dialog, the skin and ending the process.
+// Tests replace the parts that must not touch the machine through PlatformHooks.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Grid;
+class QWidget;
+
+// Message-box flags and answers as the windows use them.
+enum MessageFlags { MbOk = 0, MbError = 16, MbQuestionYesNo = 36, MbExclamation = 48,
+                    MbExclamationYesNo = 52, MbInformation = 64 };
+enum MessageAnswer { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+
+// Shows a modal message box; returns 1 (OK), 6 (Yes) or 7 (No). An empty title is the
+// application name. Esc or the close box on a Yes/No question is No.
+int ShowMessage(const QString& text, int flags = 0, const QString& title = QString());
+
+// The current local date-time.
+QDateTime Now();
+
+// Executable names of the running processes.
+QStringList RunningProcessNames();
+// Number of running processes named "qelvo1.0.exe", compared without regard to case.
+int CountRunningInstances();
+
+// Files.
+bool FileExists(const QString& path);
+bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+void SetHiddenAttribute(const QString& path);
+bool CreateFolder(const QString& path);
+// Every entry of a folder (files, hidden files, sub-folders), without "." and "..".
+QStringList ListFolderEntries(const QString& folder);
+bool CopyFile(const QString& from, const QString& to);
+
+// Opens a document or an address with the program the desktop associates with it.
+void OpenDocument(const QString& path);
+void OpenWebAddress(const QString& url);
+
+// Prints the title row and the visible columns of a grid through the print dialog.
+void PrintGrid(Grid* grid, QWidget* parent = nullptr);
+// The text document PrintGrid prints: an HTML table of the title and visible columns.
+QString GridPrintHtml(Grid* grid);
+
+// File-open dialog; "" when cancelled.
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                       const QString& filter);
+
+// Gives every window our own skin; writes the skin pack file next to the program when missing.
+void AttachSkin(int n);
+void ExtractSkinKitLibrary();
+
+// Registers the pictures, the skin and the schema held in the program's resources.
+void LoadResources();
+
+// Ends the process at once with the exit code.
+void EndProcess(int code);
+
+// Replacements for tests; an empty function means the real behaviour.
+struct PlatformHooks {
+    std::function<int(const QString& text, int flags, const QString& title)> message;
+    std::function<QDateTime()> now;
+    std::function<QStringList()> processes;
+    std::function<void(const QString& target)> open;        // documents and web addresses
+    std::function<void(Grid* grid)> print;
+    std::function<QString(const QString& caption, const QString& folder, const QString& filter)> openFile;
+    std::function<void(int code)> endProcess;
+};
+PlatformHooks& Hooks();

@@ -1,0 +1,118 @@
+#pragma once
+// What the tests share: a temporary program directory with a fresh database, a second
+// connection to check stored rows, the scripted message boxes and the other fakes, modal
+// window handling and user-like input.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "db/Connection.h"
+
+class Grid;
+class QDialog;
+class QWidget;
+
+// A temporary program directory holding a fresh 门诊.mdb made by CreateDatabase; App() points
+// at it (settings at their defaults, nobody logged in, clinic values empty).
+class TestProgram {
+public:
+    TestProgram();
+    ~TestProgram();
+    QString Directory() const;
+    QString DatabasePath() const;
+    // A second connection of the test's own, to add and check rows.
+    Connection& Db();
+    // Runs a statement on the test's connection exactly as given; fails the test on error.
+    bool Exec(const QString& sql);
+    // The first column of the first row of a query ("" when none).
+    QString Value(const QString& sql);
+    // Every row of a query, columns joined with "|".
+    QStringList Rows(const QString& sql);
+    // Makes the next inserts into table fail (a trigger that aborts).
+    void FailInserts(const QString& table);
+    // Makes updates or deletes of table fail.
+    void FailUpdates(const QString& table);
+    void FailDeletes(const QString& table);
+    void RemoveTriggers();
+    // Sets the login state directly.
+    void LogInAs(const QString& userName, const QString& level);
+
+private:
+    QTemporaryDir dir_;
+    Connection db_;
+};
+
+struct ShownMessage {
+    QString text;
+    int flags = 0;
+    QString title;
+};
+
+// Scripted message boxes: each shown message must match the next expected one (text, flags,
+// title) and gets its answer; anything else is recorded as a failure and answered No/OK.
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+    void Expect(const QString& text, int flags, const QString& title, int answer = 1);
+    QList<ShownMessage> shown;
+    // Empty when every message matched and every expected message was shown.
+    QString Problems() const;
+
+private:
+    struct Expected { ShownMessage message; int answer; };
+    QList<Expected> expected_;
+    QStringList problems_;
+};
+#define VERIFY_MESSAGES(script) QVERIFY2((script).Problems().isEmpty(), qPrintable((script).Problems()))
+
+// A fixed clock for Now().
+class FakeClock {
+public:
+    explicit FakeClock(const QDateTime& now);
+    ~FakeClock();
+    void Set(const QDateTime& now);
+};
+
+// A fake process list for the single-instance test.
+class FakeProcesses {
+public:
+    explicit FakeProcesses(const QStringList& names);
+    ~FakeProcesses();
+};
+
+// Records what would be printed, opened, chosen in a file dialog, or the exit code.
+class PlatformRecorder {
+public:
+    PlatformRecorder();
+    ~PlatformRecorder();
+    QStringList printed;        // GridPrintHtml of each printed grid
+    QStringList opened;         // documents and web addresses
+    QList<int> exitCodes;       // EndProcess calls
+    QStringList openFileAnswers;  // answers of the file-open dialog, in order ("" = cancel)
+};
+
+// Arms a handler for the next modal window with this objectName: it runs fn inside that
+// window's event loop. A modal window that no handler takes is rejected after a while and the
+// test is failed by VerifyModals().
+void OnModal(const QString& objectName, std::function<void(QDialog*)> fn);
+// Empty when every armed handler ran and no unexpected modal window came.
+QString ModalProblems();
+#define VERIFY_MODALS() QVERIFY2(ModalProblems().isEmpty(), qPrintable(ModalProblems()))
+
+// User-like input.
+void TypeText(QWidget* w, const QString& text);   // focuses w and types (Chinese too)
+void ReplaceText(QWidget* w, const QString& text); // selects all, then types
+void PressEnter(QWidget* w);
+void ClickButton(QWidget* button);
+void ClickCell(Grid* grid, int row, int column);
+void DoubleClickCell(Grid* grid, int row, int column);
+// Moves the focus from one control to another as the Tab key or a mouse click would.
+void MoveFocus(QWidget* to);
+
+// NFKC form of a text, for comparing printed texts.
+QString Normalized(const QString& s);

@@ -1,0 +1,63 @@
+#pragma once
+// Small shared pieces of the windows: box writes that always run the box's handler, the Enter
+// chain, lost focus, picture buttons, transparent labels, picture boxes and outer sizes.
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// The program's own write to a box: the box's text-changed handlers run even when the text
+// does not change.
+void SetBoxText(QLineEdit* box, const QString& text);
+
+// Return or keypad Enter in w runs action and is consumed (no button is clicked).
+void OnEnter(QWidget* w, std::function<void()> action);
+// w lost the focus to another control of the same window (not to a modal window or a popup).
+void OnFocusLost(QWidget* w, std::function<void()> action);
+// w received the focus (for example to bring its tab page to the front).
+void OnFocusIn(QWidget* w, std::function<void()> action);
+
+// Outer window sizes: the frame and caption a desktop adds around the client area.
+constexpr int FrameWidth = 16;
+constexpr int FrameHeight = 39;
+// Sizes a window from its outer size (the client area is the outer size less the frame).
+void SetOuterSize(QWidget* window, int width, int height);
+
+// A button made of one or two pictures (normal, pressed) and a caption under them.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    PictureButton(QWidget* parent, const QString& caption, const QString& picture,
+                  const QString& pressedPicture = QString());
+};
+
+// A label without a background of its own.
+class TransparentLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TransparentLabel(QWidget* parent, const QString& text = QString());
+};
+
+// A picture stretched over the whole box.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    PictureBox(QWidget* parent, const QString& picture);
+};
+
+// A control of kind W on parent with its objectName set.
+template <class W>
+W* NamedControl(QWidget* parent, const QString& objectName)
+{
+    W* w = new W(parent);
+    w->setObjectName(objectName);
+    return w;
+}
+
+// A push button with its caption that Enter never clicks (autoDefault off).
+class QPushButton;
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption);
