@@ -1,5 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "administration/DatabaseBackup.h"
+#include "administration/InstitutionNameWindow.h"
+#include "administration/InstitutionPhoneWindow.h"
+#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -332,16 +336,22 @@ void MainWindow::OpenInstitutionName()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionNameWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenInstitutionPhone()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionPhoneWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenUserManagement()
 {
+    UserManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenChangePermissionPassword()
@@ -352,10 +362,12 @@ void MainWindow::OpenChangePermissionPassword()
 
 void MainWindow::BackUpDatabase()
 {
+    ::BackUpDatabase();
 }
 
 void MainWindow::RestoreDatabase()
 {
+    OpenDatabaseRestore(this);
 }
 
 void MainWindow::OpenHelpDocument()
