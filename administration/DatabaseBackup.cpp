@@ -103,7 +103,7 @@ void OpenDatabaseRestore(QWidget* parent)
 {
     if (App().LoginState.LoggedIn == 0) {
         if (ShowMessage("您尚未登录，现在登录软件吗？", MbQuestionYesNo) == AnswerYes) {
-            LoginWindow login;
+            LoginWindow login(parent);
             login.exec();
         }
         return;
