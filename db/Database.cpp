@@ -52,7 +52,6 @@ bool WriteNewDatabase(const QString& path, const QString& password)
         && rows.Write(QStringLiteral("密码"), administratorHash)
         && rows.Write(QStringLiteral("级别"), QStringLiteral("管理员")) && rows.Save()
         && rows.Read(QStringLiteral("编号")) == u"1";
-    rows.Close();
     return written && db.Commit();
 }
 
