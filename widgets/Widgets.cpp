@@ -35,14 +35,20 @@ bool IsEnterKey(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A focus change inside the window, not one caused by another window or a popup taking over.
-bool IsFocusMoveInWindow(QWidget* w, QEvent* event)
+// A focus change inside the window, not one caused by another window (a modal window opening
+// or closing) or a popup taking over.
+bool IsFocusMoveInWindow(QEvent* event)
 {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == w->window();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// w lost the focus to a control of its own window. The focus already sits where it went; a
+// combo box's own list takes it with no special reason.
+bool IsFocusLostInWindow(QWidget* w, QEvent* event)
+{
+    const QWidget* to = QApplication::focusWidget();
+    return IsFocusMoveInWindow(event) && (!to || to->window() == w->window());
 }
 
 }  // namespace
@@ -73,7 +79,7 @@ void OnEnter(QWidget* w, std::function<void()> action)
 void OnFocusLost(QWidget* w, std::function<void()> action)
 {
     new EventFilter(w, [w, action = std::move(action)](QEvent* event) {
-        if (event->type() == QEvent::FocusOut && IsFocusMoveInWindow(w, event))
+        if (event->type() == QEvent::FocusOut && IsFocusLostInWindow(w, event))
             action();
         return false;
     });
@@ -81,8 +87,8 @@ void OnFocusLost(QWidget* w, std::function<void()> action)
 
 void OnFocusIn(QWidget* w, std::function<void()> action)
 {
-    new EventFilter(w, [w, action = std::move(action)](QEvent* event) {
-        if (event->type() == QEvent::FocusIn && IsFocusMoveInWindow(w, event))
+    new EventFilter(w, [action = std::move(action)](QEvent* event) {
+        if (event->type() == QEvent::FocusIn && IsFocusMoveInWindow(event))
             action();
         return false;
     });
