@@ -264,7 +264,10 @@ void TestWidgets::enterRunsTheActionAndClicksNoButton()
     QVERIFY(target);
     TypeText(target == list ? static_cast<QWidget*>(line) : target, "ab");
     MoveFocus(target);
-    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    // The key goes where a keyboard would send it: to the focus widget.
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused == target || focused->focusProxy() == target);
+    QTest::keyClick(focused, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCoreApplication::processEvents();
 
     QCOMPARE(actions, withAction ? 1 : 0);

@@ -1,7 +1,6 @@
 #include "widgets/Widgets.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -64,16 +63,14 @@ void SetBoxText(QLineEdit* box, const QString& text)
 
 void OnEnter(QWidget* w, std::function<void()> action)
 {
-    auto filter = [action](QEvent* event) {
+    // An editable combo box keeps the focus itself and passes keys on to its line edit, so
+    // the filter on the box sees Enter first.
+    new EventFilter(w, [action = std::move(action)](QEvent* event) {
         if (!IsEnterKey(event))
             return false;
         action();
         return true;
-    };
-    new EventFilter(w, filter);
-    // An editable combo box hands its keys to its line edit when that has the focus.
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        new EventFilter(combo->lineEdit(), filter);
+    });
 }
 
 void OnFocusLost(QWidget* w, std::function<void()> action)
