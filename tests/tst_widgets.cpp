@@ -421,6 +421,14 @@ void TestWidgets::messageScriptAnswersAndReportsMismatches()
         QCOMPARE(ShowMessage("意外", 0, "提示"), int(AnswerOk));
         QVERIFY(script.Problems().contains("意外"));
     }
+    {
+        // Checked problems do not fail the test again; a message after the check does.
+        MessageScript script;
+        ShowMessage("第一条", 0, "提示");
+        QVERIFY(!script.Problems().isEmpty());
+        ShowMessage("第二条", 0, "提示");
+        QEXPECT_FAIL("", "an unchecked unexpected message fails the test", Continue);
+    }
     QVERIFY(!Hooks().message);
 }
 

@@ -151,8 +151,9 @@ MessageScript::MessageScript() : previous_(Hooks().message)
 MessageScript::~MessageScript()
 {
     Hooks().message = previous_;
-    if (!checked_ && !Problems().isEmpty())
-        QTest::qFail(qPrintable("messages: " + Problems()), __FILE__, __LINE__);
+    const QString problems = CurrentProblems();
+    if (problems != checked_ && !problems.isEmpty())
+        QTest::qFail(qPrintable("messages: " + problems), __FILE__, __LINE__);
 }
 
 void MessageScript::Expect(const QString& text, int flags, const QString& title, int answer)
@@ -162,7 +163,12 @@ void MessageScript::Expect(const QString& text, int flags, const QString& title,
 
 QString MessageScript::Problems() const
 {
-    checked_ = true;
+    checked_ = CurrentProblems();
+    return checked_;
+}
+
+QString MessageScript::CurrentProblems() const
+{
     QStringList all = problems_;
     for (const Expected& e : expected_)
         all << "expected but not shown " + Describe(e.message);

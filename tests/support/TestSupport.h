@@ -62,14 +62,15 @@ public:
     void Expect(const QString& text, int flags, const QString& title, int answer = 1);
     QList<ShownMessage> shown;
     // Empty when every message matched and every expected message was shown.
-    // Reading the problems counts as checking them; otherwise they fail the test at the end.
+    // Problems read here count as checked; any others fail the test when the script ends.
     QString Problems() const;
 
 private:
     struct Expected { ShownMessage message; int answer; };
+    QString CurrentProblems() const;
     QList<Expected> expected_;
     QStringList problems_;
-    mutable bool checked_ = false;
+    mutable QString checked_;
     std::function<int(const QString&, int, const QString&)> previous_;
 };
 #define VERIFY_MESSAGES(script) QVERIFY2((script).Problems().isEmpty(), qPrintable((script).Problems()))
