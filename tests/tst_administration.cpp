@@ -407,6 +407,8 @@ void AdministrationTest::restoreRefusesUncheckedFiles_data()
     QTest::newRow("0 bytes") << "empty";
     QTest::newRow("another key") << "other key";
     QTest::newRow("plain SQLite") << "plain";
+    QTest::newRow("keyed, some tables missing") << "partial";
+    QTest::newRow("keyed, a damaged page") << "damaged";
     QTest::newRow("missing path") << "missing";
     QTest::newRow("no path") << "none";
     QTest::newRow("the live file") << "live";
@@ -432,6 +434,20 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
         QVERIFY(CreateDatabase(path, "another-key"));
     } else if (kind == "plain") {
         QVERIFY(WritePlainDatabase(path));
+    } else if (kind == "damaged") {
+        // The first page (the table list) stays whole; the last page is garbled.
+        QVERIFY(CreateDatabase(path, App().DatabasePassword));
+        QByteArray bytes = FileBytes(path);
+        QVERIFY(bytes.size() >= 3 * 4096);
+        for (qsizetype i = bytes.size() - 3000; i < bytes.size() - 2000; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5a);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(WriteFileBytes(path, bytes));
+    } else if (kind == "partial") {
+        Connection partial;
+        QVERIFY(partial.Create(path, App().DatabasePassword));
+        QVERIFY(partial.Execute("create table admin (编号 integer primary key, 用户名 text, 密码 text, 级别 text)"));
+        QVERIFY(partial.Execute("create table 机构名称 (id int, 机构名称 text, 电话 text)"));
     } else if (kind == "none") {
         path.clear();
     } else if (kind == "live") {
