@@ -30,12 +30,6 @@ static QAction* MenuItem(MainWindow& window, const QString& caption)
     return nullptr;
 }
 
-static bool LoginControlsVisible(MainWindow& window)
-{
-    return !window.超级按钮切换用户->isHidden() && !window.超级按钮退出->isHidden()
-        && !window.透明标签4->isHidden() && !window.透明标签5->isHidden();
-}
-
 static QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -77,15 +71,67 @@ static QString StoredClinicValue(const QString& path, const QString& column = "�
     return rows.Read(column);
 }
 
+// Runs fn inside the dialog that the menu item opens (it must open); a dialog that fn leaves
+// open is then closed.
+static void WithMenuDialog(MainWindow& main, const QString& menu, const QString& dialogName,
+                           std::function<void(QDialog*)> fn)
+{
+    bool opened = false;
+    OnModal(dialogName, [&](QDialog* dialog) {
+        opened = true;
+        fn(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    MenuItem(main, menu)->trigger();
+    VERIFY_MODALS();
+    QVERIFY(opened);
+}
+
+// Types text into the clinic dialog's box and presses "确定保存", expecting the one message
+// ("" = none); true when the dialog closed after the save.
+static bool SaveClinicValue(MainWindow& main, const QString& menu, const QString& dialogName,
+                            const QString& box, const QString& text, const QString& message)
+{
+    bool closed = false;
+    WithMenuDialog(main, menu, dialogName, [&](QDialog* dialog) {
+        ReplaceText(dialog->findChild<QLineEdit*>(box), text);
+        MessageScript messages;
+        if (!message.isEmpty())
+            messages.Expect(message, 64, "提示");
+        ClickButton(dialog->findChild<QPushButton*>("按钮确定保存"));
+        VERIFY_MESSAGES(messages);
+        closed = dialog->result() == QDialog::Accepted;
+        if (!closed)
+            QCOMPARE(dialog->findChild<QLineEdit*>(box)->text(), text);
+    });
+    return closed;
+}
+
+// Runs "数据备份" and checks its one message.
+static void BackUp(MainWindow& main, const QString& message, const QString& title = QString())
+{
+    MessageScript messages;
+    messages.Expect(message, 0, title);
+    MenuItem(main, "数据备份")->trigger();
+    VERIFY_MESSAGES(messages);
+}
+
+static QString BackupDone(const QString& folder)
+{
+    return "数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ";
+}
+
 class AdministrationTest : public QObject {
     Q_OBJECT
 private slots:
     void clinicName_data();
     void clinicName();
-    void clinicNameFailure();
     void clinicPhone_data();
     void clinicPhone();
-    void clinicPhoneFailure();
+    void clinicDialogs();
+    void clinicSaveFailure_data();
+    void clinicSaveFailure();
     void userManagementOpensWithoutLogin();
 
     void backupNumbers_data();
@@ -122,54 +168,15 @@ void AdministrationTest::clinicName()
     MainWindow main;
     program.LogInAs("admin", "管理员");
     main.SetLoginControlsVisible(true);
-
-    bool opened = false;
-    OnModal("InstitutionNameWindow", [&](QDialog* dialog) {
-        opened = true;
-        auto* window = static_cast<InstitutionNameWindow*>(dialog);
-        QCOMPARE(window->windowTitle(), QString("医疗机构名称设置"));
-        QCOMPARE(window->透明标签1->text(), QString("请输入您的机构名称,字数十个以内显示最佳，将在主界面显示。"));
-        QVERIFY(window->编辑框机构名称->text().isEmpty());
-        TypeText(window->编辑框机构名称, name);
-        MessageScript messages;
-        messages.Expect("您的机构名称修改成功！", 64, "提示");
-        ClickButton(window->按钮确定保存);
-        VERIFY_MESSAGES(messages);
-        QCOMPARE(window->result(), int(QDialog::Accepted));
-    });
-    MenuItem(main, "机构名称设置")->trigger();
-    VERIFY_MODALS();
-    QVERIFY(opened);
-
+    QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", name,
+                            "您的机构名称修改成功！"));
     QCOMPARE(program.Value("select 机构名称 from 机构名称 where id = 1"), name);
     QCOMPARE(App().InstitutionName, name);
     QCOMPARE(main.透明机构名称->text(), name + "业务管理系统");
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：123  "));
-    QVERIFY(LoginControlsVisible(main));
-}
-
-void AdministrationTest::clinicNameFailure()
-{
-    TestProgram program;
-    program.Exec("update 机构名称 set 机构名称 = '旧诊所' where id = 1");
-    MainWindow main;
-    program.LogInAs("admin", "管理员");
-    program.FailUpdates("机构名称");
-    OnModal("InstitutionNameWindow", [&](QDialog* dialog) {
-        auto* window = static_cast<InstitutionNameWindow*>(dialog);
-        TypeText(window->编辑框机构名称, "新诊所");
-        MessageScript messages;
-        ClickButton(window->按钮确定保存);
-        VERIFY_MESSAGES(messages);
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->编辑框机构名称->text(), QString("新诊所"));
-        window->reject();
-    });
-    MenuItem(main, "机构名称设置")->trigger();
-    VERIFY_MODALS();
-    QCOMPARE(main.透明机构名称->text(), QString("旧诊所业务管理系统"));
-    QCOMPARE(App().InstitutionName, QString("旧诊所"));
-    QCOMPARE(program.Value("select 机构名称 from 机构名称"), QString("旧诊所"));
+    // The login controls stay as the login left them.
+    for (const char* control : {"超级按钮切换用户", "超级按钮退出", "透明标签4", "透明标签5"})
+        QVERIFY(!main.findChild<QWidget*>(control)->isHidden());
 }
 
 void AdministrationTest::clinicPhone_data()
@@ -187,48 +194,55 @@ void AdministrationTest::clinicPhone()
     program.Exec("update 机构名称 set 机构名称 = '阳光口腔', 电话 = '111' where id = 1");
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    OnModal("InstitutionPhoneWindow", [&](QDialog* dialog) {
-        auto* window = static_cast<InstitutionPhoneWindow*>(dialog);
-        QCOMPARE(window->windowTitle(), QString("修改机构联系电话"));
-        QCOMPARE(window->透明标签1->text(), QString("请输入您的联系电话，此项将在主界面显示。"));
-        QCOMPARE(window->透明标签2->text(), QString("电话号码："));
-        QVERIFY(window->编辑框电话号码->text().isEmpty());
-        TypeText(window->编辑框电话号码, phone);
-        MessageScript messages;
-        messages.Expect("您的联系电话修改成功！", 64, "提示");
-        ClickButton(window->按钮确定保存);
-        VERIFY_MESSAGES(messages);
-        QCOMPARE(window->result(), int(QDialog::Accepted));
-    });
-    MenuItem(main, "联系电话设置")->trigger();
-    VERIFY_MODALS();
+    QVERIFY(SaveClinicValue(main, "联系电话设置", "InstitutionPhoneWindow", "编辑框电话号码", phone,
+                            "您的联系电话修改成功！"));
     QCOMPARE(program.Value("select 电话 from 机构名称 where id = 1"), phone);
     QCOMPARE(App().InstitutionPhone, phone);
     QCOMPARE(main.透明联系电话->text(), "联系电话：" + phone + "  ");
     QCOMPARE(main.透明机构名称->text(), QString("阳光口腔业务管理系统"));
 }
 
-void AdministrationTest::clinicPhoneFailure()
+void AdministrationTest::clinicDialogs()
 {
     TestProgram program;
-    program.Exec("update 机构名称 set 电话 = '111' where id = 1");
+    InstitutionNameWindow name;
+    QCOMPARE(name.windowTitle(), QString("医疗机构名称设置"));
+    QCOMPARE(name.透明标签1->text(), QString("请输入您的机构名称,字数十个以内显示最佳，将在主界面显示。"));
+    QCOMPARE(name.按钮确定保存->text(), QString("确定保存"));
+    QVERIFY(name.编辑框机构名称->text().isEmpty());
+    InstitutionPhoneWindow phone;
+    QCOMPARE(phone.windowTitle(), QString("修改机构联系电话"));
+    QCOMPARE(phone.透明标签1->text(), QString("请输入您的联系电话，此项将在主界面显示。"));
+    QCOMPARE(phone.透明标签2->text(), QString("电话号码："));
+    QCOMPARE(phone.按钮确定保存->text(), QString("确定保存"));
+    QVERIFY(phone.编辑框电话号码->text().isEmpty());
+}
+
+void AdministrationTest::clinicSaveFailure_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("name") << "机构名称设置" << "InstitutionNameWindow" << "编辑框机构名称";
+    QTest::newRow("phone") << "联系电话设置" << "InstitutionPhoneWindow" << "编辑框电话号码";
+}
+
+void AdministrationTest::clinicSaveFailure()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '旧诊所', 电话 = '111' where id = 1");
     MainWindow main;
     program.LogInAs("admin", "管理员");
     program.FailUpdates("机构名称");
-    OnModal("InstitutionPhoneWindow", [&](QDialog* dialog) {
-        auto* window = static_cast<InstitutionPhoneWindow*>(dialog);
-        TypeText(window->编辑框电话号码, "222");
-        MessageScript messages;
-        ClickButton(window->按钮确定保存);
-        VERIFY_MESSAGES(messages);
-        QVERIFY(window->isVisible());
-        window->reject();
-    });
-    MenuItem(main, "联系电话设置")->trigger();
-    VERIFY_MODALS();
+    QVERIFY(!SaveClinicValue(main, menu, dialog, box, "新值", QString()));
+    QCOMPARE(main.透明机构名称->text(), QString("旧诊所业务管理系统"));
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
+    QCOMPARE(App().InstitutionName, QString("旧诊所"));
     QCOMPARE(App().InstitutionPhone, QString("111"));
-    QCOMPARE(program.Value("select 电话 from 机构名称"), QString("111"));
+    QCOMPARE(program.Rows("select 机构名称, 电话 from 机构名称"), QStringList{"旧诊所|111"});
 }
 
 void AdministrationTest::userManagementOpensWithoutLogin()
@@ -236,12 +250,8 @@ void AdministrationTest::userManagementOpensWithoutLogin()
     TestProgram program;
     MainWindow main;
     MessageScript messages;
-    bool opened = false;
-    OnModal("UserManagementWindow", [&](QDialog* dialog) { opened = true; dialog->reject(); });
-    MenuItem(main, "修改登陆密码")->trigger();
+    WithMenuDialog(main, "修改登陆密码", "UserManagementWindow", [](QDialog*) {});
     VERIFY_MESSAGES(messages);
-    VERIFY_MODALS();
-    QVERIFY(opened);
 }
 
 void AdministrationTest::backupNumbers_data()
@@ -274,10 +284,7 @@ void AdministrationTest::backupNumbers()
     FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 30)));
     MainWindow main;
     program.LogInAs("doc", "医生");
-    MessageScript messages;
-    messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ", 0, QString());
-    MenuItem(main, "数据备份")->trigger();
-    VERIFY_MESSAGES(messages);
+    BackUp(main, BackupDone(folder));
 
     const QString copy = folder + QString("/门诊_2014-02-06_%1_备份.mdb").arg(number);
     QVERIFY2(FileExists(copy), qPrintable(ListFolderEntries(folder).join(",")));
@@ -293,13 +300,9 @@ void AdministrationTest::backupsOfOneDay()
     FakeClock clock(QDateTime(QDate(2014, 12, 31), QTime(23, 59, 59)));
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    MessageScript messages;
-    messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ", 0, QString());
-    messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ", 0, QString());
-    MenuItem(main, "数据备份")->trigger();
+    BackUp(main, BackupDone(folder));
     program.Exec("update 机构名称 set 机构名称 = '第二次' where id = 1");
-    MenuItem(main, "数据备份")->trigger();
-    VERIFY_MESSAGES(messages);
+    BackUp(main, BackupDone(folder));
     QCOMPARE(ListFolderEntries(folder),
              (QStringList{"门诊_2014-12-31_0_备份.mdb", "门诊_2014-12-31_1_备份.mdb"}));
     QCOMPARE(StoredClinicValue(folder + "/门诊_2014-12-31_0_备份.mdb"), QString());
@@ -317,10 +320,7 @@ void AdministrationTest::backupNeverOverwrites()
     FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(8, 0)));
     MainWindow main;
     program.LogInAs("doc", "医生");
-    MessageScript messages;
-    messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ", 0, QString());
-    MenuItem(main, "数据备份")->trigger();
-    VERIFY_MESSAGES(messages);
+    BackUp(main, BackupDone(folder));
     QCOMPARE(FileBytes(folder + "/门诊_2014-02-06_1_备份.mdb"), QByteArray("an earlier copy"));
     QCOMPARE(ListFolderEntries(folder).size(), 2);
     QCOMPARE(FileBytes(folder + "/门诊_2014-02-06_2_备份.mdb"), FileBytes(program.DatabasePath()));
@@ -332,10 +332,7 @@ void AdministrationTest::backupNeedsLogin()
     const QString folder = scratch_.path() + "/logged-out";
     App().BackupFolder = folder;
     MainWindow main;
-    MessageScript messages;
-    messages.Expect("您尚未登录软件，不能进行此项操作！", 0, "温馨提示！");
-    MenuItem(main, "数据备份")->trigger();
-    VERIFY_MESSAGES(messages);
+    BackUp(main, "您尚未登录软件，不能进行此项操作！", "温馨提示！");
     QVERIFY(!FileExists(folder));
 }
 
@@ -347,10 +344,7 @@ void AdministrationTest::backupFolderIsAFile()
     App().BackupFolder = folder;
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    MessageScript messages;
-    messages.Expect("数据库备份失败！ ", 0, QString());
-    MenuItem(main, "数据备份")->trigger();
-    VERIFY_MESSAGES(messages);
+    BackUp(main, "数据库备份失败！ ");
     QCOMPARE(FileBytes(folder), QByteArray("not a folder"));
 }
 
@@ -461,7 +455,7 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     MainWindow main;
     program.LogInAs("admin", "管理员");
     const QStringList filesBefore = ProgramFiles(program.Directory());
-    OnModal("DatabaseRestoreWindow", [&](QDialog* dialog) {
+    WithMenuDialog(main, "数据恢复", "DatabaseRestoreWindow", [&](QDialog* dialog) {
         auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
         TypeText(restore->编辑框1, path);
         MessageScript messages;
@@ -470,10 +464,7 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
         VERIFY_MESSAGES(messages);
         QVERIFY(restore->isVisible());
         QCOMPARE(restore->编辑框1->text(), path);
-        restore->reject();
     });
-    MenuItem(main, "数据恢复")->trigger();
-    VERIFY_MODALS();
 
     QCOMPARE(FileBytes(program.DatabasePath()), live);
     QCOMPARE(ProgramFiles(program.Directory()), filesBefore);
@@ -494,12 +485,7 @@ void AdministrationTest::restoreBackup()
     FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    {
-        MessageScript messages;
-        messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ", 0, QString());
-        MenuItem(main, "数据备份")->trigger();
-        VERIFY_MESSAGES(messages);
-    }
+    BackUp(main, BackupDone(folder));
     const QString copy = folder + "/门诊_2014-02-06_0_备份.mdb";
     QVERIFY(FileExists(copy));
 
@@ -511,7 +497,7 @@ void AdministrationTest::restoreBackup()
 
     PlatformRecorder recorder;
     recorder.openFileAnswers << copy;
-    OnModal("DatabaseRestoreWindow", [&](QDialog* dialog) {
+    WithMenuDialog(main, "数据恢复", "DatabaseRestoreWindow", [&](QDialog* dialog) {
         auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
         ClickButton(restore->按钮1);
         QCOMPARE(restore->编辑框1->text(), copy);
@@ -522,8 +508,6 @@ void AdministrationTest::restoreBackup()
         QCOMPARE(restore->result(), int(QDialog::Accepted));
         QVERIFY(restore->编辑框1->text().isEmpty());
     });
-    MenuItem(main, "数据恢复")->trigger();
-    VERIFY_MODALS();
 
     QCOMPARE(FileBytes(program.DatabasePath()), FileBytes(copy));
     QCOMPARE(ProgramFiles(program.Directory()), filesBefore);

@@ -48,6 +48,81 @@ static bool LogsIn(const QString& name, const QString& password)
     return messages.Problems().isEmpty() && App().LoginState.LoggedIn == 1;
 }
 
+// The account list on screen; Select clicks the row of an account as the user would.
+struct ShownList {
+    UserManagementWindow window;
+    ShownList()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    void Select(const QString& key)
+    {
+        const int row = RowOf(window, key);
+        QVERIFY(row >= 1);
+        ClickCell(window.高级表格1, row, 1);
+        QCOMPARE(window.编辑框1->text(), key);
+    }
+};
+
+// Clicks the list's button and runs fn inside the dialog it opens (which must open); a dialog
+// that fn leaves open is then closed.
+template <class Dialog>
+static void WithDialog(QPushButton* opener, std::function<void(Dialog*)> fn)
+{
+    bool opened = false;
+    OnModal(Dialog::staticMetaObject.className(), [&](QDialog* dialog) {
+        opened = true;
+        fn(static_cast<Dialog*>(dialog));
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ClickButton(opener);
+    VERIFY_MODALS();
+    QVERIFY(opened);
+}
+
+// Types each text into its box, clicks the button, and checks the one message it shows
+// ("" = none).
+static void Submit(const QList<QPair<QLineEdit*, QString>>& typed, QPushButton* button,
+                   const QString& text, int flags = 0, const QString& title = QString())
+{
+    for (const auto& [box, value] : typed)
+        ReplaceText(box, value);
+    MessageScript messages;
+    if (!text.isEmpty())
+        messages.Expect(text, flags, title);
+    ClickButton(button);
+    VERIFY_MESSAGES(messages);
+}
+
+// Adds an account through AddUserWindow.
+static void AddThroughDialog(UserManagementWindow& window, const QString& name, const QString& password,
+                             const QString& again, const QString& message, int flags, const QString& title,
+                             std::function<void(AddUserWindow*)> check = {})
+{
+    WithDialog<AddUserWindow>(window.按钮1, [&](AddUserWindow* add) {
+        Submit({{add->编辑框用户名, name}, {add->编辑框密码, password}, {add->编辑框密码1, again}},
+               add->按钮1, message, flags, title);
+        if (check)
+            check(add);
+    });
+}
+
+// Changes the selected account through EditUserWindow.
+static void EditThroughDialog(UserManagementWindow& window, const QString& name, const QString& oldPassword,
+                              const QString& newPassword, const QString& again, const QString& message,
+                              std::function<void(EditUserWindow*)> check = {})
+{
+    WithDialog<EditUserWindow>(window.按钮2, [&](EditUserWindow* edit) {
+        Submit({{edit->编辑框用户名, name}, {edit->编辑框旧密码, oldPassword},
+                {edit->编辑框新密码, newPassword}, {edit->编辑框新密码1, again}},
+               edit->按钮1, message, message.isEmpty() ? 0 : 48, "提示");
+        if (check)
+            check(edit);
+    });
+}
+
 class UserAccountsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -147,58 +222,29 @@ void UserAccountsTest::addRefusals()
     TestProgram program;
     AddAccount(program, "王医生", "wang1");
     program.LogInAs("admin", "管理员");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    bool opened = false;
-    OnModal("AddUserWindow", [&](QDialog* dialog) {
-        opened = true;
-        auto* add = static_cast<AddUserWindow*>(dialog);
-        TypeText(add->编辑框用户名, name);
-        TypeText(add->编辑框密码, password);
-        TypeText(add->编辑框密码1, again);
-        MessageScript messages;
-        messages.Expect(message, flags, title);
-        ClickButton(add->按钮1);
-        VERIFY_MESSAGES(messages);
+    ShownList list;
+    AddThroughDialog(list.window, name, password, again, message, flags, title, [&](AddUserWindow* add) {
         QVERIFY(add->isVisible());
         QCOMPARE(add->编辑框用户名->text(), emptied ? QString() : name);
         QCOMPARE(add->编辑框密码->text(), emptied ? QString() : password);
         QCOMPARE(add->编辑框密码1->text(), emptied ? QString() : again);
-        add->reject();
     });
-    ClickButton(window.按钮1);
-    VERIFY_MODALS();
-    QVERIFY(opened);
     QCOMPARE(program.Value("select count(*) from admin"), QString("2"));
-    QCOMPARE(window.高级表格1->RowCount(), 3);
+    QCOMPARE(list.window.高级表格1->RowCount(), 3);
 }
 
 void UserAccountsTest::addStoresHashAndDoctorLevel()
 {
     TestProgram program;
     program.LogInAs("admin", "管理员");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    OnModal("AddUserWindow", [&](QDialog* dialog) {
-        auto* add = static_cast<AddUserWindow*>(dialog);
+    ShownList list;
+    AddThroughDialog(list.window, "李'医生", "Li-2024", "Li-2024", "用户名和密码已经添加成功！", 48, "温馨提示",
+                     [](AddUserWindow* add) {
         QCOMPARE(add->windowTitle(), QString());
         QCOMPARE(add->透明标签4->text(), QString("添加新用户"));
-        TypeText(add->编辑框用户名, "李'医生");
-        TypeText(add->编辑框密码, "Li-2024");
-        TypeText(add->编辑框密码1, "Li-2024");
-        MessageScript messages;
-        messages.Expect("用户名和密码已经添加成功！", 48, "温馨提示");
-        ClickButton(add->按钮1);
-        VERIFY_MESSAGES(messages);
         QCOMPARE(add->result(), int(QDialog::Accepted));
         QVERIFY(add->编辑框用户名->text().isEmpty());
     });
-    ClickButton(window.按钮1);
-    VERIFY_MODALS();
 
     const QStringList rows = program.Rows("select 用户名, 级别 from admin order by 编号");
     QCOMPARE(rows, (QStringList{"admin|管理员", "李'医生|医生"}));
@@ -207,9 +253,9 @@ void UserAccountsTest::addStoresHashAndDoctorLevel()
     QVERIFY(!stored.contains("Li-2024"));
     QVERIFY(VerifyPassword("Li-2024", stored));
     // The list shows the new account at once.
-    QCOMPARE(window.高级表格1->RowCount(), 3);
-    QCOMPARE(window.高级表格1->CellText(2, 1), QString("李'医生"));
-    QCOMPARE(window.高级表格1->CellText(2, 2), QString("医生"));
+    QCOMPARE(list.window.高级表格1->RowCount(), 3);
+    QCOMPARE(list.window.高级表格1->CellText(2, 1), QString("李'医生"));
+    QCOMPARE(list.window.高级表格1->CellText(2, 2), QString("医生"));
     // The new account logs in with the password it was given.
     QVERIFY(LogsIn("李'医生", "Li-2024"));
     QCOMPARE(App().LoginState.Level, QString("医生"));
@@ -220,21 +266,8 @@ void UserAccountsTest::addSameNameOtherPassword()
     TestProgram program;
     AddAccount(program, "王医生", "wang1", "管理员");
     program.LogInAs("admin", "管理员");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    OnModal("AddUserWindow", [&](QDialog* dialog) {
-        auto* add = static_cast<AddUserWindow*>(dialog);
-        TypeText(add->编辑框用户名, "王医生");
-        TypeText(add->编辑框密码, "wang2");
-        TypeText(add->编辑框密码1, "wang2");
-        MessageScript messages;
-        messages.Expect("用户名和密码已经添加成功！", 48, "温馨提示");
-        ClickButton(add->按钮1);
-        VERIFY_MESSAGES(messages);
-    });
-    ClickButton(window.按钮1);
-    VERIFY_MODALS();
+    ShownList list;
+    AddThroughDialog(list.window, "王医生", "wang2", "wang2", "用户名和密码已经添加成功！", 48, "温馨提示");
     QCOMPARE(program.Rows("select 用户名, 级别 from admin where 用户名 = '王医生' order by 编号"),
              (QStringList{"王医生|管理员", "王医生|医生"}));
     QVERIFY(VerifyPassword("wang2", program.Value("select 密码 from admin where 编号 = 3")));
@@ -245,26 +278,13 @@ void UserAccountsTest::addFailureKeepsDialogOpen()
     TestProgram program;
     program.LogInAs("admin", "管理员");
     program.FailInserts("admin");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    OnModal("AddUserWindow", [&](QDialog* dialog) {
-        auto* add = static_cast<AddUserWindow*>(dialog);
-        TypeText(add->编辑框用户名, "赵");
-        TypeText(add->编辑框密码, "z");
-        TypeText(add->编辑框密码1, "z");
-        MessageScript messages;
-        messages.Expect("用户名和密码添加失败！！！", 48, "温馨提示");
-        ClickButton(add->按钮1);
-        VERIFY_MESSAGES(messages);
+    ShownList list;
+    AddThroughDialog(list.window, "赵", "z", "z", "用户名和密码添加失败！！！", 48, "温馨提示", [](AddUserWindow* add) {
         QVERIFY(add->isVisible());
         QCOMPARE(add->编辑框用户名->text(), QString("赵"));
-        add->reject();
     });
-    ClickButton(window.按钮1);
-    VERIFY_MODALS();
     QCOMPARE(program.Value("select count(*) from admin"), QString("1"));
-    QCOMPARE(window.高级表格1->RowCount(), 2);
+    QCOMPARE(list.window.高级表格1->RowCount(), 2);
 }
 
 void UserAccountsTest::addNeedsAdministrator_data()
@@ -349,33 +369,17 @@ void UserAccountsTest::editRefusals()
     program.LogInAs("admin", "管理员");
     const QString key = AddAccount(program, "王医生", "wang1");
     const QString before = program.Value("select 用户名 || 密码 from admin where 编号 = " + key);
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, RowOf(window, key), 1);
-    QCOMPARE(window.编辑框1->text(), key);
-
-    bool opened = false;
-    OnModal("EditUserWindow", [&](QDialog* dialog) {
-        opened = true;
-        auto* edit = static_cast<EditUserWindow*>(dialog);
+    ShownList list;
+    list.Select(key);
+    WithDialog<EditUserWindow>(list.window.按钮2, [&](EditUserWindow* edit) {
         QCOMPARE(edit->编辑框id->text(), key);
         QCOMPARE(edit->编辑框用户名->text(), QString("王医生"));
         QVERIFY(edit->编辑框旧密码->text().isEmpty());
-        ReplaceText(edit->编辑框用户名, name);
-        TypeText(edit->编辑框旧密码, oldPassword);
-        TypeText(edit->编辑框新密码, newPassword);
-        TypeText(edit->编辑框新密码1, again);
-        MessageScript messages;
-        messages.Expect(message, 48, "提示");
-        ClickButton(edit->按钮1);
-        VERIFY_MESSAGES(messages);
+        Submit({{edit->编辑框用户名, name}, {edit->编辑框旧密码, oldPassword},
+                {edit->编辑框新密码, newPassword}, {edit->编辑框新密码1, again}},
+               edit->按钮1, message, 48, "提示");
         QVERIFY(edit->isVisible());
-        edit->reject();
     });
-    ClickButton(window.按钮2);
-    VERIFY_MODALS();
-    QVERIFY(opened);
     QCOMPARE(program.Value("select 用户名 || 密码 from admin where 编号 = " + key), before);
 }
 
@@ -383,36 +387,21 @@ void UserAccountsTest::editBuiltInAdministrator()
 {
     TestProgram program;
     AddAccount(program, "王医生", "wang1");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, 1, 1);
-    QCOMPARE(window.编辑框1->text(), QString("1"));
-
-    OnModal("EditUserWindow", [&](QDialog* dialog) {
-        auto* edit = static_cast<EditUserWindow*>(dialog);
+    ShownList list;
+    list.Select("1");
+    EditThroughDialog(list.window, "院长", "1", "Yz#8", "Yz#8", "用户名及密码修改成功！", [](EditUserWindow* edit) {
         QCOMPARE(edit->windowTitle(), QString());
         QCOMPARE(edit->透明标签1->text(), QString("修改用户名及密码"));
-        ReplaceText(edit->编辑框用户名, "院长");
-        TypeText(edit->编辑框旧密码, "1");
-        TypeText(edit->编辑框新密码, "Yz#8");
-        TypeText(edit->编辑框新密码1, "Yz#8");
-        MessageScript messages;
-        messages.Expect("用户名及密码修改成功！", 48, "提示");
-        ClickButton(edit->按钮1);
-        VERIFY_MESSAGES(messages);
         QCOMPARE(edit->result(), int(QDialog::Accepted));
     });
-    ClickButton(window.按钮2);
-    VERIFY_MODALS();
 
     QCOMPARE(program.Value("select 用户名 || '|' || 级别 from admin where 编号 = 1"), QString("院长|管理员"));
     const QString stored = program.Value("select 密码 from admin where 编号 = 1");
     QVERIFY(stored != "Yz#8");
     QVERIFY(VerifyPassword("Yz#8", stored));
     QVERIFY(!VerifyPassword("1", stored));
-    QCOMPARE(window.高级表格1->CellText(1, 1), QString("院长"));
-    QCOMPARE(window.高级表格1->RowCount(), 3);
+    QCOMPARE(list.window.高级表格1->CellText(1, 1), QString("院长"));
+    QCOMPARE(list.window.高级表格1->RowCount(), 3);
     QVERIFY(LogsIn("院长", "Yz#8"));
     QCOMPARE(App().LoginState.Level, QString("管理员"));
 }
@@ -423,36 +412,22 @@ void UserAccountsTest::editFailureShowsNothing()
     const QString key = AddAccount(program, "王医生", "wang1");
     const QString before = program.Value("select 用户名 || 密码 from admin where 编号 = " + key);
     program.FailUpdates("admin");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, RowOf(window, key), 2);
-    OnModal("EditUserWindow", [&](QDialog* dialog) {
-        auto* edit = static_cast<EditUserWindow*>(dialog);
-        TypeText(edit->编辑框旧密码, "wang1");
-        TypeText(edit->编辑框新密码, "w2");
-        TypeText(edit->编辑框新密码1, "w2");
-        MessageScript messages;
-        ClickButton(edit->按钮1);
-        VERIFY_MESSAGES(messages);
+    ShownList list;
+    list.Select(key);
+    EditThroughDialog(list.window, "王医生", "wang1", "w2", "w2", QString(), [](EditUserWindow* edit) {
         QVERIFY(edit->isVisible());
-        edit->reject();
     });
-    ClickButton(window.按钮2);
-    VERIFY_MODALS();
     QCOMPARE(program.Value("select 用户名 || 密码 from admin where 编号 = " + key), before);
 }
 
 void UserAccountsTest::editNeedsADataRow()
 {
     TestProgram program;
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, 0, 1);
-    QCOMPARE(window.编辑框1->text(), QString());
+    ShownList list;
+    ClickCell(list.window.高级表格1, 0, 1);
+    QCOMPARE(list.window.编辑框1->text(), QString());
     MessageScript messages;
-    ClickButton(window.按钮2);
+    ClickButton(list.window.按钮2);
     VERIFY_MESSAGES(messages);
     VERIFY_MODALS();
 }
@@ -496,13 +471,11 @@ void UserAccountsTest::deleteBuiltInAdministratorRefused()
 {
     TestProgram program;
     program.LogInAs("admin", "管理员");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, 1, 0);
+    ShownList list;
+    list.Select("1");
     MessageScript messages;
     messages.Expect("此用户级别为管理员，只能修改不能删除", 48, "重要提示");
-    ClickButton(window.按钮3);
+    ClickButton(list.window.按钮3);
     VERIFY_MESSAGES(messages);
     VERIFY_MODALS();
     QCOMPARE(program.Value("select count(*) from admin where 编号 = 1"), QString("1"));
@@ -525,27 +498,17 @@ void UserAccountsTest::deleteWithAnotherAccountsPassword()
     TestProgram program;
     program.LogInAs("admin", "管理员");
     const QString key = AddAccount(program, "王医生", "wang1");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, RowOf(window, key), 1);
-    OnModal("DeleteUserWindow", [&](QDialog* dialog) {
-        auto* remove = static_cast<DeleteUserWindow*>(dialog);
+    ShownList list;
+    list.Select(key);
+    WithDialog<DeleteUserWindow>(list.window.按钮3, [&](DeleteUserWindow* remove) {
         QCOMPARE(remove->编辑框ID->text(), key);
-        MessageScript messages;
-        messages.Expect("您输入的密码不正确，不能删除！", 0, "提示");
-        messages.Expect("您输入的密码不正确，不能删除！", 0, "提示");
-        TypeText(remove->编辑框密码, "1");   // the logged-in administrator's own password
-        ClickButton(remove->按钮1);
-        ReplaceText(remove->编辑框密码, "");
-        ClickButton(remove->按钮1);
-        VERIFY_MESSAGES(messages);
+        // The logged-in administrator's own password, then nothing.
+        Submit({{remove->编辑框密码, "1"}}, remove->按钮1, "您输入的密码不正确，不能删除！", 0, "提示");
+        Submit({{remove->编辑框密码, ""}}, remove->按钮1, "您输入的密码不正确，不能删除！", 0, "提示");
         QVERIFY(remove->isVisible());
         ClickButton(remove->按钮2);
         QCOMPARE(remove->result(), int(QDialog::Rejected));
     });
-    ClickButton(window.按钮3);
-    VERIFY_MODALS();
     QCOMPARE(program.Value("select count(*) from admin"), QString("2"));
 }
 
@@ -554,65 +517,35 @@ void UserAccountsTest::deleteAndStaleKey()
     TestProgram program;
     const QString wang = AddAccount(program, "王医生", "wang1");
     const QString li = AddAccount(program, "李医生", "li1");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, RowOf(window, wang), 1);
-    OnModal("DeleteUserWindow", [&](QDialog* dialog) {
-        auto* remove = static_cast<DeleteUserWindow*>(dialog);
+    ShownList list;
+    list.Select(wang);
+    WithDialog<DeleteUserWindow>(list.window.按钮3, [&](DeleteUserWindow* remove) {
         QCOMPARE(remove->编辑框用户名->text(), QString("王医生"));
-        TypeText(remove->编辑框密码, "wang1");
-        MessageScript messages;
-        messages.Expect("用户删除成功！", 48, "提示");
-        ClickButton(remove->按钮1);
-        VERIFY_MESSAGES(messages);
+        Submit({{remove->编辑框密码, "wang1"}}, remove->按钮1, "用户删除成功！", 48, "提示");
         QCOMPARE(remove->result(), int(QDialog::Accepted));
     });
-    ClickButton(window.按钮3);
-    VERIFY_MODALS();
     QCOMPARE(program.Rows("select 用户名 from admin order by 编号"), (QStringList{"admin", "李医生"}));
-    QCOMPARE(window.高级表格1->RowCount(), 3);
-    QCOMPARE(RowOf(window, wang), -1);
-    QCOMPARE(window.高级表格1->CellText(2, 1), QString("李医生"));
+    QCOMPARE(list.window.高级表格1->RowCount(), 3);
+    QCOMPARE(RowOf(list.window, wang), -1);
+    QCOMPARE(list.window.高级表格1->CellText(2, 1), QString("李医生"));
 
     // The key box still names the deleted account: the dialog opens but deletes nothing.
-    QCOMPARE(window.编辑框1->text(), wang);
-    OnModal("DeleteUserWindow", [&](QDialog* dialog) {
-        auto* remove = static_cast<DeleteUserWindow*>(dialog);
+    QCOMPARE(list.window.编辑框1->text(), wang);
+    WithDialog<DeleteUserWindow>(list.window.按钮3, [&](DeleteUserWindow* remove) {
         QVERIFY(remove->编辑框用户名->text().isEmpty());
         QVERIFY(remove->透明标签5->isHidden());
-        MessageScript messages;
-        messages.Expect("您输入的密码不正确，不能删除！", 0, "提示");
-        messages.Expect("您输入的密码不正确，不能删除！", 0, "提示");
-        TypeText(remove->编辑框密码, "wang1");
-        ClickButton(remove->按钮1);
-        ReplaceText(remove->编辑框密码, "li1");
-        ClickButton(remove->按钮1);
-        VERIFY_MESSAGES(messages);
-        remove->reject();
+        Submit({{remove->编辑框密码, "wang1"}}, remove->按钮1, "您输入的密码不正确，不能删除！", 0, "提示");
+        Submit({{remove->编辑框密码, "li1"}}, remove->按钮1, "您输入的密码不正确，不能删除！", 0, "提示");
     });
-    ClickButton(window.按钮3);
-    VERIFY_MODALS();
     QCOMPARE(program.Rows("select 编号 from admin order by 编号"), (QStringList{"1", li}));
 
-    // Nor does a change through the stale key touch any account.
+    // Nor does a change through the stale key touch any account, with the cursor on a row
+    // that the program placed there.
     const QString before = program.Rows("select * from admin").join("\n");
-    OnModal("EditUserWindow", [&](QDialog* dialog) {
-        auto* edit = static_cast<EditUserWindow*>(dialog);
-        QVERIFY(edit->编辑框用户名->text().isEmpty());
-        TypeText(edit->编辑框用户名, "新名");
-        TypeText(edit->编辑框旧密码, "wang1");
-        TypeText(edit->编辑框新密码, "x");
-        TypeText(edit->编辑框新密码1, "x");
-        MessageScript messages;
-        messages.Expect("旧密码不正确不能修改。", 48, "提示");
-        ClickButton(edit->按钮1);
-        VERIFY_MESSAGES(messages);
-        edit->reject();
+    list.window.高级表格1->SetCursor(2, 1);
+    EditThroughDialog(list.window, "新名", "wang1", "x", "x", "旧密码不正确不能修改。", [](EditUserWindow* edit) {
+        QVERIFY(edit->isVisible());
     });
-    window.高级表格1->SetCursor(2, 1);
-    ClickButton(window.按钮2);
-    VERIFY_MODALS();
     QCOMPARE(program.Rows("select * from admin").join("\n"), before);
 }
 
@@ -621,24 +554,14 @@ void UserAccountsTest::deleteFailure()
     TestProgram program;
     const QString key = AddAccount(program, "王医生", "wang1");
     program.FailDeletes("admin");
-    UserManagementWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClickCell(window.高级表格1, RowOf(window, key), 1);
-    OnModal("DeleteUserWindow", [&](QDialog* dialog) {
-        auto* remove = static_cast<DeleteUserWindow*>(dialog);
-        TypeText(remove->编辑框密码, "wang1");
-        MessageScript messages;
-        messages.Expect("用户删除失败！！！", 0, QString());
-        ClickButton(remove->按钮1);
-        VERIFY_MESSAGES(messages);
+    ShownList list;
+    list.Select(key);
+    WithDialog<DeleteUserWindow>(list.window.按钮3, [&](DeleteUserWindow* remove) {
+        Submit({{remove->编辑框密码, "wang1"}}, remove->按钮1, "用户删除失败！！！", 0, QString());
         QVERIFY(remove->isVisible());
-        remove->reject();
     });
-    ClickButton(window.按钮3);
-    VERIFY_MODALS();
     QCOMPARE(program.Value("select count(*) from admin"), QString("2"));
-    QCOMPARE(window.高级表格1->RowCount(), 3);
+    QCOMPARE(list.window.高级表格1->RowCount(), 3);
 }
 
 QTEST_MAIN(UserAccountsTest)
