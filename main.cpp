@@ -1,7 +1,32 @@
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Qelvoro");
+    LoadResources();
+
+    QFont font = QApplication::font();
+    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
+    QApplication::setFont(font);
+    QTranslator qtTexts;
+    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
+
+    App().ProgramDirectory = QCoreApplication::applicationDirPath();
+    LoadSettings();
+    // A new installation gets its database with the shipped rows; an existing file is never touched.
+    if (!FileExists(DatabaseFile()))
+        CreateDatabase(DatabaseFile(), App().DatabasePassword);
+
+    MainWindow window;
+    window.show();
+    return application.exec();
 }

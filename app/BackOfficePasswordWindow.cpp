@@ -1,0 +1,56 @@
+#include "app/BackOfficePasswordWindow.h"
+
+#include "app/AppState.h"
+#include "app/PermissionPassword.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("BackOfficePasswordWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 286, 125);
+
+    透明标签1 = new TransparentLabel(this, "后台管理非常重要，请您输入权限密码进入！");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(12, 8, 262, 22);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setEchoMode(QLineEdit::Password);
+    编辑框1->setGeometry(12, 34, 150, 24);
+    按钮1 = MakeButton(this, "按钮1", "确定");
+    按钮1->setGeometry(170, 33, 46, 26);
+    按钮2 = MakeButton(this, "按钮2", "取消");
+    按钮2->setGeometry(222, 33, 46, 26);
+    透明标签2 = new TransparentLabel(this, "初始密码：" + App().DefaultPermissionPassword);
+    透明标签2->setObjectName("透明标签2");
+    透明标签2->setGeometry(12, 62, 200, 20);
+
+    OnEnter(编辑框1, [this] { ConfirmPermissionPassword(); });
+    connect(按钮1, &QPushButton::clicked, this, &BackOfficePasswordWindow::ConfirmPermissionPassword);
+    connect(按钮2, &QPushButton::clicked, this, &QDialog::reject);
+
+    LoadPermissionPassword();
+}
+
+void BackOfficePasswordWindow::LoadPermissionPassword()
+{
+    数据库连接1.OpenProgramDatabase();
+    stored_ = ::LoadPermissionPassword(记录集1);
+    透明标签2->setVisible(IsDefaultPermissionPassword(stored_));
+}
+
+void BackOfficePasswordWindow::ConfirmPermissionPassword()
+{
+    if (!VerifyPassword(编辑框1->text(), stored_)) {
+        ShowMessage("密码不正确，您无法进入。", 16, "错误");
+        return;
+    }
+    // The password window closes before the summary opens over the main window.
+    hide();
+    accept();
+}

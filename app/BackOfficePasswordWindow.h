@@ -1,0 +1,31 @@
+#pragma once
+// Asks for the permission password before the business summary opens.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class TransparentLabel;
+class QLineEdit;
+class QPushButton;
+
+class BackOfficePasswordWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit BackOfficePasswordWindow(QWidget* parent = nullptr);
+
+    TransparentLabel* 透明标签1;
+    QLineEdit* 编辑框1;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    TransparentLabel* 透明标签2;
+
+    void ConfirmPermissionPassword();
+
+private:
+    void LoadPermissionPassword();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+    QString stored_;
+};

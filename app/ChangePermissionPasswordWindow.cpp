@@ -1,0 +1,83 @@
+#include "app/ChangePermissionPasswordWindow.h"
+
+#include "app/AppState.h"
+#include "app/PermissionPassword.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("ChangePermissionPasswordWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 380, 250);
+
+    透明标签1 = new TransparentLabel(this, "权限密码是您用来查看后台业务统计数据的密码，修改后请牢记！");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(14, 10, 350, 22);
+    透明标签2 = new TransparentLabel(this, "如果不慎忘记请联系Qelvoro软件工作室帮您解决。");
+    透明标签2->setObjectName("透明标签2");
+    透明标签2->setGeometry(14, 34, 350, 22);
+
+    struct Row { TransparentLabel** label; const char* labelName; const char* caption;
+                 QLineEdit** box; const char* boxName; int top; };
+    const Row rows[] = {
+        {&透明标签3, "透明标签3", "旧密码：", &编辑框旧密码, "编辑框旧密码", 70},
+        {&透明标签4, "透明标签4", "新密码：", &编辑框新密码, "编辑框新密码", 104},
+        {&透明标签5, "透明标签5", "再输一遍：", &编辑框新密码1, "编辑框新密码1", 138},
+    };
+    for (const Row& row : rows) {
+        *row.label = new TransparentLabel(this, QString::fromUtf8(row.caption));
+        (*row.label)->setObjectName(QString::fromUtf8(row.labelName));
+        (*row.label)->setGeometry(40, row.top, 80, 24);
+        *row.box = NamedControl<QLineEdit>(this, QString::fromUtf8(row.boxName));
+        (*row.box)->setEchoMode(QLineEdit::Password);
+        (*row.box)->setGeometry(122, row.top, 130, 24);
+    }
+    透明标签6 = new TransparentLabel(this, "初始为：" + App().DefaultPermissionPassword);
+    透明标签6->setObjectName("透明标签6");
+    透明标签6->setGeometry(260, 70, 100, 24);
+
+    按钮1 = MakeButton(this, "按钮1", "确定修改");
+    按钮1->setGeometry(90, 176, 80, 28);
+    按钮2 = MakeButton(this, "按钮2", "取  消");
+    按钮2->setGeometry(200, 176, 80, 28);
+
+    connect(按钮1, &QPushButton::clicked, this, &ChangePermissionPasswordWindow::SavePermissionPassword);
+    connect(按钮2, &QPushButton::clicked, this, &QDialog::reject);
+
+    LoadPermissionPassword();
+}
+
+void ChangePermissionPasswordWindow::LoadPermissionPassword()
+{
+    数据库连接1.OpenProgramDatabase();
+    stored_ = ::LoadPermissionPassword(记录集1);
+    透明标签6->setVisible(IsDefaultPermissionPassword(stored_));
+}
+
+void ChangePermissionPasswordWindow::SavePermissionPassword()
+{
+    if (编辑框旧密码->text().isEmpty() || 编辑框新密码->text().isEmpty() || 编辑框新密码1->text().isEmpty()) {
+        ShowMessage("请正确填写各项目再点击保存修改！", 48, "提示");
+        return;
+    }
+    if (!VerifyPassword(编辑框旧密码->text(), stored_)) {
+        ShowMessage("旧密码输入不正确，初始是" + App().DefaultPermissionPassword, 48, "提示");
+        return;
+    }
+    if (编辑框新密码->text() != 编辑框新密码1->text()) {
+        ShowMessage("两次密码输入不一致，请重新输入！", 48, "提示");
+        return;
+    }
+    if (!记录集1.Write("密码", HashPassword(编辑框新密码->text())) || !记录集1.Save()) {
+        ShowMessage("权限密码修改失败！", 48, "提示");
+        return;
+    }
+    ShowMessage("权限密码已经修改成功！请牢记！", 48, "温馨提示");
+    accept();
+}

@@ -1,0 +1,25 @@
+#include "app/Login.h"
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "platform/Platform.h"
+
+bool CheckAdministrator()
+{
+    const LoginStateData& login = App().LoginState;
+    if (login.LoggedIn == 1 && login.Level == "管理员")
+        return true;
+    if (login.LoggedIn == 1)
+        ShowMessage("您无此操作权限，请以管理员身份登录后再进行此项操作！", 48, "温馨提示");
+    else
+        ShowMessage("您尚未登录，请登录后再进行此项操作！", 48, "温馨提示");
+    return false;
+}
+
+void LogOut()
+{
+    App().LoginState.LoggedIn = 0;
+    if (MainWindow* main = MainWindow::Instance())
+        main->SetLoginControlsVisible(false);
+    App().LoginState.Level.clear();
+}

@@ -1,0 +1,105 @@
+#include "app/LoginWindow.h"
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+LoginWindow::LoginWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("LoginWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 300, 200);
+
+    图片框1 = new PictureBox(this, ":/pictures/login_background.png");
+    图片框1->setObjectName("图片框1");
+    图片框1->setGeometry(0, 0, 300, 200);
+
+    透明标签2 = new TransparentLabel(图片框1);
+    透明标签2->setObjectName("透明标签2");
+    透明标签2->setAlignment(Qt::AlignCenter);
+    QFont titleFont = 透明标签2->font();
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    透明标签2->setFont(titleFont);
+    透明标签2->setGeometry(0, 14, 284, 28);
+
+    透明标签1 = new TransparentLabel(图片框1, "接诊医生：");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(40, 60, 70, 24);
+    组合框1 = NamedControl<QComboBox>(图片框1, "组合框1");
+    组合框1->setGeometry(112, 60, 130, 24);
+
+    透明标签3 = new TransparentLabel(图片框1, "密  码：");
+    透明标签3->setObjectName("透明标签3");
+    透明标签3->setGeometry(40, 94, 70, 24);
+    编辑框密码 = NamedControl<QLineEdit>(图片框1, "编辑框密码");
+    编辑框密码->setEchoMode(QLineEdit::Password);
+    编辑框密码->setGeometry(112, 94, 130, 24);
+
+    按钮1 = MakeButton(图片框1, "按钮1", "登  录");
+    按钮1->setGeometry(60, 126, 70, 26);
+    按钮2 = MakeButton(图片框1, "按钮2", "取  消");
+    按钮2->setGeometry(154, 126, 70, 26);
+
+    connect(组合框1, &QComboBox::activated, this, [this] { 编辑框密码->setFocus(); });
+    OnEnter(编辑框密码, [this] { LogIn(); });
+    connect(按钮1, &QPushButton::clicked, this, &LoginWindow::LogIn);
+    connect(按钮2, &QPushButton::clicked, this, &QDialog::reject);
+
+    透明标签2->setText(App().ProductTitle);
+    数据库连接1.OpenProgramDatabase();
+    FillLoginUserList();
+    组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
+    编辑框密码->setFocus();
+}
+
+void LoginWindow::FillLoginUserList()
+{
+    记录集1.Run("select * from admin");
+    const int count = 记录集1.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        组合框1->addItem(记录集1.Read("用户名"), i);
+        记录集1.MoveNext();
+    }
+}
+
+void LoginWindow::RefuseLogin(const QString& message)
+{
+    ShowMessage(message, 0, "温馨提示！");
+    App().LoginState.LoggedIn = 0;
+    App().LoginState.Level.clear();
+    编辑框密码->clear();
+}
+
+void LoginWindow::LogIn()
+{
+    const QString name = 组合框1->currentText();
+    记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name));
+    const QString stored = 记录集1.Read("密码");
+    const QString level = 记录集1.Read("级别");
+    const QString typed = 编辑框密码->text();
+    if (typed.isEmpty()) {
+        RefuseLogin("密码为不能空，登录失败！");
+        return;
+    }
+    if (!VerifyPassword(typed, stored)) {
+        RefuseLogin("密码不正确，登录失败！");
+        return;
+    }
+    ShowMessage("登录成功！当前登录医生" + name, 0, "温馨提示！");
+    LoginStateData& login = App().LoginState;
+    login.LoggedIn = 1;
+    login.UserName = name;
+    login.Level = level;
+    if (MainWindow* main = MainWindow::Instance())
+        main->SetLoginControlsVisible(true);
+    accept();
+}

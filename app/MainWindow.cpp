@@ -1,0 +1,369 @@
+#include "app/MainWindow.h"
+
+#include "app/AppState.h"
+#include "app/BackOfficePasswordWindow.h"
+#include "app/ChangePermissionPasswordWindow.h"
+#include "app/Login.h"
+#include "app/LoginWindow.h"
+#include "platform/Platform.h"
+#include "widgets/Widgets.h"
+
+#include <QMenuBar>
+#include <QResizeEvent>
+
+static MainWindow* mainWindowInstance = nullptr;
+
+static const char* const MakerLine = "Qelvoro软件工作室  版权所有  口腔门诊管理系统1.0";
+static const char* const MakerWebAddress = "https://www.qelvoro.com/";
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    mainWindowInstance = this;
+    setObjectName("MainWindow");
+    SetOuterSize(this, 1024, 738);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    图片框1 = new PictureBox(central, ":/pictures/main_background.png");
+    图片框1->setObjectName("图片框1");
+
+    透明机构名称 = new TransparentLabel(图片框1);
+    透明机构名称->setObjectName("透明机构名称");
+    透明机构名称->setAlignment(Qt::AlignCenter);
+    QFont nameFont = 透明机构名称->font();
+    nameFont.setPointSize(30);
+    nameFont.setBold(true);
+    透明机构名称->setFont(nameFont);
+    透明机构名称->setStyleSheet("color: #1f5f8b;");
+    透明机构名称->setGeometry(0, 36, 1024, 64);
+
+    透明联系电话 = new TransparentLabel(图片框1);
+    透明联系电话->setObjectName("透明联系电话");
+    QFont phoneFont = 透明联系电话->font();
+    phoneFont.setPointSize(13);
+    透明联系电话->setFont(phoneFont);
+    透明联系电话->setStyleSheet("color: #2d6e96;");
+    透明联系电话->setGeometry(420, 104, 400, 28);
+
+    透明标签3 = new TransparentLabel(图片框1);
+    透明标签3->setObjectName("透明标签3");
+    透明标签3->setStyleSheet("color: #4d6b80;");
+    透明标签3->setGeometry(12, 600, 600, 22);
+
+    struct Big { PictureButton** member; const char* name; const char* caption; const char* picture; };
+    const Big bigButtons[] = {
+        {&超级新患者接诊, "超级新患者接诊", "新患者接诊", ":/pictures/new_patient.png"},
+        {&超级预约患者接诊, "超级预约患者接诊", "预约患者接诊", ":/pictures/appointment.png"},
+        {&超级按钮外加工, "超级按钮外加工", "外加工登记", ":/pictures/lab.png"},
+        {&超级按钮门诊记录查询, "超级按钮门诊记录查询", "门诊记录查询", ":/pictures/records.png"},
+        {&超级按钮后台管理, "超级按钮后台管理", "后台管理", ":/pictures/back_office.png"},
+    };
+    int left = 92;
+    for (const Big& b : bigButtons) {
+        *b.member = new PictureButton(图片框1, QString::fromUtf8(b.caption), b.picture);
+        (*b.member)->setObjectName(QString::fromUtf8(b.name));
+        (*b.member)->setGeometry(left, 160, 130, 140);
+        left += 175;
+    }
+
+    超级按钮切换用户 = new PictureButton(图片框1, QString(), ":/pictures/switch_user.png");
+    超级按钮切换用户->setObjectName("超级按钮切换用户");
+    超级按钮切换用户->setGeometry(890, 6, 34, 34);
+    透明标签4 = new TransparentLabel(图片框1, "切换用户");
+    透明标签4->setObjectName("透明标签4");
+    透明标签4->setGeometry(880, 40, 60, 20);
+    超级按钮退出 = new PictureButton(图片框1, QString(), ":/pictures/log_out.png");
+    超级按钮退出->setObjectName("超级按钮退出");
+    超级按钮退出->setGeometry(950, 6, 34, 34);
+    透明标签5 = new TransparentLabel(图片框1, "退出");
+    透明标签5->setObjectName("透明标签5");
+    透明标签5->setGeometry(953, 40, 40, 20);
+
+    connect(超级新患者接诊, &QToolButton::clicked, this, &MainWindow::OpenNewPatientReception);
+    connect(超级预约患者接诊, &QToolButton::clicked, this, &MainWindow::OpenAppointmentList);
+    connect(超级按钮外加工, &QToolButton::clicked, this, &MainWindow::OpenLabOrderManagement);
+    connect(超级按钮门诊记录查询, &QToolButton::clicked, this, &MainWindow::OpenOutpatientRecordQuery);
+    connect(超级按钮后台管理, &QToolButton::clicked, this, &MainWindow::OpenBackOffice);
+    connect(超级按钮切换用户, &QToolButton::clicked, this, &MainWindow::OpenLoginWindow);
+    connect(超级按钮退出, &QToolButton::clicked, this, &MainWindow::LogOutUser);
+
+    BuildMenus();
+    InitMainWindow();
+    LayOutMainWindow();
+}
+
+MainWindow::~MainWindow()
+{
+    if (mainWindowInstance == this)
+        mainWindowInstance = nullptr;
+}
+
+MainWindow* MainWindow::Instance()
+{
+    return mainWindowInstance;
+}
+
+QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)())
+{
+    QAction* action = menu->addAction(caption);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void MainWindow::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* basic = bar->addMenu(" 基本设置[A]");
+    AddMenuItem(basic, "登录", &MainWindow::OpenLoginWindow);
+    AddMenuItem(basic, "切换用户", &MainWindow::SwitchUser);
+    AddMenuItem(basic, "退出登录", &MainWindow::LogOutUser);
+    AddMenuItem(basic, "关闭", &MainWindow::CloseProgram);
+
+    QMenu* daily = bar->addMenu(" 常用业务[B]");
+    AddMenuItem(daily, "新患者接诊", &MainWindow::OpenNewPatientReception);
+    AddMenuItem(daily, "预约患者接诊", &MainWindow::OpenAppointmentList);
+    AddMenuItem(daily, "外加工订单管理", &MainWindow::OpenLabOrderManagement);
+    AddMenuItem(daily, "门诊记录查询", &MainWindow::OpenOutpatientRecordQuery);
+    AddMenuItem(daily, "外加工对账单", &MainWindow::OpenLabStatement);
+
+    QMenu* catalogues = bar->addMenu(" 常用项目管理[C]");
+    AddMenuItem(catalogues, "一般收费项目管理", &MainWindow::OpenFeeItemManagement);
+    AddMenuItem(catalogues, "外加工项目管理", &MainWindow::OpenLabItemManagement);
+    AddMenuItem(catalogues, "外加工厂家设置", &MainWindow::OpenLabManagement);
+    AddMenuItem(catalogues, "常用住址管理", &MainWindow::OpenAddressManagement);
+    AddMenuItem(catalogues, "治疗措施管理", &MainWindow::OpenTreatmentManagement);
+    AddMenuItem(catalogues, "诊断名称管理", &MainWindow::OpenDiagnosisManagement);
+    AddMenuItem(catalogues, "机构名称设置", &MainWindow::OpenInstitutionName);
+    AddMenuItem(catalogues, "联系电话设置", &MainWindow::OpenInstitutionPhone);
+
+    QMenu* system = bar->addMenu(" 系统设置[D]");
+    AddMenuItem(system, "修改登陆密码", &MainWindow::OpenUserManagement);
+    AddMenuItem(system, "修改权限密码", &MainWindow::OpenChangePermissionPassword);
+    AddMenuItem(system, "数据备份", &MainWindow::BackUpDatabase);
+    AddMenuItem(system, "数据恢复", &MainWindow::RestoreDatabase);
+
+    QMenu* help = bar->addMenu(" 帮助[E]");
+    AddMenuItem(help, "使用注意", &MainWindow::OpenHelpDocument);
+    AddMenuItem(help, "关于Qelvoro", &MainWindow::OpenAbout);
+}
+
+void MainWindow::InitMainWindow()
+{
+    AppState& app = App();
+    if (CountRunningInstances() > 1) {
+        ShowMessage("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", 48, "提示");
+        EndProcess(0);
+        return;
+    }
+    AttachSkin(25);
+    app.ProductTitle = "Qelvoro口腔门诊管理系统1.0";
+    setWindowTitle(app.ProductTitle);
+    透明标签3->setText(QString::fromUtf8(MakerLine));
+
+    记录集1.Close();
+    数据库连接1.Close();
+    if (数据库连接1.OpenProgramDatabase()) {
+        LoadInstitutionInfo();
+    } else {
+        app.InstitutionName.clear();
+        app.InstitutionPhone.clear();
+        ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", 16, "错误");
+    }
+    透明机构名称->setText(app.InstitutionName + "业务管理系统");
+    透明联系电话->setText("联系电话：" + app.InstitutionPhone + "  ");
+    if (app.LoginState.LoggedIn == 0)
+        SetLoginControlsVisible(false);
+}
+
+void MainWindow::LoadInstitutionInfo()
+{
+    记录集1.Run("select * from 机构名称");
+    App().InstitutionName = 记录集1.Read("机构名称");
+    App().InstitutionPhone = 记录集1.Read("电话");
+    记录集1.Close();
+}
+
+void MainWindow::SetLoginControlsVisible(bool visible)
+{
+    超级按钮切换用户->setVisible(visible);
+    超级按钮退出->setVisible(visible);
+    透明标签5->setVisible(visible);
+    透明标签4->setVisible(visible);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayOutMainWindow();
+}
+
+void MainWindow::LayOutMainWindow()
+{
+    const int outerWidth = width() + FrameWidth;
+    const int outerHeight = height() + FrameHeight;
+    const int clientWidth = width();
+    const int clientHeight = centralWidget()->height();
+    图片框1->setGeometry(0, 0, outerWidth, outerHeight);
+    透明机构名称->resize(outerWidth, 透明机构名称->height());
+    透明联系电话->move(int(clientWidth * 0.42), 透明联系电话->y());
+    透明标签3->move(透明标签3->x(), int(clientHeight * 0.96));
+    超级按钮退出->move(int(clientWidth * 0.95), 超级按钮退出->y());
+    透明标签5->move(int(clientWidth * 0.95), 透明标签5->y());
+    超级按钮切换用户->move(int(clientWidth * 0.89), 超级按钮切换用户->y());
+    透明标签4->move(int(clientWidth * 0.88), 透明标签4->y());
+}
+
+bool MainWindow::LoginGate()
+{
+    if (App().LoginState.LoggedIn == 1)
+        return true;
+    if (ShowMessage("您尚未登录！是否马上登录？", 52, "温馨提示！") == AnswerYes)
+        OpenLoginWindow();
+    return false;
+}
+
+void MainWindow::OpenLoginWindow()
+{
+    LoginWindow window(this);
+    window.exec();
+}
+
+void MainWindow::SwitchUser()
+{
+    if (App().LoginState.LoggedIn == 1) {
+        OpenLoginWindow();
+        return;
+    }
+    if (ShowMessage("您尚未登录，现在登录软件吗？", 36, "提示！") == AnswerYes)
+        OpenLoginWindow();
+}
+
+void MainWindow::LogOutUser()
+{
+    LogOut();
+}
+
+void MainWindow::CloseProgram()
+{
+    EndProcess(0);
+}
+
+void MainWindow::OpenNewPatientReception()
+{
+    if (!LoginGate())
+        return;
+}
+
+void MainWindow::OpenAppointmentList()
+{
+    if (!LoginGate())
+        return;
+}
+
+void MainWindow::OpenLabOrderManagement()
+{
+    if (!LoginGate())
+        return;
+}
+
+void MainWindow::OpenOutpatientRecordQuery()
+{
+    if (!LoginGate())
+        return;
+}
+
+void MainWindow::OpenBackOffice()
+{
+    if (App().LoginState.Level != "管理员") {
+        if (ShowMessage("后台管理很重要，您需要以管理员身份进行登录操作哦！", 52, "重要提示") == AnswerYes)
+            OpenLoginWindow();
+        return;
+    }
+    if (ShowMessage("后台管理很重要，对管理员也不例外哦！输入密码进入吗？", 52, "重要提示") == AnswerYes) {
+        BackOfficePasswordWindow window(this);
+        window.exec();
+    }
+}
+
+void MainWindow::OpenLabStatement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenFeeItemManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenLabItemManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenLabManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenAddressManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenTreatmentManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenDiagnosisManagement()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenInstitutionName()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenInstitutionPhone()
+{
+    if (!CheckAdministrator())
+        return;
+}
+
+void MainWindow::OpenUserManagement()
+{
+}
+
+void MainWindow::OpenChangePermissionPassword()
+{
+    ChangePermissionPasswordWindow window(this);
+    window.exec();
+}
+
+void MainWindow::BackUpDatabase()
+{
+}
+
+void MainWindow::RestoreDatabase()
+{
+}
+
+void MainWindow::OpenHelpDocument()
+{
+    OpenDocument("使用帮助.doc");
+}
+
+void MainWindow::OpenAbout()
+{
+    OpenWebAddress(QString::fromUtf8(MakerWebAddress));
+}

@@ -1,0 +1,217 @@
+#include "text/TextRoutines.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include <unicode/translit.h>
+#include <unicode/ucnv.h>
+#include <unicode/uscript.h>
+
+namespace {
+
+QString TwoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+}  // namespace
+
+QString FormatDate(const QDate& d)
+{
+    if (!d.isValid())
+        return QString();
+    return QString::number(d.year()) + u'-' + TwoDigits(d.month()) + u'-' + TwoDigits(d.day());
+}
+
+QString FormatDate(const QDateTime& t)
+{
+    if (!t.isValid())
+        return QString();
+    return FormatDate(t.date());
+}
+
+QString FormatDateTime(const QDateTime& t)
+{
+    if (!t.isValid())
+        return QString();
+    const QTime time = t.time();
+    return FormatDate(t.date()) + u' ' + TwoDigits(time.hour()) + u':' + TwoDigits(time.minute())
+        + u':' + TwoDigits(time.second());
+}
+
+QDateTime ParseDateText(const QString& text)
+{
+    const QDate day = QDate::fromString(text, u"yyyy-MM-dd");
+    if (day.isValid())
+        return QDateTime(day, QTime(0, 0));
+    QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss");
+    if (t.isValid())
+        return t;
+    if (text.contains(u'T'))
+        return QDateTime::fromString(text, Qt::ISODate);
+    return QDateTime();
+}
+
+QString QuoteSqlText(const QString& s)
+{
+    QString doubled = s;
+    doubled.replace(QStringLiteral("'"), QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
+QString LikePattern(const QString& s)
+{
+    QString doubled = s;
+    doubled.replace(QStringLiteral("'"), QStringLiteral("''"));
+    QString pattern = QStringLiteral("'%") + doubled + QStringLiteral("%'");
+    pattern.replace(u' ', u'%');
+    return pattern;
+}
+
+namespace {
+
+// The GBK converter and the pinyin transliterator are costly to open, and the initials are
+// computed on every keystroke in a name box: both are opened once and kept for the process.
+struct PinyinReader {
+    std::mutex lock;
+    UConverter* gbk = nullptr;
+    std::unique_ptr<icu::Transliterator> toLatin;
+
+    PinyinReader()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        gbk = ucnv_open("GBK", &status);
+        if (U_FAILURE(status))
+            gbk = nullptr;
+        status = U_ZERO_ERROR;
+        toLatin.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII",
+                                                          UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            toLatin.reset();
+    }
+    ~PinyinReader()
+    {
+        if (gbk)
+            ucnv_close(gbk);
+    }
+
+    // The first letter of the reading of one GBK byte pair, or nothing when the pair is not
+    // exactly one Chinese character.
+    QString Initial(const char pair[2])
+    {
+        UChar decoded[4];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = ucnv_toUChars(gbk, decoded, 4, pair, 2, &status);
+        if (U_FAILURE(status) || length != 1 || uscript_getScript(decoded[0], &status) != USCRIPT_HAN
+            || U_FAILURE(status))
+            return QString();
+        icu::UnicodeString reading(decoded[0]);
+        toLatin->transliterate(reading);
+        if (reading.isEmpty())
+            return QString();
+        const UChar first = reading.charAt(0);
+        if (first > 0x7f || !QChar::isLetter(first))
+            return QString();
+        return QString(QChar(first));
+    }
+
+    QString Initials(const QString& s)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!gbk || !toLatin || s.isEmpty())
+            return QString();
+        UErrorCode status = U_ZERO_ERROR;
+        const auto* source = reinterpret_cast<const UChar*>(s.utf16());
+        const int32_t needed = ucnv_fromUChars(gbk, nullptr, 0, source, s.size(), &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+            return QString();
+        QByteArray bytes(needed, '\0');
+        status = U_ZERO_ERROR;
+        ucnv_fromUChars(gbk, bytes.data(), needed, source, s.size(), &status);
+        if (U_FAILURE(status))
+            return QString();
+        QString result;
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            result += Initial(bytes.constData() + i);
+        return result;
+    }
+};
+
+}  // namespace
+
+QString PinyinInitials(const QString& s)
+{
+    static PinyinReader reader;
+    return reader.Initials(s);
+}
+
+double ToNumber(const QString& text)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double x = c.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(x))
+        return 0;
+    return x;
+}
+
+QString NumberText(double x)
+{
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    // Round to 15 significant digits, then write those digits without an exponent.
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
+    const std::string scientific(buffer, end);  // [-]d.ddddddddddddddde[+-]xx
+    const bool negative = scientific[0] == '-';
+    const size_t e = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    std::string digits = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.erase(1, 1);  // the point
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (digits == "0")
+        return QStringLiteral("0");
+    std::string text;
+    if (exponent < 0) {
+        text = "0." + std::string(-exponent - 1, '0') + digits;
+    } else {
+        const size_t whole = size_t(exponent) + 1;
+        if (digits.size() <= whole)
+            text = digits + std::string(whole - digits.size(), '0');
+        else
+            text = digits.substr(0, whole) + '.' + digits.substr(whole);
+    }
+    return QString::fromLatin1((negative ? "-" : "") + text);
+}
+
+QString Money2(double x)
+{
+    // The same text as C's "%.2f", but independent of the process locale's decimal point.
+    char buffer[512];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+bool ParseKey(const QString& text, qint64* key)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == start)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        return false;
+    if (key)
+        *key = value;
+    return true;
+}
