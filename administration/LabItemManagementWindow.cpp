@@ -20,11 +20,11 @@ LabItemManagementWindow::LabItemManagementWindow(QWidget* parent) : QDialog(pare
     高级表格1->setGeometry(0, 0, 784, 497);
     透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
     透明标签1->setGeometry(12, 517, 360, 24);
-    超级按钮1 = new PictureButton(this, "添加新项目", QString());
+    超级按钮1 = new PictureButton(this, "添加新项目", ":/pictures/item_add.png");
     超级按钮1->setObjectName("超级按钮1");
-    超级按钮2 = new PictureButton(this, "修改项目", QString());
+    超级按钮2 = new PictureButton(this, "修改项目", ":/pictures/item_modify.png");
     超级按钮2->setObjectName("超级按钮2");
-    超级按钮3 = new PictureButton(this, "删  除", QString());
+    超级按钮3 = new PictureButton(this, "删  除", ":/pictures/item_delete.png");
     超级按钮3->setObjectName("超级按钮3");
     超级按钮1->setGeometry(520, 503, 80, 54);
     超级按钮2->setGeometry(606, 503, 80, 54);
