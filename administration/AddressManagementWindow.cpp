@@ -16,15 +16,7 @@ AddressManagementWindow::AddressManagementWindow(QWidget* parent) : QDialog(pare
     setWindowTitle("患者住址管理");
     SetOuterSize(this, 380, 250);
 
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 364, 172);
-    按钮1 = MakeButton(this, "按钮1", "添 加");
-    按钮2 = MakeButton(this, "按钮2", "修 改");
-    按钮3 = MakeButton(this, "按钮3", "删 除");
-    按钮1->setGeometry(84, 179, 60, 26);
-    按钮2->setGeometry(152, 179, 60, 26);
-    按钮3->setGeometry(220, 179, 60, 26);
-
+    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 172);
     connect(按钮1, &QPushButton::clicked, this, &AddressManagementWindow::AddAddress);
     connect(按钮2, &QPushButton::clicked, this, &AddressManagementWindow::ModifyAddress);
     connect(按钮3, &QPushButton::clicked, this, &AddressManagementWindow::DeleteAddress);

@@ -4,12 +4,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <tuple>
 
 class Grid;
+class PictureButton;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordSet;
+class TransparentLabel;
 
 struct ListHeading {
     QString text;
@@ -35,3 +39,19 @@ void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox);
 // row of the label "项目名称：", the name box and the add and delete buttons.
 void PlaceNameEntryRow(Grid* list, QLabel* label, QLineEdit* nameBox, QPushButton* add,
                        QPushButton* remove);
+
+// The cursor handler of a list with a key box: when the user puts the cursor on a data row, the
+// key box gets the key in that row's keyColumn; on the heading row nothing changes.
+void KeepKeyOfCursorRow(Grid* list, int keyColumn, QLineEdit* keyBox);
+// The same for a row the program names: a data row's key goes into the key box.
+void TakeKeyOfRow(Grid* list, int row, int keyColumn, QLineEdit* keyBox);
+
+// The controls of the lab and address lists (outer width 380): the list, listHeight pixels
+// high, over the buttons "添 加", "修 改" and "删 除" (按钮1 to 按钮3).
+std::tuple<Grid*, QPushButton*, QPushButton*, QPushButton*> BuildButtonList(QDialog* window, int listHeight);
+
+// The controls of the lab-item and fee-item lists (outer size 800 x 600): the list over a strip
+// with the count label 透明标签1 on the left and the picture buttons "添加新项目", "修改项目"
+// and "删  除" (超级按钮1 to 超级按钮3) on the right, and the hidden key box 编辑框1.
+std::tuple<Grid*, TransparentLabel*, PictureButton*, PictureButton*, PictureButton*, QLineEdit*>
+BuildItemList(QDialog* window);

@@ -27,7 +27,7 @@ DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(
     编辑框诊断名称->resize(116, 24);
     编辑框ID->setGeometry(192, 180, 40, 24);
 
-    connect(高级表格1, &Grid::CursorChanged, this, &DiagnosisManagementWindow::SelectDiagnosis);
+    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
     connect(按钮1, &QPushButton::clicked, this, &DiagnosisManagementWindow::AddDiagnosis);
     connect(按钮2, &QPushButton::clicked, this, &DiagnosisManagementWindow::DeleteDiagnosis);
 
@@ -42,12 +42,6 @@ void DiagnosisManagementWindow::LoadDiagnosisList()
     const int n = FillList(高级表格1, 记录集1, {"名称", "简码", "代码"});
     高级表格1->SetColumnWidth(1, n >= 6 ? 212 : 228);
     记录集1.Close();
-}
-
-void DiagnosisManagementWindow::SelectDiagnosis(int row)
-{
-    if (row >= 1)
-        SetBoxText(编辑框ID, 高级表格1->CellText(row, 3));
 }
 
 void DiagnosisManagementWindow::AddDiagnosis()

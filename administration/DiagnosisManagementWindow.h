@@ -25,7 +25,6 @@ public:
     QLineEdit* 编辑框ID;   // shown but disabled: the key of the selected diagnosis
 
 private:
-    void SelectDiagnosis(int row);
     void AddDiagnosis();
     void DeleteDiagnosis();
 

@@ -16,24 +16,8 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
     setWindowTitle("一般收费项目管理");
     SetOuterSize(this, 800, 600);
 
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 784, 497);
-    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
-    透明标签1->setGeometry(12, 517, 360, 24);
-    超级按钮1 = new PictureButton(this, "添加新项目", ":/pictures/item_add.png");
-    超级按钮1->setObjectName("超级按钮1");
-    超级按钮2 = new PictureButton(this, "修改项目", ":/pictures/item_modify.png");
-    超级按钮2->setObjectName("超级按钮2");
-    超级按钮3 = new PictureButton(this, "删  除", ":/pictures/item_delete.png");
-    超级按钮3->setObjectName("超级按钮3");
-    超级按钮1->setGeometry(520, 503, 80, 54);
-    超级按钮2->setGeometry(606, 503, 80, 54);
-    超级按钮3->setGeometry(692, 503, 80, 54);
-    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
-    编辑框1->setEnabled(false);
-    编辑框1->hide();
-
-    connect(高级表格1, &Grid::CursorChanged, this, &FeeItemManagementWindow::SelectFeeItem);
+    std::tie(高级表格1, 透明标签1, 超级按钮1, 超级按钮2, 超级按钮3, 编辑框1) = BuildItemList(this);
+    KeepKeyOfCursorRow(高级表格1, 7, 编辑框1);
     connect(超级按钮1, &PictureButton::clicked, this, &FeeItemManagementWindow::AddFeeItem);
     connect(超级按钮2, &PictureButton::clicked, this, &FeeItemManagementWindow::ModifyFeeItem);
     connect(超级按钮3, &PictureButton::clicked, this, &FeeItemManagementWindow::DeleteFeeItem);
@@ -61,17 +45,8 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
     // The rebuild may have put another item (or none) under the cursor without telling: the
     // key box names the item now under the cursor, so a second delete never reports one item
     // while deleting none.
-    const int row = 高级表格1->CursorRow();
-    if (row >= 1)
-        SelectFeeItem(row);
-    else
-        编辑框1->clear();
-}
-
-void FeeItemManagementWindow::SelectFeeItem(int row)
-{
-    if (row >= 1)
-        SetBoxText(编辑框1, 高级表格1->CellText(row, 7));
+    编辑框1->clear();
+    TakeKeyOfRow(高级表格1, 高级表格1->CursorRow(), 7, 编辑框1);
 }
 
 void FeeItemManagementWindow::AddFeeItem()

@@ -26,7 +26,6 @@ public:
     QLineEdit* 编辑框1;   // hidden: the key of the item under the cursor
 
 private:
-    void SelectFeeItem(int row);
     void AddFeeItem();
     void ModifyFeeItem();
     void DeleteFeeItem();

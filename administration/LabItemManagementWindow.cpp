@@ -16,24 +16,8 @@ LabItemManagementWindow::LabItemManagementWindow(QWidget* parent) : QDialog(pare
     setWindowTitle("外加工项目管理");
     SetOuterSize(this, 800, 600);
 
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 784, 497);
-    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
-    透明标签1->setGeometry(12, 517, 360, 24);
-    超级按钮1 = new PictureButton(this, "添加新项目", ":/pictures/item_add.png");
-    超级按钮1->setObjectName("超级按钮1");
-    超级按钮2 = new PictureButton(this, "修改项目", ":/pictures/item_modify.png");
-    超级按钮2->setObjectName("超级按钮2");
-    超级按钮3 = new PictureButton(this, "删  除", ":/pictures/item_delete.png");
-    超级按钮3->setObjectName("超级按钮3");
-    超级按钮1->setGeometry(520, 503, 80, 54);
-    超级按钮2->setGeometry(606, 503, 80, 54);
-    超级按钮3->setGeometry(692, 503, 80, 54);
-    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
-    编辑框1->setEnabled(false);
-    编辑框1->hide();
-
-    connect(高级表格1, &Grid::CursorChanged, this, &LabItemManagementWindow::SelectLabItem);
+    std::tie(高级表格1, 透明标签1, 超级按钮1, 超级按钮2, 超级按钮3, 编辑框1) = BuildItemList(this);
+    KeepKeyOfCursorRow(高级表格1, 6, 编辑框1);
     connect(超级按钮1, &PictureButton::clicked, this, &LabItemManagementWindow::AddLabItem);
     connect(超级按钮2, &PictureButton::clicked, this, &LabItemManagementWindow::ModifyLabItem);
     connect(超级按钮3, &PictureButton::clicked, this, &LabItemManagementWindow::DeleteLabItem);
@@ -57,13 +41,7 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
     高级表格1->SetBlockAlignment(1, 3, n, 5, Qt::AlignCenter);
     透明标签1->setText("现有外加工项目" + QString::number(n) + "条。");
     // The rebuild may have moved the cursor without telling; the key box follows it.
-    SelectLabItem(高级表格1->CursorRow());
-}
-
-void LabItemManagementWindow::SelectLabItem(int row)
-{
-    if (row >= 1)
-        SetBoxText(编辑框1, 高级表格1->CellText(row, 6));
+    TakeKeyOfRow(高级表格1, 高级表格1->CursorRow(), 6, 编辑框1);
 }
 
 void LabItemManagementWindow::AddLabItem()

@@ -26,7 +26,6 @@ public:
     QLineEdit* 编辑框1;   // hidden: the key of the selected item
 
 private:
-    void SelectLabItem(int row);
     void AddLabItem();
     void ModifyLabItem();
     void DeleteLabItem();

@@ -16,15 +16,7 @@ LabManagementWindow::LabManagementWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle("外加工厂家管理");
     SetOuterSize(this, 380, 190);
 
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 364, 115);
-    按钮1 = MakeButton(this, "按钮1", "添 加");
-    按钮2 = MakeButton(this, "按钮2", "修 改");
-    按钮3 = MakeButton(this, "按钮3", "删 除");
-    按钮1->setGeometry(84, 121, 60, 24);
-    按钮2->setGeometry(152, 121, 60, 24);
-    按钮3->setGeometry(220, 121, 60, 24);
-
+    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 114);
     connect(按钮1, &QPushButton::clicked, this, &LabManagementWindow::AddLab);
     connect(按钮2, &QPushButton::clicked, this, &LabManagementWindow::ModifyLab);
     connect(按钮3, &QPushButton::clicked, this, &LabManagementWindow::DeleteLab);

@@ -24,7 +24,7 @@ TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent) : QDialog(
     编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
     编辑框ID->hide();
 
-    connect(高级表格1, &Grid::CursorChanged, this, &TreatmentManagementWindow::SelectTreatment);
+    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
     connect(按钮1, &QPushButton::clicked, this, &TreatmentManagementWindow::AddTreatment);
     connect(按钮2, &QPushButton::clicked, this, &TreatmentManagementWindow::DeleteTreatment);
 
@@ -40,12 +40,6 @@ void TreatmentManagementWindow::LoadTreatmentList()
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetColumnWidth(1, n > 6 ? 184 : 200);
     记录集1.Close();
-}
-
-void TreatmentManagementWindow::SelectTreatment(int row)
-{
-    if (row >= 1)
-        SetBoxText(编辑框ID, 高级表格1->CellText(row, 3));
 }
 
 void TreatmentManagementWindow::AddTreatment()
@@ -78,5 +72,5 @@ void TreatmentManagementWindow::DeleteTreatment()
     }
     // The key box names the treatment now under the cursor, or nothing when no data row is.
     编辑框ID->clear();
-    SelectTreatment(高级表格1->RowCount() >= 2 ? 高级表格1->CursorRow() : 0);
+    TakeKeyOfRow(高级表格1, 高级表格1->CursorRow(), 3, 编辑框ID);
 }

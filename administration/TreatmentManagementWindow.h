@@ -25,7 +25,6 @@ public:
     QLineEdit* 编辑框ID;   // hidden: the key of the selected treatment
 
 private:
-    void SelectTreatment(int row);
     void AddTreatment();
     void DeleteTreatment();
 
