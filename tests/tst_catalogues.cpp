@@ -101,6 +101,15 @@ static QStringList ListRows(Grid* grid, const QList<int>& columns)
     return rows;
 }
 
+// The texts of every edit box of a dialog, to see that a refused save changed none.
+static QStringList BoxTexts(QDialog* dialog)
+{
+    QStringList texts;
+    for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+        texts << box->text();
+    return texts;
+}
+
 class CataloguesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -485,15 +494,10 @@ void CataloguesTest::labItemRequiredFields()
         dialog->组合框生产厂家->setEditText(lab);
         if (!empty.isEmpty())
             dialog->findChild<QLineEdit*>(empty)->clear();
-        QStringList typed;
-        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
-            typed << box->text();
+        const QStringList typed = BoxTexts(dialog);
         ClickButton(dialog->按钮保存);
         QVERIFY(dialog->isVisible());
-        QStringList after;
-        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
-            after << box->text();
-        QCOMPARE(after, typed);
+        QCOMPARE(BoxTexts(dialog), typed);
         QCOMPARE(dialog->组合框生产厂家->currentText(), lab);
         dialog->reject();
     });
@@ -767,14 +771,9 @@ void CataloguesTest::feeItemRequiredFields()
         TypeText(dialog->编辑框售价, "100");
         TypeText(dialog->编辑框成本价, "20");
         dialog->findChild<QLineEdit*>(empty)->clear();
-        QStringList typed;
-        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
-            typed << box->text();
+        const QStringList typed = BoxTexts(dialog);
         ClickButton(dialog->按钮1);
-        QStringList after;
-        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
-            after << box->text();
-        QCOMPARE(after, typed);
+        QCOMPARE(BoxTexts(dialog), typed);
         dialog->reject();
     });
     ClickButton(window.超级按钮1);
