@@ -20,6 +20,7 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "support/TestSupport.h"
+#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
