@@ -27,28 +27,31 @@
 // A name with the characters that SQL texts, LIKE patterns and Jet day literals treat specially.
 static const QString OddName = "A'厂 & #1% *家";
 
+// Adds a row to a table from its values joined with "|", each quoted as a text.
+static void InsertRow(TestProgram& program, const QString& table, const QString& columns, const QString& row)
+{
+    QStringList quoted;
+    for (const QString& value : row.split('|'))
+        quoted << QuoteSqlText(value);
+    program.Exec("insert into " + table + " (" + columns + ") values (" + quoted.join(", ") + ")");
+}
+
 static void AddLabs(TestProgram& program, const QStringList& names)
 {
     for (const QString& name : names)
-        program.Exec("insert into 外加工厂家 (厂家全称) values ('" + name + "')");
+        InsertRow(program, "外加工厂家", "厂家全称", name);
 }
 
 // name|lab|unit|price|cost|initials
 static void AddLabItem(TestProgram& program, const QString& row)
 {
-    const QStringList v = row.split('|');
-    program.Exec(QString("insert into 外加工项目 (加工内容, 厂家, 单位, 售价, 成本价, 拼音简码) "
-                         "values ('%1', '%2', '%3', '%4', '%5', '%6')")
-                     .arg(v[0], v[1], v[2], v[3], v[4], v[5]));
+    InsertRow(program, "外加工项目", "加工内容, 厂家, 单位, 售价, 成本价, 拼音简码", row);
 }
 
 // name|remark|unit|price|cost|initials
 static void AddFeeItem(TestProgram& program, const QString& row)
 {
-    const QStringList v = row.split('|');
-    program.Exec(QString("insert into 诊疗项目 (项目名称, 备注, 计费单位, 收费标准, 成本价, 项目简码) "
-                         "values ('%1', '%2', '%3', '%4', '%5', '%6')")
-                     .arg(v[0], v[1], v[2], v[3], v[4], v[5]));
+    InsertRow(program, "诊疗项目", "项目名称, 备注, 计费单位, 收费标准, 成本价, 项目简码", row);
 }
 
 static void AddRows(TestProgram& program, const QString& list, int count)
