@@ -1,7 +1,6 @@
 #include "administration/CatalogueList.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,15 +46,21 @@ void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox)
     });
 }
 
-void PlaceNameEntryRow(Grid* list, QLabel* label, QLineEdit* nameBox, QPushButton* add,
-                       QPushButton* remove)
+std::tuple<Grid*, TransparentLabel*, QLineEdit*, QPushButton*, QPushButton*>
+BuildNameEntryList(QDialog* window, const QString& nameBoxName)
 {
+    Grid* list = NamedControl<Grid>(window, "高级表格1");
     list->setGeometry(0, 0, 364, 172);
+    auto* label = NamedControl<TransparentLabel>(window, "透明标签1");
     label->setText("项目名称：");
     label->setGeometry(6, 180, 66, 24);
+    auto* nameBox = NamedControl<QLineEdit>(window, nameBoxName);
     nameBox->setGeometry(72, 180, 160, 24);
+    QPushButton* add = MakeButton(window, "按钮1", "保存");
     add->setGeometry(240, 179, 56, 26);
+    QPushButton* remove = MakeButton(window, "按钮2", "删除");
     remove->setGeometry(302, 179, 56, 26);
+    return {list, label, nameBox, add, remove};
 }
 
 void KeepKeyOfCursorRow(Grid* list, int keyColumn, QLineEdit* keyBox)

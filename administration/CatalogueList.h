@@ -9,7 +9,6 @@
 class Grid;
 class PictureButton;
 class QDialog;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordSet;
@@ -35,10 +34,11 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
 // the name into initialsBox (overwriting what was typed there).
 void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox);
 
-// The layout of the treatment and diagnosis windows (outer size 380 x 250): the list over a
-// row of the label "项目名称：", the name box and the add and delete buttons.
-void PlaceNameEntryRow(Grid* list, QLabel* label, QLineEdit* nameBox, QPushButton* add,
-                       QPushButton* remove);
+// The controls of the treatment and diagnosis windows (outer size 380 x 250): the list over a
+// row of the label 透明标签1 "项目名称：", the name box called nameBoxName and the buttons
+// "保存" and "删除" (按钮1, 按钮2).
+std::tuple<Grid*, TransparentLabel*, QLineEdit*, QPushButton*, QPushButton*>
+BuildNameEntryList(QDialog* window, const QString& nameBoxName);
 
 // The cursor handler of a list with a key box: when the user puts the cursor on a data row, the
 // key box gets the key in that row's keyColumn; on the heading row nothing changes.

@@ -15,12 +15,7 @@ DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(
     setWindowTitle("常用诊断名称管理");
     SetOuterSize(this, 380, 250);
 
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
-    编辑框诊断名称 = NamedControl<QLineEdit>(this, "编辑框诊断名称");
-    按钮1 = MakeButton(this, "按钮1", "保存");
-    按钮2 = MakeButton(this, "按钮2", "删除");
-    PlaceNameEntryRow(高级表格1, 透明标签1, 编辑框诊断名称, 按钮1, 按钮2);
+    std::tie(高级表格1, 透明标签1, 编辑框诊断名称, 按钮1, 按钮2) = BuildNameEntryList(this, "编辑框诊断名称");
     // The key box is shown here: the name box gives it room.
     编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
     编辑框ID->setEnabled(false);
