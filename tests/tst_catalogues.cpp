@@ -121,6 +121,8 @@ private slots:
     void listShapes();
     void administratorOpensEveryCatalogue_data();
     void administratorOpensEveryCatalogue();
+    void keysThatAreNoNumbersRunNothing_data();
+    void keysThatAreNoNumbersRunNothing();
 
     void labAddRebuildsTheList();
     void labRenameWritesOnlyItsRow();
@@ -251,6 +253,73 @@ void CataloguesTest::administratorOpensEveryCatalogue()
     VERIFY_MODALS();
     VERIFY_MESSAGES(messages);
     QCOMPARE(shownCaption, caption);
+}
+
+void CataloguesTest::keysThatAreNoNumbersRunNothing_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyBox");     // "" = the key is read from the grid's key column
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<QString>("button");     // delete, or modify when a dialog opens
+    QTest::addColumn<QString>("dialog");     // "" = no dialog
+    QTest::addColumn<QString>("saveButton");
+    QTest::addColumn<QString>("message");    // of a dialog that loaded nothing ("" = silent)
+    const QString incomplete = "您所填写的项目不完整，请检查！";
+    const QString feeIncomplete = "请完善各项目，除备注信息外所有项目均为必填项！";
+    QTest::newRow("lab delete") << "labs" << "外加工厂家" << "" << 2 << "按钮3" << "" << "" << "";
+    QTest::newRow("lab rename") << "labs" << "外加工厂家" << "" << 2 << "按钮2" << "LabEditWindow" << "按钮1" << "";
+    QTest::newRow("lab item delete") << "lab items" << "外加工项目" << "编辑框1" << 6 << "超级按钮3" << "" << "" << "";
+    QTest::newRow("lab item modify") << "lab items" << "外加工项目" << "编辑框1" << 6 << "超级按钮2"
+                                     << "LabItemEditWindow" << "按钮保存" << incomplete;
+    QTest::newRow("fee item delete") << "fee items" << "诊疗项目" << "编辑框1" << 7 << "超级按钮3" << "" << "" << "";
+    QTest::newRow("fee item modify") << "fee items" << "诊疗项目" << "编辑框1" << 7 << "超级按钮2"
+                                     << "FeeItemEditWindow" << "按钮1" << feeIncomplete;
+    QTest::newRow("treatment delete") << "treatments" << "治疗措施" << "编辑框ID" << 3 << "按钮2" << "" << "" << "";
+    QTest::newRow("diagnosis delete") << "diagnoses" << "病种" << "编辑框ID" << 3 << "按钮2" << "" << "" << "";
+    QTest::newRow("address delete") << "addresses" << "住址" << "" << 3 << "按钮3" << "" << "" << "";
+    QTest::newRow("address update") << "addresses" << "住址" << "" << 3 << "按钮2" << "AddressEditWindow"
+                                    << "按钮保存" << "";
+}
+
+void CataloguesTest::keysThatAreNoNumbersRunNothing()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(QString, keyBox);
+    QFETCH(int, keyColumn);
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    QFETCH(QString, saveButton);
+    QFETCH(QString, message);
+    TestProgram program;
+    AddLabs(program, {"厂家"});
+    AddRows(program, list, 2);
+    const QStringList before = program.Rows("select * from " + table);
+    auto window = OpenList(list);
+    Grid* grid = window->findChild<Grid*>("高级表格1");
+    ClickCell(grid, 1, 1);
+    const QString bad = "1 or 1=1";
+    if (keyBox.isEmpty())
+        grid->SetCellText(1, keyColumn, bad);
+    else
+        SetBoxText(window->findChild<QLineEdit*>(keyBox), bad);
+
+    MessageScript messages;
+    if (!message.isEmpty())
+        messages.Expect(message, 48, "温馨提示");
+    if (!dialog.isEmpty())
+        OnModal(dialog, [&](QDialog* d) {
+            // The name from the list passes every check: only the key stops the save.
+            ClickButton(d->findChild<QWidget*>(saveButton));
+            if (message.isEmpty())
+                QVERIFY(d->isVisible());
+            d->reject();
+        });
+    ClickButton(window->findChild<QWidget*>(button));
+    VERIFY_MODALS();
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(program.Rows("select * from " + table), before);
 }
 
 // ---------------------------------------------------------------------------------------------
