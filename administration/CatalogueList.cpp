@@ -105,8 +105,6 @@ BuildItemList(QDialog* window)
     add->setGeometry(520, 503, 80, 54);
     modify->setGeometry(606, 503, 80, 54);
     remove->setGeometry(692, 503, 80, 54);
-    for (PictureButton* button : {add, modify, remove})
-        button->setIconSize(QSize(32, 32));
     auto* keyBox = NamedControl<QLineEdit>(window, "编辑框1");
     keyBox->setEnabled(false);
     keyBox->hide();
