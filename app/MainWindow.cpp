@@ -1,8 +1,14 @@
 #include "app/MainWindow.h"
 
+#include "administration/AddressManagementWindow.h"
 #include "administration/DatabaseBackup.h"
+#include "administration/DiagnosisManagementWindow.h"
+#include "administration/FeeItemManagementWindow.h"
 #include "administration/InstitutionNameWindow.h"
 #include "administration/InstitutionPhoneWindow.h"
+#include "administration/LabItemManagementWindow.h"
+#include "administration/LabManagementWindow.h"
+#include "administration/TreatmentManagementWindow.h"
 #include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
@@ -300,36 +306,48 @@ void MainWindow::OpenFeeItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    FeeItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenAddressManagement()
 {
     if (!CheckAdministrator())
         return;
+    AddressManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenTreatmentManagement()
 {
     if (!CheckAdministrator())
         return;
+    TreatmentManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenDiagnosisManagement()
 {
     if (!CheckAdministrator())
         return;
+    DiagnosisManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenInstitutionName()
