@@ -6,6 +6,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
 #include <QMenuBar>
@@ -253,6 +254,8 @@ void MainWindow::OpenNewPatientReception()
 {
     if (!LoginGate())
         return;
+    NewPatientReceptionWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenAppointmentList()
