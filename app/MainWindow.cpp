@@ -16,6 +16,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
 #include <QMenuBar>
@@ -263,6 +264,8 @@ void MainWindow::OpenNewPatientReception()
 {
     if (!LoginGate())
         return;
+    NewPatientReceptionWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenAppointmentList()
