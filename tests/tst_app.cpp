@@ -17,15 +17,6 @@
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
 
-static QAction* MenuItem(MainWindow& window, const QString& caption)
-{
-    for (QAction* top : window.menuBar()->actions())
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == caption)
-                return item;
-    return nullptr;
-}
-
 static bool LoginControlsVisible(MainWindow& window)
 {
     return !window.超级按钮切换用户->isHidden() && !window.超级按钮退出->isHidden()
