@@ -6,6 +6,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "records/OutpatientRecordQueryWindow.h"
 #include "widgets/Widgets.h"
 
 #include <QMenuBar>
@@ -271,6 +272,8 @@ void MainWindow::OpenOutpatientRecordQuery()
 {
     if (!LoginGate())
         return;
+    OutpatientRecordQueryWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenBackOffice()
