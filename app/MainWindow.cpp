@@ -1,5 +1,11 @@
 #include "app/MainWindow.h"
 
+#include "administration/AddressManagementWindow.h"
+#include "administration/DiagnosisManagementWindow.h"
+#include "administration/FeeItemManagementWindow.h"
+#include "administration/LabItemManagementWindow.h"
+#include "administration/LabManagementWindow.h"
+#include "administration/TreatmentManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -7,6 +13,7 @@
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
 #include "records/OutpatientRecordQueryWindow.h"
+#include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
 #include <QMenuBar>
@@ -254,6 +261,8 @@ void MainWindow::OpenNewPatientReception()
 {
     if (!LoginGate())
         return;
+    NewPatientReceptionWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenAppointmentList()
@@ -299,36 +308,48 @@ void MainWindow::OpenFeeItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    FeeItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenAddressManagement()
 {
     if (!CheckAdministrator())
         return;
+    AddressManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenTreatmentManagement()
 {
     if (!CheckAdministrator())
         return;
+    TreatmentManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenDiagnosisManagement()
 {
     if (!CheckAdministrator())
         return;
+    DiagnosisManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenInstitutionName()

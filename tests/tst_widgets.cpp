@@ -1,4 +1,6 @@
 // The shared controls and the test drivers the window tests rely on.
+#include "app/AppState.h"
+#include "db/RecordSet.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -63,6 +66,7 @@ private slots:
     void focusLostWithinTheWindowOnly();
     void pictureButtonShowsItsPressedPicture();
 
+    void testProgramGivesAFreshDatabaseAndFailingWrites();
     void messageScriptAnswersAndReportsMismatches();
     void onModalDrivesNestedModalWindows();
     void modalWithoutHandlerIsRejectedAndReported();
@@ -392,6 +396,61 @@ void TestWidgets::pictureButtonShowsItsPressedPicture()
     // Enter on the focused button does not click it.
     QTest::keyClick(button, Qt::Key_Return);
     QCOMPARE(clicked.count(), 1);
+}
+
+void TestWidgets::testProgramGivesAFreshDatabaseAndFailingWrites()
+{
+    App().LoginState.LoggedIn = 1;
+    App().InstitutionName = "旧诊所";
+    QString directory;
+    {
+        TestProgram program;
+        directory = program.Directory();
+        QCOMPARE(App().ProgramDirectory, directory);
+        QCOMPARE(DatabaseFile(), program.DatabasePath());
+        QCOMPARE(App().LoginState.LoggedIn, 0);
+        QCOMPARE(App().InstitutionName, QString());
+        QCOMPARE(App().DatabasePassword, QString("qorvt"));
+        QCOMPARE(program.Value("select count(*) from admin"), QString("1"));
+        QCOMPARE(program.Value("select 用户名 from admin where 编号 = 99"), QString());
+
+        program.Exec("insert into 外加工项目登记 (序号, 牙位, 门诊号) values ('1', '11', '1001')");
+        program.Exec("insert into 外加工项目登记 (序号, 牙位, 门诊号) values ('2', null, '1001')");
+        QCOMPARE(program.Rows("select 序号, 牙位, 门诊号 from 外加工项目登记 order by rowid"),
+                 (QStringList{"1|11|1001", "2||1001"}));
+
+        // A window's own connection sees the test's triggers.
+        Connection window;
+        QVERIFY(window.OpenProgramDatabase());
+        RecordSet rows(window);
+        program.FailInserts("外加工项目登记");
+        program.FailUpdates("机构名称");
+        program.FailDeletes("外加工项目登记");
+        QVERIFY(rows.Run("select * from 外加工项目登记"));
+        QVERIFY(rows.AddRow());
+        QVERIFY(rows.Write("序号", "3"));
+        QVERIFY(!rows.Save());
+        QVERIFY(rows.Run("select * from 机构名称"));
+        QVERIFY(rows.Write("机构名称", "新诊所"));
+        QVERIFY(!rows.Save());
+        QVERIFY(!rows.Run("delete * from 外加工项目登记 where 序号 = '1'"));
+        QCOMPARE(program.Value("select count(*) from 外加工项目登记"), QString("2"));
+
+        program.RemoveTriggers();
+        QCOMPARE(program.Value("select count(*) from sqlite_master where type = 'trigger'"), QString("0"));
+        QVERIFY(rows.Run("select * from 外加工项目登记"));
+        QVERIFY(rows.AddRow());
+        QVERIFY(rows.Write("序号", "3"));
+        QVERIFY(rows.Save());
+        QVERIFY(rows.Run("delete * from 外加工项目登记 where 序号 = '1'"));
+        QCOMPARE(program.Rows("select 序号 from 外加工项目登记 order by rowid"), (QStringList{"2", "3"}));
+
+        program.LogInAs("张医生", "医生");
+        QCOMPARE(App().LoginState.LoggedIn, 1);
+        QCOMPARE(App().LoginState.UserName, QString("张医生"));
+        QCOMPARE(App().LoginState.Level, QString("医生"));
+    }
+    QVERIFY(!QFileInfo::exists(directory));
 }
 
 void TestWidgets::messageScriptAnswersAndReportsMismatches()

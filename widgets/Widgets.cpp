@@ -110,6 +110,7 @@ PictureButton::PictureButton(QWidget* parent, const QString& caption, const QStr
 {
     const QIcon normal(picture);
     setIcon(normal);
+    setIconSize(QPixmap(picture).size());
     setText(caption);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);

@@ -53,7 +53,7 @@ TestProgram::TestProgram()
     App() = AppState{};
     App().ProgramDirectory = dir_.path();
     LoadSettings();
-    // TODO: UseFastPasswordHashes(true) once db/Database.h provides it.
+    UseFastPasswordHashes(true);
     if (!CreateDatabase(DatabasePath(), App().DatabasePassword))
         qFatal("cannot create the test database");
     if (!db_.Open(DatabasePath(), App().DatabasePassword))

@@ -1,0 +1,454 @@
+#include "reception/BillArea.h"
+
+#include "app/AppState.h"
+#include "db/RecordSet.h"
+#include "platform/Platform.h"
+#include "reception/FeeItemPickerWindow.h"
+#include "reception/LabItemPickerWindow.h"
+#include "reception/NewPatientReceptionWindow.h"
+#include "reception/ReceptionControls.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// Where the two reception windows' bill areas differ.
+struct BillAreaVariant {
+    int feeNameWidth;         // bill 1 column 1 up to 8 rows
+    int feeNameNarrowWidth;   // bill 1 column 1 beyond 8 rows
+    int feeRemarkWidth;       // bill 1 column 2
+    int feeQuantityWidth;     // bill 1 column 6
+    int labTitleSpan;         // bill 2 title merge and centring
+    const char* totalCaption;
+    const char* arrearsCaption;
+    bool updatesArrears;
+};
+
+const BillAreaVariant& VariantOf(ReceptionKind kind)
+{
+    static const BillAreaVariant newPatient{242, 226, 100, 50, 10, "标准费用：", "欠费金额：", true};
+    static const BillAreaVariant revisit{250, 234, 102, 40, 11, "费用总计：", "欠款金额：", false};
+    return kind == ReceptionKind::NewPatient ? newPatient : revisit;
+}
+
+constexpr int FeeRowsBeforeNarrow = 8;
+constexpr int LabRowsBeforeNarrow = 6;
+constexpr int LabItemWidth = 172;
+constexpr int LabItemNarrowWidth = 156;
+
+// The sum of one column over the lines of a bill, last line first, re-formatted with two
+// decimals after every addition; the empty text for a bill without lines.
+QString ColumnSum(const Grid* bill, int column)
+{
+    QString sum;
+    for (int row = bill->RowCount() - 1; row >= 2; --row)
+        sum = Money2(ToNumber(sum) + ToNumber(bill->CellText(row, column)));
+    return sum;
+}
+
+}  // namespace
+
+BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
+    : QWidget(owner), owner_(owner), records_(records), kind_(kind)
+{
+    setObjectName("BillArea");
+
+    高级选择夹1 = NamedControl<QTabWidget>(this, "高级选择夹1");
+    高级选择夹1->setGeometry(0, 0, 604, 116);
+    auto* feePage = new QWidget;
+    auto* labPage = new QWidget;
+    高级选择夹1->addTab(feePage, "  治疗项目  ");
+    高级选择夹1->addTab(labPage, "  外加工项目  ");
+    BuildFeePage(feePage);
+    BuildLabPage(labPage);
+
+    高级表格2 = NamedControl<Grid>(this, "高级表格2");
+    高级表格2->setGeometry(0, 120, 604, 196);
+    按钮票据一清空 = MakeButton(this, "按钮票据一清空", "票据一清空");
+    按钮票据一清空->setGeometry(290, 320, 100, 26);
+    按钮票据一删除 = MakeButton(this, "按钮票据一删除", "票据一删除");
+    按钮票据一删除->setGeometry(396, 320, 100, 26);
+    按钮票据一打印 = MakeButton(this, "按钮票据一打印", "票据一打印");
+    按钮票据一打印->setGeometry(502, 320, 100, 26);
+
+    高级表格3 = NamedControl<Grid>(this, "高级表格3");
+    高级表格3->setGeometry(0, 350, 604, 166);
+    按钮票据二清空 = MakeButton(this, "按钮票据二清空", "票据二清空");
+    按钮票据二清空->setGeometry(290, 520, 100, 26);
+    按钮票据二删除 = MakeButton(this, "按钮票据二删除", "票据二删除");
+    按钮票据二删除->setGeometry(396, 520, 100, 26);
+    按钮票据二打印 = MakeButton(this, "按钮票据二打印", "票据二打印");
+    按钮票据二打印->setGeometry(502, 520, 100, 26);
+
+    编辑框合计价格 = HiddenBox(this, "编辑框合计价格");
+    编辑框外加工合计价格 = HiddenBox(this, "编辑框外加工合计价格");
+    编辑框项目成本价合计 = HiddenBox(this, "编辑框项目成本价合计");
+    编辑框外加工成本合计 = HiddenBox(this, "编辑框外加工成本合计");
+
+    BuildPaymentStrip();
+
+    connect(高级选择夹1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            编辑框外加工牙位->setFocus();
+        else
+            编辑框收费项目->setFocus();
+    });
+    connect(按钮查询, &QPushButton::clicked, this, &BillArea::OpenFeeItemPicker);
+    connect(按钮8, &QPushButton::clicked, this, &BillArea::AddFeeLine);
+    connect(按钮查找, &QPushButton::clicked, this, &BillArea::OpenLabItemPicker);
+    connect(按钮添加外加工票据, &QPushButton::clicked, this, &BillArea::AddLabLine);
+    connect(按钮票据一清空, &QPushButton::clicked, this, &BillArea::ClearFeeBill);
+    connect(按钮票据一删除, &QPushButton::clicked, this, &BillArea::DeleteFeeLine);
+    connect(按钮票据一打印, &QPushButton::clicked, this, &BillArea::PrintFeeBill);
+    connect(按钮票据二清空, &QPushButton::clicked, this, &BillArea::ClearLabBill);
+    connect(按钮票据二删除, &QPushButton::clicked, this, &BillArea::DeleteLabLine);
+    connect(按钮票据二打印, &QPushButton::clicked, this, &BillArea::PrintLabBill);
+    if (VariantOf(kind_).updatesArrears)
+        connect(编辑框已付款, &QLineEdit::textChanged, this, &BillArea::UpdateArrears);
+
+    // The Enter steps of the entry pages.
+    OnEnter(编辑框收费项目, [this] { OpenFeeItemPicker(); });
+    OnEnter(编辑框数量, [this] { AddFeeLine(); });
+    OnEnter(编辑框外加工牙位, [this] { FocusEntry(编辑框加工项目); });
+    OnEnter(编辑框加工项目, [this] { FocusEntry(组合框2); });
+    OnEnter(组合框2, [this] {
+        OpenLabItemPicker();
+        FocusEntry(编辑框外加工数量);
+    });
+    OnEnter(编辑框外加工数量, [this] {
+        AddLabLine();
+        FocusEntry(编辑框外加工牙位);
+    });
+
+    SetUpFeeBill();
+    SetUpLabBill();
+}
+
+void BillArea::BuildFeePage(QWidget* page)
+{
+    Caption(page, "查询条件：", 8, 6, 70);
+    编辑框收费项目 = Box(page, "编辑框收费项目", 78, 6, 180);
+    按钮查询 = MakeButton(page, "按钮查询", "查  询");
+    按钮查询->setGeometry(264, 5, 70, 26);
+
+    Caption(page, "收费项目：", 8, 34, 70);
+    透明标签收费项目 = ValueLabel(page, "透明标签收费项目", 78, 34, 200);
+    Caption(page, "规格或备注：", 290, 34, 80);
+    透明标签备注信息 = ValueLabel(page, "透明标签备注信息", 370, 34, 220);
+
+    Caption(page, "单位：", 8, 60, 40);
+    透明标签单位 = ValueLabel(page, "透明标签单位", 48, 60, 60);
+    Caption(page, "单价：", 112, 60, 40);
+    透明标签单价 = ValueLabel(page, "透明标签单价", 152, 60, 80);
+    编辑框成本价 = HiddenBox(page, "编辑框成本价");
+    Caption(page, "数量：", 240, 60, 40);
+    编辑框数量 = Box(page, "编辑框数量", 280, 60, 60);
+    透明标签31 = ValueLabel(page, "透明标签31", 344, 60, 50);
+    按钮8 = MakeButton(page, "按钮8", "添加到票据");
+    按钮8->setGeometry(480, 59, 100, 26);
+}
+
+void BillArea::BuildLabPage(QWidget* page)
+{
+    Caption(page, "牙位：", 8, 6, 40);
+    编辑框外加工牙位 = Box(page, "编辑框外加工牙位", 48, 6, 90);
+    Caption(page, "加工项目：", 146, 6, 70);
+    编辑框加工项目 = Box(page, "编辑框加工项目", 216, 6, 110);
+    组合框2 = NamedControl<QComboBox>(page, "组合框2");
+    组合框2->setGeometry(332, 6, 160, 24);
+    按钮查找 = MakeButton(page, "按钮查找", "查  找");
+    按钮查找->setGeometry(500, 5, 70, 26);
+
+    Caption(page, "加工项目：", 8, 34, 70);
+    透明标签加工项目 = ValueLabel(page, "透明标签加工项目", 78, 34, 200);
+    Caption(page, "生产厂家：", 290, 34, 70);
+    透明标签生产厂家 = ValueLabel(page, "透明标签生产厂家", 360, 34, 230);
+
+    Caption(page, "单位：", 8, 60, 40);
+    透明标签收费单位 = ValueLabel(page, "透明标签收费单位", 48, 60, 60);
+    Caption(page, "售价：", 112, 60, 40);
+    透明标签售价 = ValueLabel(page, "透明标签售价", 152, 60, 80);
+    编辑框外加工成本价 = HiddenBox(page, "编辑框外加工成本价");
+    Caption(page, "数量：", 240, 60, 40);
+    编辑框外加工数量 = Box(page, "编辑框外加工数量", 280, 60, 60);
+    透明标签单位颗 = ValueLabel(page, "透明标签单位颗", 344, 60, 50);
+    按钮添加外加工票据 = MakeButton(page, "按钮添加外加工票据", "添加到票据");
+    按钮添加外加工票据->setGeometry(480, 59, 100, 26);
+}
+
+void BillArea::BuildPaymentStrip()
+{
+    const BillAreaVariant& variant = VariantOf(kind_);
+    分组框6 = NamedControl<QGroupBox>(this, "分组框6");
+    分组框6->setGeometry(0, 550, 604, 70);
+    Caption(分组框6, QString::fromUtf8(variant.totalCaption), 8, 24, 70);
+    透明标签57 = ValueLabel(分组框6, "透明标签57", 78, 24, 70);
+    Caption(分组框6, "元", 148, 24, 16);
+    Caption(分组框6, "实际收取：", 170, 24, 70);
+    编辑框已付款 = Box(分组框6, "编辑框已付款", 240, 24, 70);
+    Caption(分组框6, "元", 312, 24, 16);
+    Caption(分组框6, QString::fromUtf8(variant.arrearsCaption), 334, 24, 70);
+    编辑框欠费金额 = Box(分组框6, "编辑框欠费金额", 404, 24, 70);
+    Caption(分组框6, "元", 476, 24, 16);
+}
+
+BillArea* BillArea::OfCaller(QWidget* caller)
+{
+    if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
+        return window->票据区;
+    return nullptr;
+}
+
+void BillArea::SetUpFeeBill()
+{
+    const BillAreaVariant& variant = VariantOf(kind_);
+    static const char* const headings[] = {"序号", "收费项目", "规格或备注", "单位", "单价",
+                                           "成本价", "数量", "合计", "成本价合计", "门诊号"};
+    const int widths[] = {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50,
+                          0, variant.feeQuantityWidth, 60, 0, 0};
+    高级表格2->SetColumnCount(10);
+    高级表格2->SetRowCount(2);
+    for (int c = 0; c < 10; ++c) {
+        高级表格2->SetCellText(1, c, QString::fromUtf8(headings[c]));
+        高级表格2->SetColumnWidth(c, widths[c]);
+    }
+    高级表格2->MergeTitleRow("一般诊疗项目收费清单  （票据一）", 10);
+    高级表格2->SetBlockAlignment(0, 0, 1, 9, Qt::AlignCenter);
+    高级表格2->SetRowFont(0, 14, true);
+}
+
+void BillArea::SetUpLabBill()
+{
+    const int span = VariantOf(kind_).labTitleSpan;
+    static const char* const headings[] = {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价",
+                                           "成本价", "数量", "合计", "成本价合计", "门诊号"};
+    const int widths[] = {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0};
+    高级表格3->SetColumnCount(11);
+    高级表格3->SetRowCount(2);
+    for (int c = 0; c < 11; ++c) {
+        高级表格3->SetCellText(1, c, QString::fromUtf8(headings[c]));
+        高级表格3->SetColumnWidth(c, widths[c]);
+    }
+    高级表格3->MergeTitleRow("外加工项目收费清单  （票据二）", span);
+    高级表格3->SetBlockAlignment(0, 0, 1, span - 1, Qt::AlignCenter);
+    高级表格3->SetRowFont(0, 14, true);
+}
+
+void BillArea::FillLabCombo()
+{
+    records_.Run("select * from 外加工厂家");
+    const int count = records_.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        组合框2->addItem(records_.Read("厂家全称"), i);
+        records_.MoveNext();
+    }
+    records_.Close();
+    组合框2->setCurrentIndex(组合框2->count() > 0 ? 0 : -1);
+}
+
+void BillArea::OpenFeeItemPicker()
+{
+    App().FeeItemPickerCaller = owner_;
+    FeeItemPickerWindow picker(owner_);
+    picker.exec();
+    FocusEntry(编辑框数量);
+}
+
+void BillArea::OpenLabItemPicker()
+{
+    App().LabItemPickerCaller = owner_;
+    FocusEntry(编辑框外加工数量);
+    LabItemPickerWindow picker(owner_);
+    picker.exec();
+    RecomputeBillTotals();
+}
+
+void BillArea::AddFeeLine()
+{
+    if (透明标签收费项目->text().isEmpty()) {
+        ShowMessage("操作程序有误！请先选择收费项目。", 0, "温馨提示！");
+        FocusEntry(编辑框收费项目);
+        return;
+    }
+    if (编辑框数量->text().isEmpty()) {
+        ShowMessage("操作程序有误！请填写数量后再添加到票据。", 0, "温馨提示！");
+        FocusEntry(编辑框数量);
+        return;
+    }
+    const int row = 高级表格2->RowCount();
+    高级表格2->SetRowCount(row + 1);
+    AdjustBillColumnWidths();
+
+    const double quantity = ToNumber(编辑框数量->text());
+    高级表格2->SetCellText(row, 0, QString::number(row - 1));
+    高级表格2->SetCellText(row, 1, 透明标签收费项目->text());
+    高级表格2->SetCellText(row, 2, 透明标签备注信息->text());
+    高级表格2->SetCellText(row, 3, 透明标签单位->text());
+    高级表格2->SetCellText(row, 4, 透明标签单价->text());
+    高级表格2->SetCellText(row, 5, 编辑框成本价->text());
+    高级表格2->SetCellText(row, 6, 编辑框数量->text());
+    高级表格2->SetCellText(row, 7, Money2(ToNumber(透明标签单价->text()) * quantity));
+    高级表格2->SetCellText(row, 8, Money2(ToNumber(编辑框成本价->text()) * quantity));
+
+    ClearBillEntry();
+    FocusEntry(编辑框收费项目);
+    高级表格2->SetBlockAlignment(2, 1, row, 2, Qt::AlignLeft);
+    RecomputeBillTotals();
+}
+
+void BillArea::AddLabLine()
+{
+    if (编辑框外加工牙位->text().isEmpty()) {
+        ShowMessage("请填写您需要做外加工项目的牙位信息。", 0, "温馨提示！");
+        FocusEntry(编辑框外加工牙位);
+        return;
+    }
+    if (编辑框外加工数量->text().isEmpty()) {
+        ShowMessage("请填写您需要做外加工的数量信息。", 0, "温馨提示！");
+        FocusEntry(编辑框外加工数量);
+        return;
+    }
+    if (透明标签加工项目->text().isEmpty()) {
+        ShowMessage("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", 0, "温馨提示！");
+        FocusEntry(编辑框加工项目);
+        return;
+    }
+    const int row = 高级表格3->RowCount();
+    高级表格3->SetRowCount(row + 1);
+    高级表格3->SetCellText(row, 0, QString::number(row - 1));
+    高级表格3->SetCellText(row, 1, 编辑框外加工牙位->text());
+    高级表格3->SetCellText(row, 2, 透明标签加工项目->text());
+    高级表格3->SetCellText(row, 3, 透明标签生产厂家->text());
+    高级表格3->SetCellText(row, 4, 透明标签单位颗->text());
+    高级表格3->SetCellText(row, 5, 透明标签售价->text());
+    高级表格3->SetCellText(row, 6, 编辑框外加工成本价->text());
+    高级表格3->SetCellText(row, 7, 编辑框外加工数量->text());
+    const double quantity = ToNumber(高级表格3->CellText(row, 7));
+    高级表格3->SetCellText(row, 8, Money2(ToNumber(高级表格3->CellText(row, 5)) * quantity));
+    高级表格3->SetCellText(row, 9, Money2(ToNumber(高级表格3->CellText(row, 6)) * quantity));
+
+    高级表格3->SetBlockAlignment(2, 1, row, 3, Qt::AlignLeft);
+    AdjustBillColumnWidths();
+    ClearBillEntry();
+    FocusEntry(编辑框外加工牙位);
+    RecomputeBillTotals();
+}
+
+void BillArea::AdjustBillColumnWidths()
+{
+    const BillAreaVariant& variant = VariantOf(kind_);
+    高级表格2->SetColumnWidth(1, 高级表格2->RowCount() > FeeRowsBeforeNarrow
+                                      ? variant.feeNameNarrowWidth : variant.feeNameWidth);
+    高级表格3->SetColumnWidth(2, 高级表格3->RowCount() > LabRowsBeforeNarrow
+                                      ? LabItemNarrowWidth : LabItemWidth);
+}
+
+void BillArea::ClearBillEntry()
+{
+    for (QLabel* label : {透明标签收费项目, 透明标签备注信息, 透明标签单价, 透明标签单位})
+        label->clear();
+    编辑框成本价->clear();
+    编辑框数量->clear();
+    for (QLabel* label : {透明标签31, 透明标签加工项目, 透明标签生产厂家, 透明标签收费单位, 透明标签售价,
+                          透明标签单位颗})
+        label->clear();
+    编辑框加工项目->clear();
+    编辑框外加工成本价->clear();
+    编辑框外加工数量->clear();
+}
+
+void BillArea::DeleteFeeLine()
+{
+    const int row = 高级表格2->CursorRow();
+    if (高级表格2->RowCount() <= 2 || row < 2)
+        return;
+    高级表格2->DeleteRow(row);
+    RenumberBillLines(高级表格2);
+    RecomputeBillTotals();
+    AdjustBillColumnWidths();
+}
+
+void BillArea::DeleteLabLine()
+{
+    const int row = 高级表格3->CursorRow();
+    if (高级表格3->RowCount() < 3 || row < 2)
+        return;
+    高级表格3->DeleteRow(row);
+    RenumberBillLines(高级表格3);
+    RecomputeBillTotals();
+}
+
+void BillArea::ClearFeeBill()
+{
+    if (高级表格2->RowCount() < 3)
+        return;
+    高级表格2->SetRowCount(2);
+    RecomputeBillTotals();
+}
+
+void BillArea::ClearLabBill()
+{
+    if (高级表格3->RowCount() < 3)
+        return;
+    高级表格3->SetRowCount(2);
+    RecomputeBillTotals();
+}
+
+void BillArea::PrintFeeBill()
+{
+    if (高级表格2->RowCount() >= 3)
+        PrintGrid(高级表格2, owner_);
+}
+
+void BillArea::PrintLabBill()
+{
+    if (高级表格3->RowCount() >= 3)
+        PrintGrid(高级表格3, owner_);
+}
+
+void BillArea::RenumberBillLines(Grid* bill)
+{
+    for (int row = 2; row < bill->RowCount(); ++row)
+        bill->SetCellText(row, 0, QString::number(row - 1));
+}
+
+void BillArea::RecomputeBillTotals()
+{
+    编辑框合计价格->setText(ColumnSum(高级表格2, 7));
+    编辑框外加工合计价格->setText(ColumnSum(高级表格3, 8));
+    透明标签57->setText(Money2(ToNumber(编辑框合计价格->text()) + ToNumber(编辑框外加工合计价格->text())));
+    编辑框项目成本价合计->setText(Money2(ToNumber(ColumnSum(高级表格2, 8))));
+    编辑框外加工成本合计->setText(Money2(ToNumber(ColumnSum(高级表格3, 9))));
+    SetBoxText(编辑框已付款, 透明标签57->text());
+}
+
+void BillArea::UpdateArrears()
+{
+    const double arrears = ToNumber(透明标签57->text()) - ToNumber(编辑框已付款->text());
+    编辑框欠费金额->setText(arrears >= -1e-7 ? Money2(arrears) : QString());
+}
+
+int BillArea::FeeLineCount() const
+{
+    return 高级表格2->RowCount() - 2;
+}
+
+int BillArea::LabLineCount() const
+{
+    return 高级表格3->RowCount() - 2;
+}
+
+void BillArea::FocusEntry(QWidget* box)
+{
+    for (int page = 0; page < 高级选择夹1->count(); ++page)
+        if (高级选择夹1->widget(page)->isAncestorOf(box))
+            高级选择夹1->setCurrentIndex(page);
+    box->setFocus();
+}

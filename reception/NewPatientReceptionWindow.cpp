@@ -1,0 +1,348 @@
+#include "reception/NewPatientReceptionWindow.h"
+
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "reception/AddressPickerWindow.h"
+#include "reception/BillArea.h"
+#include "reception/ClinicalBlock.h"
+#include "reception/ReceptionControls.h"
+#include "reception/VisitWriter.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("NewPatientReceptionWindow");
+    SetOuterSize(this, 1024, 738);
+    IgnoreEscape(this);
+
+    分组框1 = NamedControl<QGroupBox>(this, "分组框1");
+    分组框1->setGeometry(0, 0, 1008, 40);
+    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
+    透明标签63 = ValueLabel(分组框1, "透明标签63", 600, 10, 400);
+    透明标签63->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    编辑框患者ID = HiddenBox(分组框1, "编辑框患者ID");
+
+    BuildPatientBlock();
+
+    分组框3 = NamedControl<QGroupBox>(this, "分组框3");
+    分组框3->setGeometry(4, 222, 392, 260);
+    临床区 = new ClinicalBlock(分组框3, "按钮5", "按钮4");
+    临床区->setGeometry(4, 18, 384, 236);
+
+    分组框4 = NamedControl<QGroupBox>(this, "分组框4");
+    分组框4->setTitle("既往就诊史");
+    分组框4->setGeometry(4, 484, 392, 188);
+    高级表格1 = NamedControl<Grid>(分组框4, "高级表格1");
+    高级表格1->setGeometry(3, 18, 386, 166);
+
+    票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
+    票据区->setGeometry(400, 46, 604, 620);
+    超级按钮保存病历 = new PictureButton(票据区->分组框6, "保存病历", ":/pictures/save_visit.png");
+    超级按钮保存病历->setObjectName("超级按钮保存病历");
+    超级按钮保存病历->setGeometry(510, 8, 88, 58);
+
+    透明标签5 = ValueLabel(this, "透明标签5", 8, 674, 990);
+    透明标签5->setText("注意：实际收取是您优惠后实际给患者的总价，此项有利于业务流水的统计。");
+
+    临床区->LinkBills(票据区);
+
+    connect(编辑框姓名, &QLineEdit::textChanged, this, &NewPatientReceptionWindow::LookUpName);
+    OnFocusLost(编辑框姓名, [this] { CheckName(); });
+    connect(按钮3, &QPushButton::clicked, this, &NewPatientReceptionWindow::SearchPatient);
+    connect(按钮添加到患者资料库, &QPushButton::clicked, this,
+            &NewPatientReceptionWindow::RegisterPatient);
+    connect(编辑框患者ID, &QLineEdit::textChanged, this, &NewPatientReceptionWindow::LoadVisitHistory);
+    connect(按钮选择地址, &QPushButton::clicked, this, &NewPatientReceptionWindow::OpenAddressPicker);
+    connect(超级按钮保存病历, &QToolButton::clicked, this, &NewPatientReceptionWindow::SaveVisit);
+
+    // Enter moves along the patient block into the clinical block.
+    OnEnter(编辑框姓名, [this] { 组合框性别->setFocus(); });
+    OnEnter(组合框性别, [this] { 编辑框年龄->setFocus(); });
+    OnEnter(编辑框年龄, [this] { 编辑框电话->setFocus(); });
+    OnEnter(编辑框电话, [this] { 编辑框住址->setFocus(); });
+    OnEnter(编辑框住址, [this] { 编辑框参合证号->setFocus(); });
+    OnEnter(编辑框参合证号, [this] { 临床区->编辑框体温->setFocus(); });
+
+    // Creation.
+    setWindowTitle(App().InstitutionName + "新患者接诊");
+    透明标签就诊时间->setText(FormatDate(Now()));
+    透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
+    透明标签63->setText(App().ProductTitle);
+    高级表格1->SetColumnCount(4);
+    高级表格1->SetRowCount(1);
+    const QString headings[] = {"就诊时间", "临床诊断", "治疗措施", "欠费"};
+    const int widths[] = {80, 110, 134, 60};
+    for (int c = 0; c < 4; ++c) {
+        高级表格1->SetCellText(0, c, headings[c]);
+        高级表格1->SetColumnWidth(c, widths[c]);
+    }
+    高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
+    数据库连接1.OpenProgramDatabase();
+    票据区->FillLabCombo();
+    NextOutpatientNumber();
+}
+
+NewPatientReceptionWindow::~NewPatientReceptionWindow()
+{
+    // Take the focus away while the handlers can still run, so no name check runs on a half
+    // destroyed window.
+    closing_ = true;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void NewPatientReceptionWindow::BuildPatientBlock()
+{
+    分组框2 = NamedControl<QGroupBox>(this, "分组框2");
+    分组框2->setGeometry(4, 44, 392, 176);
+
+    Caption(分组框2, "门诊号：", 8, 18, 50);
+    透明标签门诊号 = ValueLabel(分组框2, "透明标签门诊号", 58, 18, 70);
+    Caption(分组框2, "患者ID：", 130, 18, 50);
+    透明标签患者ID = ValueLabel(分组框2, "透明标签患者ID", 180, 18, 60);
+    Caption(分组框2, "就诊时间：", 244, 18, 64);
+    透明标签就诊时间 = ValueLabel(分组框2, "透明标签就诊时间", 308, 18, 80);
+
+    Caption(分组框2, "姓 名：", 8, 48, 48);
+    编辑框姓名 = Box(分组框2, "编辑框姓名", 56, 48, 90);
+    Caption(分组框2, "性 别：", 152, 48, 48);
+    组合框性别 = NamedControl<QComboBox>(分组框2, "组合框性别");
+    组合框性别->addItems({"男", "女"});
+    组合框性别->setCurrentIndex(0);
+    组合框性别->setGeometry(200, 48, 56, 24);
+    Caption(分组框2, "年 龄：", 262, 48, 48);
+    编辑框年龄 = Box(分组框2, "编辑框年龄", 310, 48, 74);
+
+    Caption(分组框2, "电 话：", 8, 78, 48);
+    编辑框电话 = Box(分组框2, "编辑框电话", 56, 78, 130);
+    Caption(分组框2, "住 址：", 8, 108, 48);
+    编辑框住址 = Box(分组框2, "编辑框住址", 56, 108, 262);
+    按钮选择地址 = MakeButton(分组框2, "按钮选择地址", "选 择");
+    按钮选择地址->setGeometry(322, 107, 62, 26);
+    Caption(分组框2, "参合证号", 192, 78, 56);
+    编辑框参合证号 = Box(分组框2, "编辑框参合证号", 250, 78, 134);
+
+    按钮3 = MakeButton(分组框2, "按钮3", "查找患者");
+    按钮3->setGeometry(56, 140, 120, 28);
+    按钮添加到患者资料库 = MakeButton(分组框2, "按钮添加到患者资料库", "添加到患者资料库");
+    按钮添加到患者资料库->setGeometry(200, 140, 150, 28);
+}
+
+void NewPatientReceptionWindow::FillPatientFields()
+{
+    组合框性别->setCurrentIndex(记录集1.Read("性别") == "男" ? 0 : 1);
+    编辑框年龄->setText(记录集1.Read("年龄"));
+    编辑框住址->setText(记录集1.Read("住址"));
+    编辑框电话->setText(记录集1.Read("电话"));
+    编辑框参合证号->setText(记录集1.Read("参合证号"));
+    SetBoxText(编辑框患者ID, 记录集1.Read("患者ID"));
+}
+
+void NewPatientReceptionWindow::ClearPatientFields()
+{
+    组合框性别->setCurrentIndex(0);
+    编辑框年龄->clear();
+    编辑框住址->clear();
+    编辑框参合证号->clear();
+    编辑框电话->clear();
+}
+
+bool NewPatientReceptionWindow::CurrentRowsHoldPatientKey()
+{
+    const QString key = 编辑框患者ID->text();
+    const int count = 记录集1.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        if (!key.isEmpty() && 记录集1.Read("患者ID") == key)
+            return true;
+        记录集1.MoveNext();
+    }
+    return false;
+}
+
+void NewPatientReceptionWindow::LookUpName()
+{
+    const QString name = 编辑框姓名->text();
+    if (name.isEmpty()) {
+        ClearPatientFields();
+        记录集1.Close();
+        return;
+    }
+    记录集1.Run("select * from 患者资料 where 姓名= " + QuoteSqlText(name));
+    const int count = 记录集1.RecordCount();
+    if (count == 0) {
+        ClearPatientFields();
+        SetBoxText(编辑框患者ID, QString());
+    } else if (count == 1) {
+        FillPatientFields();
+    } else if (!CurrentRowsHoldPatientKey()) {
+        // Several namesakes: the key of an earlier patient must not stay on the form.
+        SetBoxText(编辑框患者ID, QString());
+    }
+    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::CheckName()
+{
+    if (closing_)
+        return;
+    if (!编辑框姓名->text().isEmpty()) {
+        QString name = 编辑框姓名->text();
+        name.removeIf([](QChar c) { return c.isSpace(); });
+        SetBoxText(编辑框姓名, name);
+        记录集1.Run("select * from 患者资料 where 姓名= " + QuoteSqlText(name));
+        const int count = 记录集1.RecordCount();
+        if (count > 1)
+            ShowMessage("患者资料库中有" + QString::number(count) + "位重名患者，是否选择添加？", 36,
+                        "温馨提示！");
+        else if (count == 1)
+            FillPatientFields();
+    }
+    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::SearchPatient()
+{
+    记录集1.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(编辑框姓名->text()));
+    if (记录集1.RecordCount() == 0)
+        ShowMessage("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", 0, "信息提示！");
+    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::RegisterPatient()
+{
+    const QString name = 编辑框姓名->text();
+    if (name.isEmpty()) {
+        ShowMessage("请正确填写患者姓名再点击添加到患者信息库", 0, "温馨提示！");
+        return;
+    }
+    if (编辑框年龄->text().isEmpty()) {
+        ShowMessage("请正确填写患者年龄再点击添加到患者信息库", 0, "温馨提示！");
+        return;
+    }
+    if (编辑框住址->text().isEmpty()) {
+        ShowMessage("请正确填写患者家庭住址或工作单位再点击添加到患者信息库", 0, "温馨提示！");
+        return;
+    }
+    记录集1.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(name));
+    const int namesakes = 记录集1.RecordCount();
+    记录集1.Close();
+    if (namesakes >= 1
+        && ShowMessage("患者资料库中有与" + name + "同名患者" + QString::number(namesakes)
+                           + "位，是否继续添加？",
+                       52, "温馨提示！") != AnswerYes)
+        return;
+
+    // The row is saved only when every column was written; otherwise nothing is added.
+    const bool added = 记录集1.Run("select * from 患者资料") && 记录集1.AddRow()
+        && 记录集1.Write("姓名", name) && 记录集1.Write("修改时间", FormatDateTime(Now()))
+        && 记录集1.Write("性别", 组合框性别->currentText())
+        && 记录集1.Write("年龄", 编辑框年龄->text()) && 记录集1.Write("住址", 编辑框住址->text())
+        && 记录集1.Write("电话", 编辑框电话->text())
+        && 记录集1.Write("参合证号", 编辑框参合证号->text())
+        && 记录集1.Write("简码", PinyinInitials(name).toUpper()) && 记录集1.Save();
+    记录集1.Close();
+    if (!added) {
+        ShowMessage("患者" + name + "的资料添加失败。。", 0, "温馨提示！");
+        return;
+    }
+    ShowMessage("患者" + name + "的资料已添加成功。", 0, "温馨提示！");
+
+    记录集1.Run("select * from 患者资料 where 姓名 =" + QuoteSqlText(name) + " order by 患者ID desc");
+    const QString key = 记录集1.Read("患者ID");
+    SetBoxText(编辑框患者ID, key);
+    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::LoadVisitHistory()
+{
+    const QString key = 编辑框患者ID->text();
+    透明标签患者ID->setText(key);
+    if (key.isEmpty()) {
+        高级表格1->SetRowCount(1);
+        return;
+    }
+    记录集1.Run("select * from 病历记录 where 患者ID = " + QuoteSqlText(key));
+    const int count = 记录集1.RecordCount();
+    高级表格1->SetRowCount(count + 1);
+    for (int row = 1; row <= count; ++row) {
+        高级表格1->SetCellText(row, 0, FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
+        高级表格1->SetCellText(row, 1, 记录集1.Read("初步诊断"));
+        高级表格1->SetCellText(row, 2, 记录集1.Read("治疗措施"));
+        高级表格1->SetCellText(row, 3, Money2(ToNumber(记录集1.Read("欠费"))));
+        记录集1.MoveNext();
+    }
+    高级表格1->SetBlockAlignment(1, 1, count, 2, Qt::AlignLeft);
+    高级表格1->SetColumnWidth(2, count > 9 ? 118 : 134);
+    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::OpenAddressPicker()
+{
+    App().AddressPickerCaller = {1, this};
+    AddressPickerWindow picker(this);
+    picker.exec();
+}
+
+void NewPatientReceptionWindow::NextOutpatientNumber()
+{
+    const QString last = LastOutpatientNumber(记录集1);
+    if (!last.isEmpty())
+        App().LastOutpatientNumber = last;
+    透明标签门诊号->setText(NumberText(ToNumber(App().LastOutpatientNumber) + 1));
+}
+
+void NewPatientReceptionWindow::SaveVisit()
+{
+    if (编辑框患者ID->text().isEmpty()) {
+        ShowMessage("患者基本信息不完善，或未添加到患者资料库。", 0, "温馨提示！");
+        return;
+    }
+    if (!ConfirmVisitSave(*临床区, *票据区))
+        return;
+    const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
+                               透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
+                               编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
+    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::NewPatient, patient, *临床区, *票据区))
+        return;
+    NextOutpatientNumber();
+    ResetAfterSave();
+}
+
+void NewPatientReceptionWindow::ResetAfterSave()
+{
+    // When both bills were empty no clear recomputes; the totals are recomputed once so that an
+    // amount typed for this patient does not stay for the next one.
+    const bool billsHadLines = 票据区->FeeLineCount() > 0 || 票据区->LabLineCount() > 0;
+    票据区->ClearFeeBill();
+    票据区->ClearLabBill();
+    if (!billsHadLines)
+        票据区->RecomputeBillTotals();
+    票据区->ClearBillEntry();
+    ClearVisitFields();
+    票据区->高级选择夹1->setCurrentIndex(0);
+}
+
+void NewPatientReceptionWindow::ClearVisitFields()
+{
+    SetBoxText(编辑框姓名, QString());
+    SetBoxText(临床区->编辑框牙位, QString());
+    SetBoxText(临床区->编辑框天数, QString());
+    for (QLineEdit* box : {临床区->编辑框心率, 临床区->编辑框体温, 临床区->编辑框舒张压, 临床区->编辑框收缩压,
+                           临床区->编辑框初步诊断, 临床区->编辑框治疗措施})
+        box->clear();
+    临床区->编辑框病历摘要->clear();
+    SetBoxText(编辑框患者ID, QString());
+    for (QLineEdit* box : {票据区->编辑框成本价, 票据区->编辑框外加工成本合计, 票据区->编辑框外加工成本价,
+                           票据区->编辑框项目成本价合计})
+        box->clear();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Small builders for the controls the reception windows place by position.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class TransparentLabel;
+
+// A fixed caption label.
+void Caption(QWidget* parent, const QString& text, int x, int y, int width);
+// A named label that shows a value.
+TransparentLabel* ValueLabel(QWidget* parent, const QString& name, int x, int y, int width);
+// A named edit box.
+QLineEdit* Box(QWidget* parent, const QString& name, int x, int y, int width);
+// A named box the user never sees: window state passed between handlers.
+QLineEdit* HiddenBox(QWidget* parent, const QString& name);

@@ -1,0 +1,63 @@
+#include "support/ReceptionDriver.h"
+
+#include "reception/BillArea.h"
+#include "support/TestSupport.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+QStringList RowCells(const Grid* grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        cells << grid->CellText(row, c);
+    return cells;
+}
+
+int HorizontalAlignment(const Grid* grid, int row, int column)
+{
+    const QTableWidgetItem* cell = grid->item(row, column);
+    return cell ? int(cell->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+}
+
+void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        QApplication::setActiveWindow(window);
+}
+
+void AddFeeItem(BillArea* bills, const QString& name, const QString& price, const QString& cost,
+                const QString& quantity)
+{
+    bills->高级选择夹1->setCurrentIndex(0);
+    bills->透明标签收费项目->setText(name);
+    bills->透明标签备注信息->setText("备注" + name);
+    bills->透明标签单位->setText("次");
+    bills->透明标签单价->setText(price);
+    bills->透明标签31->setText("次");
+    bills->编辑框成本价->setText(cost);
+    ReplaceText(bills->编辑框数量, quantity);
+    ClickButton(bills->按钮8);
+}
+
+void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, const QString& lab,
+                const QString& price, const QString& cost, const QString& quantity)
+{
+    bills->高级选择夹1->setCurrentIndex(1);
+    ReplaceText(bills->编辑框外加工牙位, tooth);
+    bills->透明标签加工项目->setText(name);
+    bills->透明标签生产厂家->setText(lab);
+    bills->透明标签收费单位->setText("颗");
+    bills->透明标签单位颗->setText("颗");
+    bills->透明标签售价->setText(price);
+    bills->编辑框外加工成本价->setText(cost);
+    ReplaceText(bills->编辑框外加工数量, quantity);
+    ClickButton(bills->按钮添加外加工票据);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Driving the reception windows' bill area in tests: bill lines are added as a user does after
+// a pick, with the entry labels holding what the item pickers write there.
+#include <QString>
+
+#include <QStringList>
+
+class BillArea;
+class Grid;
+class QWidget;
+
+// The cells of one grid row, left to right.
+QStringList RowCells(const Grid* grid, int row);
+// The horizontal alignment of a cell; -1 for a cell never written.
+int HorizontalAlignment(const Grid* grid, int row, int column);
+
+// Shows a window and makes it the active one, so that focus moves can be seen.
+void ShowActive(QWidget* window);
+
+// Puts a fee item on the fee page as the fee-item picker leaves it, types the quantity and
+// clicks "添加到票据".
+void AddFeeItem(BillArea* bills, const QString& name, const QString& price, const QString& cost,
+                const QString& quantity);
+
+// Types the tooth position, puts a lab item on the lab page as the lab-item picker leaves it,
+// types the quantity and clicks "添加到票据".
+void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, const QString& lab,
+                const QString& price, const QString& cost, const QString& quantity);
