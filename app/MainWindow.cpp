@@ -12,6 +12,8 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "records/LabOrderManagementWindow.h"
+#include "records/LabStatementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
@@ -275,6 +277,8 @@ void MainWindow::OpenLabOrderManagement()
 {
     if (!LoginGate())
         return;
+    LabOrderManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenOutpatientRecordQuery()
@@ -302,6 +306,8 @@ void MainWindow::OpenLabStatement()
 {
     if (!CheckAdministrator())
         return;
+    LabStatementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenFeeItemManagement()

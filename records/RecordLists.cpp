@@ -116,6 +116,13 @@ QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName)
     return box;
 }
 
+QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName)
+{
+    QComboBox* box = MakeEditableCombo(parent, objectName);
+    box->lineEdit()->setReadOnly(true);
+    return box;
+}
+
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName)
 {
     QDateEdit* box = NamedControl<QDateEdit>(parent, objectName);

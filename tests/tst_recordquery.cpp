@@ -1,5 +1,5 @@
 // The outpatient record query: the chosen visit's detail and bills, printing, deleting a visit
-// and the repayment gate.
+// and opening it from the main window.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -35,8 +35,7 @@ private slots:
     void deleteButtonOnlyForAdministrator();
     void failedLineDeleteDeletesNothing();
     void deletingOnlyVisitEmptiesDetail();
-    void repaymentGate_data();
-    void repaymentGate();
+    void openedFromMainWindow();
 };
 
 void RecordQueryTest::detailOfTheNewestVisit()
@@ -410,44 +409,12 @@ void RecordQueryTest::deletingOnlyVisitEmptiesDetail()
     QCOMPARE(window.高级表格2->RowCount(), 2);
 }
 
-void RecordQueryTest::repaymentGate_data()
+void RecordQueryTest::openedFromMainWindow()
 {
-    QTest::addColumn<QString>("level");
-    QTest::addColumn<int>("answer");   // 0 = no question
-    QTest::addColumn<QString>("opens");
-    QTest::newRow("doctor, No") << "医生" << int(AnswerNo) << "";
-    QTest::newRow("doctor, Yes") << "医生" << int(AnswerYes) << "LoginWindow";
-    QTest::newRow("administrator") << "管理员" << 0 << "RecordQueryRepaymentWindow";
-}
-
-void RecordQueryTest::repaymentGate()
-{
-    QFETCH(QString, level);
-    QFETCH(int, answer);
-    QFETCH(QString, opens);
     TestProgram program;
-    AddVisit(program, 1, {{"欠费", "300"}});
-    program.LogInAs("someone", level);
-    OutpatientRecordQueryWindow window;
-    QVERIFY(!window.选择框还款->isHidden());
-
-    MessageScript messages;
-    if (answer != 0)
-        messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", 52, "操作提示！", answer);
-    QString opened;
-    if (!opens.isEmpty())
-        OnModal(opens, [&](QDialog* dialog) {
-            opened = dialog->objectName();
-            QVERIFY(window.选择框还款->isChecked());
-            dialog->reject();
-        });
-    ClickButton(window.选择框还款);
-    VERIFY_MESSAGES(messages);
-    VERIFY_MODALS();
-    QCOMPARE(opened, opens);
-    // A refused user's box is unticked; the dialog's close box leaves it ticked.
-    QCOMPARE(window.选择框还款->isChecked(), level == "管理员");
-    QCOMPARE(ReadField(program, "select * from 病历记录 where 门诊号 = 1", "欠费"), QString("300"));
+    program.LogInAs("李医生", "医生");
+    QVERIFY(OpensFromMainWindow("超级按钮门诊记录查询", "OutpatientRecordQueryWindow"));
+    QVERIFY(OpensFromMainWindow("门诊记录查询", "OutpatientRecordQueryWindow"));
 }
 
 QTEST_MAIN(RecordQueryTest)

@@ -1,4 +1,5 @@
-// Repaying a visit's arrears through the repayment dialog of each owner window.
+// Repaying a visit's arrears through the repayment dialog of each owner window, and the
+// owners' gate in front of it.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -8,6 +9,8 @@
 #include <memory>
 
 #include "RecordsFixture.h"
+#include "platform/Platform.h"
+#include "records/LabOrderManagementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RepaymentWindow.h"
 #include "text/TextRoutines.h"
@@ -32,18 +35,23 @@ struct Owner {
     QString dialogName;
 };
 
-Owner OpenOwner(const QString& kind)
+template <class W>
+Owner OwnerOf(W* window, const QString& dialogName)
 {
     Owner owner;
-    if (kind == "record query") {
-        auto* window = new OutpatientRecordQueryWindow;
-        owner.window.reset(window);
-        owner.number = window->编辑框门诊号;
-        owner.arrears = window->透明欠费;
-        owner.box = window->选择框还款;
-        owner.dialogName = "RecordQueryRepaymentWindow";
-    }
+    owner.window.reset(window);
+    owner.number = window->编辑框门诊号;
+    owner.arrears = window->透明欠费;
+    owner.box = window->选择框还款;
+    owner.dialogName = dialogName;
     return owner;
+}
+
+Owner OpenOwner(const QString& kind)
+{
+    if (kind == "record query")
+        return OwnerOf(new OutpatientRecordQueryWindow, "RecordQueryRepaymentWindow");
+    return OwnerOf(new LabOrderManagementWindow, "LabOrderRepaymentWindow");
 }
 
 void AddOwingVisit(TestProgram& program, const QString& arrears)
@@ -77,7 +85,7 @@ QStringList Repay(Owner& owner, const QString& amount)
 
 QStringList Owners()
 {
-    return {"record query"};
+    return {"record query", "lab order"};
 }
 
 } // namespace
@@ -91,6 +99,8 @@ private slots:
     void cancelAndCloseBox();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void gate_data();
+    void gate();
 };
 
 void RepaymentTest::repay_data()
@@ -231,6 +241,52 @@ void RepaymentTest::failedSaveChangesNothing()
     QCOMPARE(view.arrears->text(), QString("300.00"));
     QVERIFY(!view.box->isHidden());
     QVERIFY(!view.box->isChecked());
+}
+
+void RepaymentTest::gate_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("answer");   // 0 = no question
+    QTest::addColumn<QString>("opens");
+    for (const QString& owner : Owners()) {
+        const QString dialog = owner == "record query" ? "RecordQueryRepaymentWindow" : "LabOrderRepaymentWindow";
+        QTest::newRow(qPrintable(owner + ": doctor, No")) << owner << "医生" << int(AnswerNo) << "";
+        QTest::newRow(qPrintable(owner + ": doctor, Yes")) << owner << "医生" << int(AnswerYes) << "LoginWindow";
+        QTest::newRow(qPrintable(owner + ": administrator")) << owner << "管理员" << 0 << dialog;
+    }
+}
+
+// A refused user is asked about logging in and the box is unticked; an administrator gets the
+// dialog, whose close box leaves the box ticked.
+void RepaymentTest::gate()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, level);
+    QFETCH(int, answer);
+    QFETCH(QString, opens);
+    TestProgram program;
+    program.LogInAs("someone", level);
+    AddOwingVisit(program, "300");
+    Owner view = OpenOwner(owner);
+    QVERIFY(!view.box->isHidden());
+
+    MessageScript messages;
+    if (answer != 0)
+        messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", 52, "操作提示！", answer);
+    QString opened;
+    if (!opens.isEmpty())
+        OnModal(opens, [&](QDialog* dialog) {
+            opened = dialog->objectName();
+            QVERIFY(view.box->isChecked());
+            dialog->reject();
+        });
+    ClickButton(view.box);
+    VERIFY_MESSAGES(messages);
+    VERIFY_MODALS();
+    QCOMPARE(opened, opens);
+    QCOMPARE(view.box->isChecked(), level == "管理员");
+    QCOMPARE(ReadField(program, "select * from 病历记录 where 门诊号 = 7", "欠费"), QString("300"));
 }
 
 QTEST_MAIN(RepaymentTest)
