@@ -16,6 +16,9 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "records/LabOrderManagementWindow.h"
+#include "records/LabStatementWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
@@ -278,12 +281,16 @@ void MainWindow::OpenLabOrderManagement()
 {
     if (!LoginGate())
         return;
+    LabOrderManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenOutpatientRecordQuery()
 {
     if (!LoginGate())
         return;
+    OutpatientRecordQueryWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenBackOffice()
@@ -303,6 +310,8 @@ void MainWindow::OpenLabStatement()
 {
     if (!CheckAdministrator())
         return;
+    LabStatementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenFeeItemManagement()

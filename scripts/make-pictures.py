@@ -153,5 +153,13 @@ def main():
         (lambda x, y: min(segment(x, y, 10, 10, 22, 22, 2.2), segment(x, y, 22, 10, 10, 22, 2.2)), ORANGE),
     ], 32))
 
+    png(OUT + "print.png", 32, 32, icon([
+        (lambda x, y: box(x, y, 16, 10, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 10, 7, 4, 1)) - 1.0, GREY),
+        (lambda x, y: box(x, y, 16, 18, 11, 5, 2.5), BLUE),
+        (lambda x, y: box(x, y, 16, 23, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 23, 7, 4, 1)) - 1.0, GREY),
+    ], 32))
+
 
 main()

@@ -478,7 +478,9 @@ void AppTest::backOfficePassword()
     QCOMPARE(window.编辑框1->text(), QString("124"));
 
     ReplaceText(window.编辑框1, "123");
+    OnModal("BusinessSummaryWindow", [](QDialog* summary) { summary->reject(); });
     ClickButton(window.按钮1);
+    VERIFY_MODALS();
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
