@@ -127,6 +127,8 @@ void RecordSet::Reset()
     current_ = -1;
     rowid_.reset();
     values_.clear();
+    readAhead_.clear();
+    readAheadChanges_ = -1;
     adding_ = false;
     dirty_.clear();
 }
@@ -217,7 +219,46 @@ bool RecordSet::EnsureRows()
     }
     current_ = 0;
     if (!rowids_.isEmpty())
-        LoadRow(rowids_[0]);
+        LoadRowAt(0);
+    return true;
+}
+
+bool RecordSet::LoadRowAt(int index)
+{
+    const qint64 rowid = rowids_[index];
+    if (readAheadChanges_ != sqlite3_total_changes(connection_.Handle()) || !readAhead_.contains(rowid))
+        ReadAhead(index);
+    if (!readAhead_.contains(rowid))
+        return LoadRow(rowid);
+    rowid_ = rowid;
+    values_ = readAhead_.take(rowid);
+    dirty_ = QVector<bool>(columns_.size(), false);
+    return true;
+}
+
+// Reads the rows from index on in one statement, so that walking a long list does not pay a
+// statement per row.
+bool RecordSet::ReadAhead(int index)
+{
+    constexpr int BlockSize = 256;
+    readAhead_.clear();
+    sqlite3* db = connection_.Handle();
+    readAheadChanges_ = sqlite3_total_changes(db);
+    const int count = std::min(BlockSize, int(rowids_.size()) - index);
+    Statement statement;
+    if (!Prepare(db, "select rowid, * from " + QuotedName(table_) + " where rowid in ("
+                         + QStringList(count, QStringLiteral("?")).join(',') + ")",
+                 &statement))
+        return false;
+    for (int i = 0; i < count; ++i)
+        sqlite3_bind_int64(statement.handle, i + 1, rowids_[index + i]);
+    const int columns = std::min(sqlite3_column_count(statement.handle) - 1, int(columns_.size()));
+    while (sqlite3_step(statement.handle) == SQLITE_ROW) {
+        QVector<QVariant> values(columns_.size());
+        for (int i = 0; i < columns; ++i)
+            values[i] = SqlValue(sqlite3_column_value(statement.handle, i + 1));
+        readAhead_.insert(sqlite3_column_int64(statement.handle, 0), values);
+    }
     return true;
 }
 
@@ -295,7 +336,7 @@ bool RecordSet::MoveNext()
             return false;
         if (current_ + 1 < rowids_.size()) {
             ++current_;
-            LoadRow(rowids_[current_]);
+            LoadRowAt(current_);
             return true;
         }
         current_ = int(rowids_.size());

@@ -3,6 +3,7 @@
 // walks the rows of a SELECT, and adds or changes rows of a single table.
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVariant>
 #include <QVector>
 
@@ -48,6 +49,8 @@ private:
     bool LoadColumns(const QString& table);
     bool EnsureRows();
     bool LoadRow(qint64 rowid);
+    bool LoadRowAt(int index);
+    bool ReadAhead(int index);
     bool HasCurrentRow();
     int ColumnIndex(const QString& name) const;
     QString ReadAt(int index);
@@ -64,6 +67,10 @@ private:
     int current_ = -1;
     std::optional<qint64> rowid_; // single-table SELECT: the current row, once read
     QVector<QVariant> values_;    // the current row of a single-table SELECT
+    // Rows read ahead of the cursor while a list is walked, by rowid; valid while the
+    // connection has made no change since they were read.
+    QHash<qint64, QVector<QVariant>> readAhead_;
+    qint64 readAheadChanges_ = -1;
     bool adding_ = false;
     QVector<bool> dirty_;
 };

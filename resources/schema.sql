@@ -156,5 +156,6 @@ CREATE TABLE 查看密码 (
 -- The columns the windows look rows up by.
 CREATE INDEX 一般诊疗项目门诊登记_门诊号 ON 一般诊疗项目门诊登记 (门诊号);
 CREATE INDEX 外加工项目登记_门诊号 ON 外加工项目登记 (门诊号);
+CREATE INDEX 外加工项目登记_修改时间 ON 外加工项目登记 (修改时间);
 CREATE INDEX 病历记录_患者ID ON 病历记录 (患者ID);
 CREATE INDEX 患者资料_姓名 ON 患者资料 (姓名);

@@ -142,6 +142,7 @@ private slots:
     void badStatementFailsInRun();
     void wholeResults();
     void walkRows();
+    void walkLongListInBlocks();
     void saveChangesCurrentRow();
     void savedRowStaysCurrent();
     void noStatementActiveBetweenCalls();
@@ -906,10 +907,11 @@ void DatabaseTest::walkRows()
     QVERIFY(!rows.MoveNext());
     QCOMPARE(rows.RecordCount(), 3);
 
-    // A row deleted by another connection after the rows were found reads empty.
+    // A row deleted after the rows were found reads empty (rows read ahead are dropped
+    // when the connection changes anything).
     QVERIFY(rows.Run("select * from 住址"));
     QCOMPARE(rows.RecordCount(), 3);
-    QVERIFY(p.Exec("delete from 住址 where 村名 = '乙'"));
+    QVERIFY(p.db.Execute("delete from 住址 where 村名 = '乙'"));
     QVERIFY(rows.MoveNext());
     QCOMPARE(rows.Read("村名"), QString());
     QVERIFY(rows.Write("村名", "丁"));
@@ -994,6 +996,37 @@ void DatabaseTest::savedRowStaysCurrent()
     QCOMPARE(rows.Read("患者ID"), QString("3"));
 }
 
+void DatabaseTest::walkLongListInBlocks()
+{
+    Program p;
+    QVERIFY(p.Exec("begin"));
+    for (int i = 1; i <= 700; ++i)
+        QVERIFY(p.Exec(QString("insert into 病历记录 (门诊号, 姓名, 欠费) values (%1, '患者%1', %2)").arg(i).arg(i % 7)));
+    QVERIFY(p.Exec("commit"));
+    RecordSet list(p.db);
+    RecordSet writer(p.db);
+    QVERIFY(list.Run("select * from 病历记录 where 欠费 > 0 order by 门诊号 desc"));
+    const int count = list.RecordCount();
+    QCOMPARE(count, 600);
+    QStringList expected;
+    for (int i = 700; i >= 1; --i)
+        if (i % 7 != 0)
+            expected << QString::number(i);
+    QStringList walked;
+    for (int i = 0; i < count; ++i) {
+        walked << list.Read("门诊号");
+        QCOMPARE(list.Read("姓名"), i == 301 ? QString("改名") : "患者" + walked.last());
+        if (i == 300) {
+            // A change through the same connection in the middle of a walk is seen.
+            QVERIFY(writer.Run("update 病历记录 set 姓名 = '改名' where 门诊号 = " + expected[301]));
+        }
+        if (i == 301)
+            break;
+        list.MoveNext();
+    }
+    QCOMPARE(walked, expected.mid(0, 302));
+}
+
 void DatabaseTest::noStatementActiveBetweenCalls()
 {
     Program p;
@@ -1010,7 +1043,8 @@ void DatabaseTest::noStatementActiveBetweenCalls()
     QVERIFY2(p.Exec("insert into 患者资料 (姓名) values ('李四')"), qPrintable(p.check.LastError()));
     QVERIFY(list.MoveNext());
     QCOMPARE(list.Read("姓名"), QString("张1"));
-    QVERIFY(p.Exec("update 患者资料 set 电话 = '1'"));
+    RecordSet update(p.db);
+    QVERIFY(update.Run("update 患者资料 set 电话 = '1'"));
     QCOMPARE(list.Read("电话"), QString());
     QVERIFY(list.MoveNext());
     QCOMPARE(list.Read("电话"), QString("1"));
