@@ -209,8 +209,9 @@ void DatabaseTest::newDatabaseTables()
     QCOMPARE(types.value(names.indexOf("欠费")), QString("MONEY"));
     QCOMPARE(types.value(names.indexOf("还款时间")), QString("DATETIME_TEXT"));
     QCOMPARE(p.StoredColumn("pragma table_info(患者资料)", 2).value(0), QString("INTEGER"));
-    QCOMPARE(p.StoredColumn("select name from sqlite_master where type = 'index' and sql is not null order by tbl_name"),
-             QStringList({"一般诊疗项目门诊登记_门诊号", "外加工项目登记_门诊号", "患者资料_姓名", "病历记录_患者ID"}));
+    QCOMPARE(p.StoredColumn("select name from sqlite_master where type = 'index' and sql is not null order by name"),
+             QStringList({"一般诊疗项目门诊登记_门诊号", "外加工项目登记_修改时间", "外加工项目登记_门诊号",
+                          "患者资料_姓名", "病历记录_患者ID"}));
     QCOMPARE(p.Stored("select count(*) from sqlite_master where type = 'trigger'"), QString("0"));
 
     // 门诊号 is unique but not the rowid: a visit numbered 500 is still the first row.
