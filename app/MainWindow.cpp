@@ -1,17 +1,24 @@
 #include "app/MainWindow.h"
 
 #include "administration/AddressManagementWindow.h"
+#include "administration/DatabaseBackup.h"
 #include "administration/DiagnosisManagementWindow.h"
 #include "administration/FeeItemManagementWindow.h"
+#include "administration/InstitutionNameWindow.h"
+#include "administration/InstitutionPhoneWindow.h"
 #include "administration/LabItemManagementWindow.h"
 #include "administration/LabManagementWindow.h"
 #include "administration/TreatmentManagementWindow.h"
+#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "records/LabOrderManagementWindow.h"
+#include "records/LabStatementWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
@@ -274,12 +281,16 @@ void MainWindow::OpenLabOrderManagement()
 {
     if (!LoginGate())
         return;
+    LabOrderManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenOutpatientRecordQuery()
 {
     if (!LoginGate())
         return;
+    OutpatientRecordQueryWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenBackOffice()
@@ -299,6 +310,8 @@ void MainWindow::OpenLabStatement()
 {
     if (!CheckAdministrator())
         return;
+    LabStatementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenFeeItemManagement()
@@ -353,16 +366,22 @@ void MainWindow::OpenInstitutionName()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionNameWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenInstitutionPhone()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionPhoneWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenUserManagement()
 {
+    UserManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenChangePermissionPassword()
@@ -373,10 +392,12 @@ void MainWindow::OpenChangePermissionPassword()
 
 void MainWindow::BackUpDatabase()
 {
+    ::BackUpDatabase();
 }
 
 void MainWindow::RestoreDatabase()
 {
+    OpenDatabaseRestore(this);
 }
 
 void MainWindow::OpenHelpDocument()

@@ -3,8 +3,10 @@
 #include "app/AppState.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
+#include "reception/DiagnosisPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
+#include "reception/TreatmentPickerWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
@@ -114,9 +116,13 @@ void ClinicalBlock::UpdateRevisitDate()
 void ClinicalBlock::OpenDiagnosisPicker()
 {
     App().DiagnosisPickerCaller = window();
+    DiagnosisPickerWindow picker(window());
+    picker.exec();
 }
 
 void ClinicalBlock::OpenTreatmentPicker()
 {
     App().TreatmentPickerCaller = window();
+    TreatmentPickerWindow picker(window());
+    picker.exec();
 }

@@ -157,5 +157,13 @@ def main():
         (lambda x, y: circle(x, y, 12, 10, 2.2), (255, 255, 255)),
     ], 24))
 
+    png(OUT + "print.png", 32, 32, icon([
+        (lambda x, y: box(x, y, 16, 10, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 10, 7, 4, 1)) - 1.0, GREY),
+        (lambda x, y: box(x, y, 16, 18, 11, 5, 2.5), BLUE),
+        (lambda x, y: box(x, y, 16, 23, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 23, 7, 4, 1)) - 1.0, GREY),
+    ], 32))
+
 
 main()

@@ -17,15 +17,6 @@
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
 
-static QAction* MenuItem(MainWindow& window, const QString& caption)
-{
-    for (QAction* top : window.menuBar()->actions())
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == caption)
-                return item;
-    return nullptr;
-}
-
 static bool LoginControlsVisible(MainWindow& window)
 {
     return !window.超级按钮切换用户->isHidden() && !window.超级按钮退出->isHidden()
@@ -43,6 +34,7 @@ class AppTest : public QObject {
 private slots:
     void startShowsClinicAndHidesLoginControls();
     void emptyClinicNameShowsFixedText();
+    void existingSkinPackIsLeftAlone();
     void secondInstanceEndsBeforeOpeningDatabase_data();
     void secondInstanceEndsBeforeOpeningDatabase();
     void unreadableDatabaseShowsMessageOnce();
@@ -91,6 +83,18 @@ void AppTest::emptyClinicNameShowsFixedText()
     MainWindow window;
     QCOMPARE(window.透明机构名称->text(), QString("业务管理系统"));
     QCOMPARE(window.透明联系电话->text(), QString("联系电话：  "));
+}
+
+void AppTest::existingSkinPackIsLeftAlone()
+{
+    TestProgram program;
+    const QString pack = program.Directory() + "/SkinH_EL.dll";
+    QVERIFY(WriteFileBytes(pack, "older pack"));
+    MainWindow window;
+    window.InitMainWindow();
+    QFile file(pack);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("older pack"));
 }
 
 void AppTest::secondInstanceEndsBeforeOpeningDatabase_data()
@@ -474,7 +478,9 @@ void AppTest::backOfficePassword()
     QCOMPARE(window.编辑框1->text(), QString("124"));
 
     ReplaceText(window.编辑框1, "123");
+    OnModal("BusinessSummaryWindow", [](QDialog* summary) { summary->reject(); });
     ClickButton(window.按钮1);
+    VERIFY_MODALS();
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
