@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/Platform.h"
+#include "reception/AddressPickerWindow.h"
 #include "reception/ReceptionControls.h"
 #include "reception/ReturningPatientPickerWindow.h"
 #include "text/TextRoutines.h"
@@ -164,4 +165,6 @@ void PatientEditWindow::DeletePatient()
 void PatientEditWindow::OpenAddressPicker()
 {
     App().AddressPickerCaller = {2, this};
+    AddressPickerWindow picker(this);
+    picker.exec();
 }

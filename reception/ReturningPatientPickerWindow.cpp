@@ -2,6 +2,7 @@
 
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
+#include "reception/PickerGrid.h"
 #include "reception/ReceptionControls.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -30,10 +31,7 @@ ReturningPatientPickerWindow::ReturningPatientPickerWindow(NewPatientReceptionWi
 
     connect(高级表格1, &Grid::CursorChanged, this,
             [this](int row, int) { SelectPatient(row); });
-    connect(高级表格1, &Grid::DoubleClicked, this, [this] {
-        if (高级表格1->CursorRow() >= 1)
-            PickPatient(高级表格1->CursorRow());
-    });
+    OnPick(高级表格1, false, [this](int row) { PickPatient(row); });
     connect(按钮1, &QPushButton::clicked, this, &ReturningPatientPickerWindow::OpenPatientEdit);
 
     SearchReturningPatients();

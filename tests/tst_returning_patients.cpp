@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "platform/Platform.h"
+#include "reception/AddressPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/ReturningPatientPickerWindow.h"
@@ -108,6 +109,7 @@ private slots:
     void deletePatient();
     void failingDeleteKeepsPatient();
     void enterClicksNoButton();
+    void addressPickerFillsAddress();
     void saveAndDeleteWhileReceptionHoldsPatients_data();
     void saveAndDeleteWhileReceptionHoldsPatients();
 };
@@ -741,6 +743,50 @@ void ReturningPatientsTest::enterClicksNoButton()
     VERIFY_MESSAGES(messages);
     QVERIFY(edit.isVisible());
     QCOMPARE(PatientRow(program, key), before);
+}
+
+void ReturningPatientsTest::addressPickerFillsAddress()
+{
+    TestProgram program;
+    FakeClock clock(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+    for (const char* name : {"西街", "东村", "北岗"})
+        program.Exec(QString("insert into 住址 (村名, 简码) values ('%1', 'X')").arg(name));
+    const QString key = AddPatient(program, "张三", "男", "30", "ZS");
+    NewPatientReceptionWindow reception;
+    PutName(reception, "张三");
+    reception.编辑框住址->setText("接诊的住址");
+    ReturningPatientPickerWindow picker(&reception);
+    PatientEditWindow edit(&picker);
+    ShowActive(&edit);
+    TypeText(edit.编辑框住址, "typed");
+    QStringList listed;
+    OnModal("AddressPickerWindow", [&](QDialog* dialog) {
+        Grid* grid = static_cast<AddressPickerWindow*>(dialog)->高级表格1;
+        listed = Column(grid, 1);
+        DoubleClickCell(grid, 3, 1);
+    });
+    ClickButton(edit.超级按钮1);
+    VERIFY_MODALS();
+    QCOMPARE(App().AddressPickerCaller.Code, 2);
+    QCOMPARE(listed, (QStringList{"东村", "北岗", "西街"}));
+    // The pick replaces the whole address of the edit window and nothing in the reception.
+    QCOMPARE(edit.编辑框住址->text(), QString("西街"));
+    QCOMPARE(reception.编辑框住址->text(), QString("接诊的住址"));
+
+    MessageScript messages;
+    messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
+    ClickButton(edit.按钮1);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(program.Value("select 住址 from 患者资料 where 患者ID = " + key), QString("西街"));
+
+    // The edit window's tag with the reception's code writes nothing into it.
+    PatientEditWindow again(&picker);
+    App().AddressPickerCaller = {1, &again};
+    AddressPickerWindow wrongCode(&again);
+    ShowActive(&wrongCode);
+    DoubleClickCell(wrongCode.高级表格1, 1, 1);
+    QVERIFY(wrongCode.isVisible());
+    QCOMPARE(again.编辑框住址->text(), QString("西街"));
 }
 
 void ReturningPatientsTest::saveAndDeleteWhileReceptionHoldsPatients_data()
