@@ -19,8 +19,13 @@ PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
     setObjectName("PatientEditWindow");
     SetOuterSize(this, 406, 267);
 
-    透明标签1 = ValueLabel(this, "透明标签1", 0, 0, 390);
-    透明标签1->setText("患者资料修改");
+    // A named label with its fixed text.
+    auto caption = [this](const QString& name, const QString& text, int x, int y, int width) {
+        TransparentLabel* label = ValueLabel(this, name, x, y, width);
+        label->setText(text);
+        return label;
+    };
+    透明标签1 = caption("透明标签1", "患者资料修改", 0, 0, 390);
     透明标签1->setAlignment(Qt::AlignCenter);
     QFont bold = 透明标签1->font();
     bold.setBold(true);
@@ -28,39 +33,30 @@ PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
     透明标签1->setFont(bold);
     透明标签1->resize(390, 30);
 
-    透明标签9 = ValueLabel(this, "透明标签9", 10, 32, 56);
-    透明标签9->setText("患者ID：");
+    透明标签9 = caption("透明标签9", "患者ID：", 10, 32, 56);
     透明标签6 = ValueLabel(this, "透明标签6", 66, 32, 84);
-    透明标签12 = ValueLabel(this, "透明标签12", 160, 32, 90);
-    透明标签12->setText("最后修改时间：");
+    透明标签12 = caption("透明标签12", "最后修改时间：", 160, 32, 90);
     透明标签5 = ValueLabel(this, "透明标签5", 250, 32, 136);
 
-    透明标签2 = ValueLabel(this, "透明标签2", 10, 62, 50);
-    透明标签2->setText("姓 名：");
+    透明标签2 = caption("透明标签2", "姓 名：", 10, 62, 50);
     编辑框姓名 = Box(this, "编辑框姓名", 60, 62, 120);
-    透明标签4 = ValueLabel(this, "透明标签4", 194, 62, 56);
-    透明标签4->setText("简 码：");
+    透明标签4 = caption("透明标签4", "简 码：", 194, 62, 56);
     编辑框简码 = Box(this, "编辑框简码", 250, 62, 130);
 
-    透明标签8 = ValueLabel(this, "透明标签8", 10, 92, 50);
-    透明标签8->setText("性 别：");
+    透明标签8 = caption("透明标签8", "性 别：", 10, 92, 50);
     组合框1 = NamedControl<QComboBox>(this, "组合框1");
     组合框1->addItems({"男", "女"});
     组合框1->setCurrentIndex(-1);
     组合框1->setGeometry(60, 92, 120, 24);
-    透明标签11 = ValueLabel(this, "透明标签11", 194, 92, 56);
-    透明标签11->setText("年 龄：");
+    透明标签11 = caption("透明标签11", "年 龄：", 194, 92, 56);
     编辑框年龄 = Box(this, "编辑框年龄", 250, 92, 130);
 
-    透明标签7 = ValueLabel(this, "透明标签7", 10, 122, 50);
-    透明标签7->setText("电 话：");
+    透明标签7 = caption("透明标签7", "电 话：", 10, 122, 50);
     编辑框电话 = Box(this, "编辑框电话", 60, 122, 120);
-    透明标签3 = ValueLabel(this, "透明标签3", 186, 122, 64);
-    透明标签3->setText("参合证号：");
+    透明标签3 = caption("透明标签3", "参合证号：", 186, 122, 64);
     编辑框参合证号 = Box(this, "编辑框参合证号", 250, 122, 130);
 
-    透明标签10 = ValueLabel(this, "透明标签10", 10, 154, 50);
-    透明标签10->setText("住 址：");
+    透明标签10 = caption("透明标签10", "住 址：", 10, 154, 50);
     编辑框住址 = Box(this, "编辑框住址", 60, 154, 222);
     超级按钮1 = new PictureButton(this, "选择住址", ":/pictures/address.png");
     超级按钮1->setObjectName("超级按钮1");

@@ -21,16 +21,16 @@ ReturningPatientPickerWindow::ReturningPatientPickerWindow(NewPatientReceptionWi
 {
     setObjectName("ReturningPatientPickerWindow");
     SetOuterSize(this, 406, 267);
-    高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 401, 204);
+    高级表格1 = AddPickerGrid(this, 401, 204,
+                          {"序号", "姓名", "性别", "年龄", "住址", "联系电话", "患者ID", "参合证号"},
+                          {40, 70, 40, 40, 90, 100, 0, 0});
     透明标签1 = ValueLabel(this, "透明标签1", 4, 206, 262);
     透明标签1->setText("在姓名栏内输入汉字或简码可以快速模糊搜索");
     按钮1 = MakeButton(this, "按钮1", "修改或删除资料");
     按钮1->setGeometry(270, 205, 116, 22);
     编辑框1 = HiddenBox(this, "编辑框1");
 
-    connect(高级表格1, &Grid::CursorChanged, this,
-            [this](int row, int) { SelectPatient(row); });
+    connect(高级表格1, &Grid::CursorChanged, this, [this](int row, int) { SelectPatient(row); });
     OnPick(高级表格1, false, [this](int row) { PickPatient(row); });
     connect(按钮1, &QPushButton::clicked, this, &ReturningPatientPickerWindow::OpenPatientEdit);
 
@@ -45,16 +45,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
     记录集1.Run("select * from 患者资料 where 姓名&简码 like "
                 + LikePattern(reception_->编辑框姓名->text()));
     const int count = 记录集1.RecordCount();
-
-    const QString headings[] = {"序号", "姓名", "性别", "年龄", "住址", "联系电话", "患者ID", "参合证号"};
-    const int widths[] = {40, 70, 40, 40, 90, 100, 0, 0};
-    高级表格1->SetColumnCount(8);
     高级表格1->SetRowCount(count + 1);
-    for (int c = 0; c < 8; ++c) {
-        高级表格1->SetCellText(0, c, headings[c]);
-        高级表格1->SetColumnWidth(c, widths[c]);
-    }
-    高级表格1->SetBlockAlignment(0, 0, 0, 5, Qt::AlignCenter);
     for (int row = 1; row <= count; ++row) {
         高级表格1->SetCellText(row, 0, QString::number(row));
         高级表格1->SetCellText(row, 1, 记录集1.Read("姓名"));

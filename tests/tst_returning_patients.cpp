@@ -69,6 +69,21 @@ void PutName(NewPatientReceptionWindow& window, const QString& text)
     SetBoxText(window.编辑框姓名, text);
 }
 
+// The edit window of the patient that the picker selects first for a name typed in the
+// reception window, shown, above the picker and the reception window.
+struct EditWindows {
+    explicit EditWindows(const QString& name)
+    {
+        PutName(reception, name);
+        picker = std::make_unique<ReturningPatientPickerWindow>(&reception);
+        edit = std::make_unique<PatientEditWindow>(picker.get());
+        ShowActive(edit.get());
+    }
+    NewPatientReceptionWindow reception;
+    std::unique_ptr<ReturningPatientPickerWindow> picker;
+    std::unique_ptr<PatientEditWindow> edit;
+};
+
 // The fixture of the search: two 张三 (the second without a sex), 张三丰, a patient without
 // initials and a name with a quote. Returns the keys in table order.
 QStringList AddSearchFixture(TestProgram& program)
@@ -379,10 +394,8 @@ void ReturningPatientsTest::editLoadsPatient()
     QFETCH(QString, changedShown);
     TestProgram program;
     const QString key = AddPatient(program, "张三", sex, "30", initials, changed);
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
+    EditWindows windows("张三");
+    PatientEditWindow& edit = *windows.edit;
 
     QCOMPARE(edit.objectName(), QString("PatientEditWindow"));
     QCOMPARE(edit.windowTitle(), QString("患者信息资料管理"));
@@ -477,11 +490,8 @@ void ReturningPatientsTest::unchangedIsNotSaved()
     TestProgram program;
     const QString key = AddPatient(program, "张三", "男", "30", "ABC");
     const QString before = PatientRow(program, key);
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
+    EditWindows windows("张三");
+    PatientEditWindow& edit = *windows.edit;
     if (!box.isEmpty()) {
         auto* target = edit.findChild<QLineEdit*>(box);
         ReplaceText(target, "另一个值");
@@ -603,11 +613,8 @@ void ReturningPatientsTest::nameChangeRecomputesInitials()
 {
     TestProgram program;
     AddPatient(program, "张三", "男", "30", "ABC");
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
+    EditWindows windows("张三");
+    PatientEditWindow& edit = *windows.edit;
     QCOMPARE(edit.编辑框简码->text(), QString("ABC"));
     TypeText(edit.编辑框姓名, "丰");
     QCOMPARE(edit.编辑框简码->text(), QString("ZSF"));
@@ -620,11 +627,9 @@ void ReturningPatientsTest::failingSaveChangesNothing()
     TestProgram program;
     const QString key = AddPatient(program, "张三", "男", "30", "ZS");
     const QString before = PatientRow(program, key);
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
+    EditWindows windows("张三");
+    ReturningPatientPickerWindow& picker = *windows.picker;
+    PatientEditWindow& edit = *windows.edit;
     program.FailUpdates("患者资料");
     ReplaceText(edit.编辑框年龄, "31");
     MessageScript messages;
@@ -710,11 +715,9 @@ void ReturningPatientsTest::failingDeleteKeepsPatient()
 {
     TestProgram program;
     const QString key = AddPatient(program, "张三", "男", "30", "ZS");
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
+    EditWindows windows("张三");
+    ReturningPatientPickerWindow& picker = *windows.picker;
+    PatientEditWindow& edit = *windows.edit;
     program.FailDeletes("患者资料");
     MessageScript messages;
     messages.Expect("您确定要删除张三的信息资料吗？", 36, "重要提示！", AnswerYes);
@@ -730,11 +733,8 @@ void ReturningPatientsTest::enterClicksNoButton()
     TestProgram program;
     const QString key = AddPatient(program, "张三", "男", "30", "ZS");
     const QString before = PatientRow(program, key);
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
+    EditWindows windows("张三");
+    PatientEditWindow& edit = *windows.edit;
     MessageScript messages;
     ReplaceText(edit.编辑框年龄, "31");
     for (QWidget* w : std::initializer_list<QWidget*>{edit.编辑框姓名, edit.编辑框简码, edit.组合框1, edit.编辑框年龄,
@@ -752,12 +752,11 @@ void ReturningPatientsTest::addressPickerFillsAddress()
     for (const char* name : {"西街", "东村", "北岗"})
         program.Exec(QString("insert into 住址 (村名, 简码) values ('%1', 'X')").arg(name));
     const QString key = AddPatient(program, "张三", "男", "30", "ZS");
-    NewPatientReceptionWindow reception;
-    PutName(reception, "张三");
+    EditWindows windows("张三");
+    NewPatientReceptionWindow& reception = windows.reception;
+    ReturningPatientPickerWindow& picker = *windows.picker;
+    PatientEditWindow& edit = *windows.edit;
     reception.编辑框住址->setText("接诊的住址");
-    ReturningPatientPickerWindow picker(&reception);
-    PatientEditWindow edit(&picker);
-    ShowActive(&edit);
     TypeText(edit.编辑框住址, "typed");
     QStringList listed;
     OnModal("AddressPickerWindow", [&](QDialog* dialog) {
