@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "reception/NewPatientReceptionWindow.h"
+#include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -11,12 +12,16 @@
 namespace {
 
 // The address box of the window that the address caller tag names (code 1: new-patient
-// reception); nullptr for a window that is gone or a code this picker does not know.
+// reception, code 2: patient edit); nullptr for a window that is gone or a code this picker
+// does not know.
 QLineEdit* CallerAddressBox()
 {
     const AddressPickerCallerTag& tag = App().AddressPickerCaller;
     if (tag.Code == 1)
         if (auto* window = qobject_cast<NewPatientReceptionWindow*>(tag.Window))
+            return window->编辑框住址;
+    if (tag.Code == 2)
+        if (auto* window = qobject_cast<PatientEditWindow*>(tag.Window))
             return window->编辑框住址;
     return nullptr;
 }

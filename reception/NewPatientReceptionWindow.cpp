@@ -6,6 +6,7 @@
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/ReceptionControls.h"
+#include "reception/ReturningPatientPickerWindow.h"
 #include "reception/VisitWriter.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -201,10 +202,14 @@ void NewPatientReceptionWindow::CheckName()
         SetBoxText(编辑框姓名, name);
         记录集1.Run("select * from 患者资料 where 姓名= " + QuoteSqlText(name));
         const int count = 记录集1.RecordCount();
-        if (count > 1)
-            ShowMessage("患者资料库中有" + QString::number(count) + "位重名患者，是否选择添加？", 36,
-                        "温馨提示！");
-        else if (count == 1)
+        if (count > 1) {
+            if (ShowMessage("患者资料库中有" + QString::number(count) + "位重名患者，是否选择添加？",
+                            36, "温馨提示！")
+                == AnswerYes) {
+                ReturningPatientPickerWindow picker(this);
+                picker.exec();
+            }
+        } else if (count == 1)
             FillPatientFields();
     }
     记录集1.Close();
@@ -213,8 +218,12 @@ void NewPatientReceptionWindow::CheckName()
 void NewPatientReceptionWindow::SearchPatient()
 {
     记录集1.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(编辑框姓名->text()));
-    if (记录集1.RecordCount() == 0)
+    if (记录集1.RecordCount() > 0) {
+        ReturningPatientPickerWindow picker(this);
+        picker.exec();
+    } else {
         ShowMessage("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", 0, "信息提示！");
+    }
     记录集1.Close();
 }
 

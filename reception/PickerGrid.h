@@ -1,5 +1,5 @@
 #pragma once
-// What the five item pickers share: their list and the keys that pick a row.
+// What the pickers share: their list and the keys that pick a row.
 #include <QList>
 #include <QStringList>
 #include <functional>

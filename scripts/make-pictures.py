@@ -152,6 +152,10 @@ def main():
     png(OUT + "item_delete.png", 32, 32, icon([
         (lambda x, y: min(segment(x, y, 10, 10, 22, 22, 2.2), segment(x, y, 22, 10, 10, 22, 2.2)), ORANGE),
     ], 32))
+    png(OUT + "address.png", 24, 24, icon([
+        (lambda x, y: min(circle(x, y, 12, 10, 6), segment(x, y, 12, 12, 12, 20, 2.2)), TEAL),
+        (lambda x, y: circle(x, y, 12, 10, 2.2), (255, 255, 255)),
+    ], 24))
 
     png(OUT + "print.png", 32, 32, icon([
         (lambda x, y: box(x, y, 16, 10, 7, 4, 1), (255, 255, 255)),

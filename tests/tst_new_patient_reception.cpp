@@ -350,12 +350,20 @@ void NewPatientReceptionTest::leavingNameAsksAboutNamesakesEveryTime()
     window.编辑框年龄->setText("typed");
     MoveFocus(window.编辑框电话);
     QCOMPARE(window.编辑框年龄->text(), QString("typed"));
+    // Yes offers both namesakes in the returning-patient picker.
+    int listed = -1;
+    OnModal("ReturningPatientPickerWindow", [&](QDialog* picker) {
+        listed = picker->findChild<Grid*>("高级表格1")->RowCount() - 1;
+        picker->reject();
+    });
     MoveFocus(window.编辑框姓名);
     MoveFocus(window.编辑框电话);
+    QCOMPARE(listed, 2);
     // An empty name asks nothing.
     ReplaceText(window.编辑框姓名, "");
     MoveFocus(window.编辑框电话);
     VERIFY_MESSAGES(messages);
+    VERIFY_MODALS();
 }
 
 void NewPatientReceptionTest::search_data()
@@ -391,8 +399,11 @@ void NewPatientReceptionTest::search()
     MessageScript messages;
     if (!found)
         messages.Expect("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", 0, "信息提示！");
+    else
+        OnModal("ReturningPatientPickerWindow", [](QDialog* picker) { picker->reject(); });
     window.SearchPatient();
     VERIFY_MESSAGES(messages);
+    VERIFY_MODALS();
 }
 
 void NewPatientReceptionTest::registrationChecks_data()

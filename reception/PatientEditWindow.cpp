@@ -1,0 +1,166 @@
+#include "reception/PatientEditWindow.h"
+
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "reception/AddressPickerWindow.h"
+#include "reception/ReceptionControls.h"
+#include "reception/ReturningPatientPickerWindow.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+
+PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
+    : QDialog(picker), picker_(picker)
+{
+    setObjectName("PatientEditWindow");
+    SetOuterSize(this, 406, 267);
+
+    // A named label with its fixed text.
+    auto caption = [this](const QString& name, const QString& text, int x, int y, int width) {
+        TransparentLabel* label = ValueLabel(this, name, x, y, width);
+        label->setText(text);
+        return label;
+    };
+    透明标签1 = caption("透明标签1", "患者资料修改", 0, 0, 390);
+    透明标签1->setAlignment(Qt::AlignCenter);
+    QFont bold = 透明标签1->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    透明标签1->setFont(bold);
+    透明标签1->resize(390, 30);
+
+    透明标签9 = caption("透明标签9", "患者ID：", 10, 32, 56);
+    透明标签6 = ValueLabel(this, "透明标签6", 66, 32, 84);
+    透明标签12 = caption("透明标签12", "最后修改时间：", 160, 32, 90);
+    透明标签5 = ValueLabel(this, "透明标签5", 250, 32, 136);
+
+    透明标签2 = caption("透明标签2", "姓 名：", 10, 62, 50);
+    编辑框姓名 = Box(this, "编辑框姓名", 60, 62, 120);
+    透明标签4 = caption("透明标签4", "简 码：", 194, 62, 56);
+    编辑框简码 = Box(this, "编辑框简码", 250, 62, 130);
+
+    透明标签8 = caption("透明标签8", "性 别：", 10, 92, 50);
+    组合框1 = NamedControl<QComboBox>(this, "组合框1");
+    组合框1->addItems({"男", "女"});
+    组合框1->setCurrentIndex(-1);
+    组合框1->setGeometry(60, 92, 120, 24);
+    透明标签11 = caption("透明标签11", "年 龄：", 194, 92, 56);
+    编辑框年龄 = Box(this, "编辑框年龄", 250, 92, 130);
+
+    透明标签7 = caption("透明标签7", "电 话：", 10, 122, 50);
+    编辑框电话 = Box(this, "编辑框电话", 60, 122, 120);
+    透明标签3 = caption("透明标签3", "参合证号：", 186, 122, 64);
+    编辑框参合证号 = Box(this, "编辑框参合证号", 250, 122, 130);
+
+    透明标签10 = caption("透明标签10", "住 址：", 10, 154, 50);
+    编辑框住址 = Box(this, "编辑框住址", 60, 154, 222);
+    超级按钮1 = new PictureButton(this, "选择住址", ":/pictures/address.png");
+    超级按钮1->setObjectName("超级按钮1");
+    超级按钮1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    超级按钮1->setGeometry(288, 150, 94, 32);
+
+    按钮1 = MakeButton(this, "按钮1", "确定修改");
+    按钮1->setGeometry(80, 192, 100, 28);
+    按钮2 = MakeButton(this, "按钮2", "删除资料");
+    按钮2->setGeometry(210, 192, 100, 28);
+
+    connect(编辑框姓名, &QLineEdit::textChanged, this,
+            [this](const QString& name) { 编辑框简码->setText(PinyinInitials(name).toUpper()); });
+    connect(超级按钮1, &QToolButton::clicked, this, &PatientEditWindow::OpenAddressPicker);
+    connect(按钮1, &QPushButton::clicked, this, &PatientEditWindow::SavePatientEdit);
+    connect(按钮2, &QPushButton::clicked, this, &PatientEditWindow::DeletePatient);
+
+    数据库连接1.OpenProgramDatabase();
+    LoadPatientForEdit();
+}
+
+bool PatientEditWindow::PatientKey(qint64* key) const
+{
+    return ParseKey(picker_->编辑框1->text(), key);
+}
+
+void PatientEditWindow::LoadPatientForEdit()
+{
+    setWindowTitle("患者信息资料管理");
+    透明标签6->setText(picker_->编辑框1->text());
+    // Without a key nothing is read and the form stays empty.
+    qint64 key = 0;
+    if (PatientKey(&key))
+        记录集1.Run("select * from  患者资料 where 患者ID =" + QString::number(key));
+    loadedName_ = 记录集1.Read("姓名");
+    loadedAge_ = 记录集1.Read("年龄");
+    loadedPhone_ = 记录集1.Read("电话");
+    loadedAddress_ = 记录集1.Read("住址");
+    loadedCard_ = 记录集1.Read("参合证号");
+    loadedInitials_ = 记录集1.Read("简码");
+    SetBoxText(编辑框姓名, loadedName_);
+    SetBoxText(编辑框年龄, loadedAge_);
+    SetBoxText(编辑框电话, loadedPhone_);
+    SetBoxText(编辑框住址, loadedAddress_);
+    SetBoxText(编辑框参合证号, loadedCard_);
+    // The stored initials replace those that the name box has just computed.
+    SetBoxText(编辑框简码, loadedInitials_);
+    loadedSex_ = 记录集1.Read("性别") == "男" ? 0 : 1;
+    组合框1->setCurrentIndex(loadedSex_);
+    const QString changed = 记录集1.Read("修改时间");
+    透明标签5->setText(changed.isEmpty() ? QString() : FormatDateTime(ParseDateText(changed)));
+    记录集1.Close();
+}
+
+bool PatientEditWindow::Unchanged() const
+{
+    return 编辑框姓名->text() == loadedName_ && 编辑框住址->text() == loadedAddress_
+        && 编辑框年龄->text() == loadedAge_ && 编辑框简码->text() == loadedInitials_
+        && 编辑框电话->text() == loadedPhone_ && 编辑框参合证号->text() == loadedCard_
+        && 组合框1->currentIndex() == loadedSex_;
+}
+
+void PatientEditWindow::SavePatientEdit()
+{
+    if (Unchanged()) {
+        ShowMessage("此患者信息未做更改，无需保存。", 0, "温馨提示！");
+        return;
+    }
+    qint64 key = 0;
+    if (!PatientKey(&key))
+        return;
+    // A failed write or save leaves the row as it was and the window open, without a message.
+    const bool saved = 记录集1.Run("select * from 患者资料 where 患者ID = " + QString::number(key))
+        && 记录集1.Write("姓名", 编辑框姓名->text()) && 记录集1.Write("性别", 组合框1->currentText())
+        && 记录集1.Write("年龄", 编辑框年龄->text()) && 记录集1.Write("简码", 编辑框简码->text())
+        && 记录集1.Write("住址", 编辑框住址->text())
+        && 记录集1.Write("参合证号", 编辑框参合证号->text())
+        && 记录集1.Write("电话", 编辑框电话->text())
+        && 记录集1.Write("修改时间", Now().toString(Qt::ISODate)) && 记录集1.Save();
+    记录集1.Close();
+    if (!saved)
+        return;
+    ShowMessage("患者资料修改成功，已保存。", 0, "温馨提示！");
+    picker_->SearchReturningPatients();
+    accept();
+}
+
+void PatientEditWindow::DeletePatient()
+{
+    if (ShowMessage("您确定要删除" + 编辑框姓名->text() + "的信息资料吗？", 36, "重要提示！")
+        != AnswerYes)
+        return;
+    qint64 key = 0;
+    if (!PatientKey(&key)
+        || !记录集1.Run("delete * from 患者资料 where 患者ID = " + QString::number(key)))
+        return;
+    ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", 0, "温馨提示！");
+    picker_->SearchReturningPatients();
+    accept();
+}
+
+void PatientEditWindow::OpenAddressPicker()
+{
+    App().AddressPickerCaller = {2, this};
+    AddressPickerWindow picker(this);
+    picker.exec();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Changing or deleting the master data of the patient selected in the returning-patient picker.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class PictureButton;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class ReturningPatientPickerWindow;
+class TransparentLabel;
+
+class PatientEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PatientEditWindow(ReturningPatientPickerWindow* picker);
+
+    TransparentLabel* 透明标签1;
+    TransparentLabel* 透明标签9;
+    TransparentLabel* 透明标签6;    // the patient's key
+    TransparentLabel* 透明标签12;
+    TransparentLabel* 透明标签5;    // the last change
+    TransparentLabel* 透明标签2;
+    QLineEdit* 编辑框姓名;
+    TransparentLabel* 透明标签4;
+    QLineEdit* 编辑框简码;
+    TransparentLabel* 透明标签8;
+    QComboBox* 组合框1;
+    TransparentLabel* 透明标签11;
+    QLineEdit* 编辑框年龄;
+    TransparentLabel* 透明标签7;
+    QLineEdit* 编辑框电话;
+    TransparentLabel* 透明标签3;
+    QLineEdit* 编辑框参合证号;
+    TransparentLabel* 透明标签10;
+    QLineEdit* 编辑框住址;
+    PictureButton* 超级按钮1;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+
+    void LoadPatientForEdit();
+    void SavePatientEdit();
+    void DeletePatient();
+    void OpenAddressPicker();
+
+private:
+    // The selected patient's key as the picker holds it; false when it is no key.
+    bool PatientKey(qint64* key) const;
+    bool Unchanged() const;
+
+    ReturningPatientPickerWindow* picker_;
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+
+    // The values as loaded, to tell whether anything was changed.
+    QString loadedName_;
+    QString loadedAge_;
+    QString loadedPhone_;
+    QString loadedAddress_;
+    QString loadedCard_;
+    QString loadedInitials_;
+    int loadedSex_ = 1;
+};
