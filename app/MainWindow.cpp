@@ -1,5 +1,11 @@
 #include "app/MainWindow.h"
 
+#include "administration/AddressManagementWindow.h"
+#include "administration/DiagnosisManagementWindow.h"
+#include "administration/FeeItemManagementWindow.h"
+#include "administration/LabItemManagementWindow.h"
+#include "administration/LabManagementWindow.h"
+#include "administration/TreatmentManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -299,36 +305,48 @@ void MainWindow::OpenFeeItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    FeeItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabItemManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabItemManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabManagement()
 {
     if (!CheckAdministrator())
         return;
+    LabManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenAddressManagement()
 {
     if (!CheckAdministrator())
         return;
+    AddressManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenTreatmentManagement()
 {
     if (!CheckAdministrator())
         return;
+    TreatmentManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenDiagnosisManagement()
 {
     if (!CheckAdministrator())
         return;
+    DiagnosisManagementWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenInstitutionName()

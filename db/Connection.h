@@ -16,6 +16,8 @@ public:
     bool Open(const QString& path, const QString& password);
     // Opens the program's database file with the configured database password.
     bool OpenProgramDatabase();
+    // Makes a new, empty encrypted database file at a path where no file is, and opens it.
+    bool Create(const QString& path, const QString& password);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
 
@@ -30,5 +32,8 @@ public:
     sqlite3* Handle() const { return handle_; }
 
 private:
+    bool OpenFile(const QString& path, const QString& password, int flags);
+
     sqlite3* handle_ = nullptr;
+    QString error_;   // why the last open failed
 };

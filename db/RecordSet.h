@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class Connection;
 
 class RecordSet {
@@ -45,12 +47,14 @@ private:
     void Reset();
     bool LoadColumns(const QString& table);
     bool EnsureRows();
-    bool LoadCurrentRow();
+    bool LoadRow(qint64 rowid);
+    bool HasCurrentRow();
     int ColumnIndex(const QString& name) const;
+    QString ReadAt(int index);
     bool WriteAt(int index, const QString& text);
 
     Connection& connection_;
-    QString select_;              // the translated SELECT, for collecting rowids
+    QString select_;              // single-table SELECT: the statement that finds its rowids
     QString table_;               // set for a single-table SELECT
     QVector<Column> columns_;     // of table_
     bool rowsCollected_ = false;
@@ -58,6 +62,7 @@ private:
     QStringList names_;           // other SELECTs: result column names
     QVector<QVector<QVariant>> rows_;  // other SELECTs: the whole result
     int current_ = -1;
+    std::optional<qint64> rowid_; // single-table SELECT: the current row, once read
     QVector<QVariant> values_;    // the current row of a single-table SELECT
     bool adding_ = false;
     QVector<bool> dirty_;

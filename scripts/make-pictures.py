@@ -142,6 +142,16 @@ def main():
         (lambda x, y: max(ring(x, y, 16, 17, 8, 1.8), -(y - 11 + abs(x - 16) * 0.2)), ORANGE),
         (lambda x, y: segment(x, y, 16, 6, 16, 15, 1.8), ORANGE),
     ], 32))
+    png(OUT + "item_add.png", 32, 32, icon([
+        (lambda x, y: min(box(x, y, 16, 16, 8, 2.2, 1), box(x, y, 16, 16, 2.2, 8, 1)), GREEN),
+    ], 32))
+    png(OUT + "item_modify.png", 32, 32, icon([
+        (lambda x, y: segment(x, y, 10, 22, 21, 11, 2.6), BLUE),
+        (lambda x, y: segment(x, y, 8, 24, 9, 23, 1.4), GREY),
+    ], 32))
+    png(OUT + "item_delete.png", 32, 32, icon([
+        (lambda x, y: min(segment(x, y, 10, 10, 22, 22, 2.2), segment(x, y, 22, 10, 10, 22, 2.2)), ORANGE),
+    ], 32))
 
 
 main()

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <functional>
 
+class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -20,6 +21,8 @@ void OnEnter(QWidget* w, std::function<void()> action);
 void OnFocusLost(QWidget* w, std::function<void()> action);
 // w received the focus (for example to bring its tab page to the front).
 void OnFocusIn(QWidget* w, std::function<void()> action);
+// Esc does nothing in dialog (it does not close it).
+void IgnoreEscape(QDialog* dialog);
 
 // Outer window sizes: the frame and caption a desktop adds around the client area.
 constexpr int FrameWidth = 16;

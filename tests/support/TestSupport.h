@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "db/Connection.h"
+#include "platform/Platform.h"
 
 class Grid;
 class QDialog;
@@ -61,12 +62,16 @@ public:
     void Expect(const QString& text, int flags, const QString& title, int answer = 1);
     QList<ShownMessage> shown;
     // Empty when every message matched and every expected message was shown.
+    // Problems read here count as checked; any others fail the test when the script ends.
     QString Problems() const;
 
 private:
     struct Expected { ShownMessage message; int answer; };
+    QString CurrentProblems() const;
     QList<Expected> expected_;
     QStringList problems_;
+    mutable QString checked_;
+    std::function<int(const QString&, int, const QString&)> previous_;
 };
 #define VERIFY_MESSAGES(script) QVERIFY2((script).Problems().isEmpty(), qPrintable((script).Problems()))
 
@@ -76,6 +81,10 @@ public:
     explicit FakeClock(const QDateTime& now);
     ~FakeClock();
     void Set(const QDateTime& now);
+
+private:
+    QDateTime now_;
+    std::function<QDateTime()> previous_;
 };
 
 // A fake process list for the single-instance test.
@@ -83,6 +92,9 @@ class FakeProcesses {
 public:
     explicit FakeProcesses(const QStringList& names);
     ~FakeProcesses();
+
+private:
+    std::function<QStringList()> previous_;
 };
 
 // Records what would be printed, opened, chosen in a file dialog, or the exit code.
@@ -94,6 +106,9 @@ public:
     QStringList opened;         // documents and web addresses
     QList<int> exitCodes;       // EndProcess calls
     QStringList openFileAnswers;  // answers of the file-open dialog, in order ("" = cancel)
+
+private:
+    PlatformHooks previous_;
 };
 
 // Arms a handler for the next modal window with this objectName: it runs fn inside that

@@ -1,0 +1,83 @@
+#include "administration/AddressEditWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/AddressManagementWindow.h"
+#include "administration/CatalogueList.h"
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(opener), opener_(opener)
+{
+    setObjectName("AddressEditWindow");
+    setWindowTitle("患者住址");
+    SetOuterSize(this, 380, 158);
+
+    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
+    透明标签1->setText("住址名称：");
+    透明标签1->setGeometry(20, 16, 70, 24);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setGeometry(90, 16, 250, 24);
+    透明标签2 = NamedControl<TransparentLabel>(this, "透明标签2");
+    透明标签2->setText("拼音简码：");
+    透明标签2->setGeometry(20, 50, 70, 24);
+    编辑框2 = NamedControl<QLineEdit>(this, "编辑框2");
+    编辑框2->setGeometry(90, 50, 250, 24);
+    编辑框3 = NamedControl<QLineEdit>(this, "编辑框3");
+    编辑框3->hide();
+    按钮保存 = MakeButton(this, "按钮保存", "保 存");
+    按钮保存->setGeometry(96, 84, 80, 26);
+    按钮取消 = MakeButton(this, "按钮取消", "取 消");
+    按钮取消->setGeometry(196, 84, 80, 26);
+
+    FollowInitials(编辑框1, 编辑框2);
+    connect(按钮保存, &QPushButton::clicked, this, &AddressEditWindow::SaveAddress);
+    connect(按钮取消, &QPushButton::clicked, this, &AddressEditWindow::reject);
+
+    if (App().AddressEditMode == 1) {
+        setWindowTitle("患者常用住址添加");
+    } else if (App().AddressEditMode == 2) {
+        setWindowTitle("患者常用住址修改");
+        Grid* list = opener_->高级表格1;
+        const int row = list->CursorRow();
+        SetBoxText(编辑框1, list->CellText(row, 1));
+        按钮保存->setText("保存修改");
+        SetBoxText(编辑框3, list->CellText(row, 3));
+    }
+    数据库连接1.OpenProgramDatabase();
+}
+
+void AddressEditWindow::SaveAddress()
+{
+    const QString name = 编辑框1->text();
+    const QString initials = 编辑框2->text();
+    if (name.isEmpty() || initials.isEmpty()) {
+        ShowMessage("请填写住址名称及拼音简码，否则不能保存！", MbOk, "温馨提示！");
+        return;
+    }
+    if (App().AddressEditMode == 1) {
+        // An address that could not be stored keeps its typed texts in the dialog.
+        if (!记录集1.Run("select * from 住址") || !记录集1.AddRow() || !记录集1.Write("村名", name)
+            || !记录集1.Write("简码", initials) || !记录集1.Save())
+            return;
+        opener_->LoadAddressList();
+        accept();
+    } else if (App().AddressEditMode == 2) {
+        qint64 key = 0;
+        if (!ParseKey(编辑框3->text(), &key))
+            return;
+        if (!记录集1.Run("update 住址 set 村名 = " + QuoteSqlText(name) + ", 简码 = " + QuoteSqlText(initials)
+                         + "where 村代码 =" + QString::number(key)))
+            return;
+        Grid* list = opener_->高级表格1;
+        const int row = list->CursorRow();
+        list->SetCellText(row, 1, name);
+        list->SetCellText(row, 2, initials);
+        list->SetCellText(row, 3, 编辑框3->text());
+        accept();
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The common patient addresses that the reception's address picker offers.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class Grid;
+class QPushButton;
+
+class AddressManagementWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddressManagementWindow(QWidget* parent = nullptr);
+
+    void LoadAddressList();
+
+    Grid* 高级表格1;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    QPushButton* 按钮3;
+
+private:
+    void AddAddress();
+    void ModifyAddress();
+    void DeleteAddress();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

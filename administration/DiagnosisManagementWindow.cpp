@@ -1,0 +1,74 @@
+#include "administration/DiagnosisManagementWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/CatalogueList.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("DiagnosisManagementWindow");
+    setWindowTitle("常用诊断名称管理");
+    SetOuterSize(this, 380, 250);
+
+    std::tie(高级表格1, 透明标签1, 编辑框诊断名称, 按钮1, 按钮2) = BuildNameEntryList(this, "编辑框诊断名称");
+    // The key box is shown here: the name box gives it room.
+    编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
+    编辑框ID->setEnabled(false);
+    编辑框诊断名称->resize(116, 24);
+    编辑框ID->setGeometry(192, 180, 40, 24);
+
+    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
+    connect(按钮1, &QPushButton::clicked, this, &DiagnosisManagementWindow::AddDiagnosis);
+    connect(按钮2, &QPushButton::clicked, this, &DiagnosisManagementWindow::DeleteDiagnosis);
+
+    WriteListHeadings(高级表格1, {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}}, 3);
+    数据库连接1.OpenProgramDatabase();
+    LoadDiagnosisList();
+}
+
+void DiagnosisManagementWindow::LoadDiagnosisList()
+{
+    记录集1.Run("select * from 病种");
+    const int n = FillList(高级表格1, 记录集1, {"名称", "简码", "代码"});
+    高级表格1->SetColumnWidth(1, n >= 6 ? 212 : 228);
+    记录集1.Close();
+}
+
+void DiagnosisManagementWindow::AddDiagnosis()
+{
+    const QString name = 编辑框诊断名称->text();
+    if (name.isEmpty()) {
+        ShowMessage("请先填写您要添加的诊断名称！", MbExclamation, "操作提示！");
+        return;
+    }
+    // Exact comparison: a name differing only in case or blanks is another diagnosis.
+    if (!记录集1.Run("select * from 病种 where 名称 = " + QuoteSqlText(name)))
+        return;
+    if (记录集1.RecordCount() > 0) {
+        ShowMessage("诊断名称已存在请勿重复添加！", MbExclamation, "提示");
+        return;
+    }
+    // Only a stored diagnosis is reported; otherwise the name stays in the box.
+    if (!记录集1.Run("select * from 病种") || !记录集1.AddRow() || !记录集1.Write("名称", name)
+        || !记录集1.Write("简码", PinyinInitials(name).toUpper()) || !记录集1.Save())
+        return;
+    ShowMessage("添加成功", MbExclamation, "提示");
+    LoadDiagnosisList();
+    编辑框诊断名称->clear();
+}
+
+void DiagnosisManagementWindow::DeleteDiagnosis()
+{
+    qint64 key = 0;
+    if (!ParseKey(编辑框ID->text(), &key))
+        return;
+    if (记录集1.Run("delete * from 病种 where 代码 =" + QString::number(key))) {
+        ShowMessage("数据删除成功！", MbExclamation, "提示");
+        LoadDiagnosisList();
+    }
+}

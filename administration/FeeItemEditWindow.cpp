@@ -1,0 +1,126 @@
+#include "administration/FeeItemEditWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/CatalogueList.h"
+#include "administration/FeeItemManagementWindow.h"
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(opener), opener_(opener)
+{
+    setObjectName("FeeItemEditWindow");
+    SetOuterSize(this, 380, 250);
+
+    auto label = [this](const QString& text, int x, int y) {
+        (new TransparentLabel(this, text))->setGeometry(x, y, 76, 24);
+    };
+    label("项目名称：", 10, 16);
+    编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");
+    编辑框项目名称->setGeometry(86, 16, 266, 24);
+    label("备注信息：", 10, 50);
+    编辑框备注信息 = NamedControl<QLineEdit>(this, "编辑框备注信息");
+    编辑框备注信息->setGeometry(86, 50, 266, 24);
+    label("收费单位：", 10, 84);
+    编辑框收费单位 = NamedControl<QLineEdit>(this, "编辑框收费单位");
+    编辑框收费单位->setGeometry(86, 84, 90, 24);
+    label("拼音简码：", 186, 84);
+    编辑框拼音简码 = NamedControl<QLineEdit>(this, "编辑框拼音简码");
+    编辑框拼音简码->setGeometry(262, 84, 90, 24);
+    编辑框拼音简码->setFocusPolicy(Qt::ClickFocus);
+    label("销售价：", 10, 118);
+    编辑框售价 = NamedControl<QLineEdit>(this, "编辑框售价");
+    编辑框售价->setGeometry(86, 118, 90, 24);
+    label("成本价：", 186, 118);
+    编辑框成本价 = NamedControl<QLineEdit>(this, "编辑框成本价");
+    编辑框成本价->setGeometry(262, 118, 90, 24);
+    按钮1 = MakeButton(this, "按钮1", "保  存");
+    按钮1->setGeometry(96, 162, 76, 28);
+    按钮2 = MakeButton(this, "按钮2", "重  置");
+    按钮2->setGeometry(192, 162, 76, 28);
+    按钮2->setFocusPolicy(Qt::ClickFocus);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setEnabled(false);
+    编辑框1->hide();
+
+    FollowInitials(编辑框项目名称, 编辑框拼音简码);
+    connect(按钮1, &QPushButton::clicked, this, &FeeItemEditWindow::SaveFeeItem);
+    connect(按钮2, &QPushButton::clicked, this, &FeeItemEditWindow::ResetFeeItem);
+
+    数据库连接1.OpenProgramDatabase();
+    if (App().FeeItemEditMode == "添加") {
+        setWindowTitle("一般收费项目添加");
+    } else if (App().FeeItemEditMode == "修改") {
+        setWindowTitle("一般收费项目信息修改");
+        SetBoxText(编辑框1, opener_->编辑框1->text());
+        qint64 key = 0;
+        if (ParseKey(编辑框1->text(), &key)
+            && 记录集1.Run("select * from 诊疗项目 where 项目代码 =" + QString::number(key))
+            && 记录集1.RecordCount() > 0) {
+            SetBoxText(编辑框项目名称, 记录集1.Read("项目名称"));
+            SetBoxText(编辑框备注信息, 记录集1.Read("备注"));
+            // Prices as stored, not reformatted.
+            SetBoxText(编辑框售价, 记录集1.Read("收费标准"));
+            SetBoxText(编辑框成本价, 记录集1.Read("成本价"));
+            SetBoxText(编辑框收费单位, 记录集1.Read("计费单位"));
+        }
+        记录集1.Close();
+        按钮1->setText("保存修改");
+    }
+}
+
+void FeeItemEditWindow::ResetFeeItem()
+{
+    编辑框售价->clear();
+    编辑框成本价->clear();
+    编辑框拼音简码->clear();
+    编辑框收费单位->clear();
+    编辑框备注信息->clear();
+    编辑框项目名称->clear();
+}
+
+bool FeeItemEditWindow::WriteFeeItem()
+{
+    return 记录集1.Write("项目名称", 编辑框项目名称->text())
+        && 记录集1.Write("备注", 编辑框备注信息->text())
+        && 记录集1.Write("项目简码", 编辑框拼音简码->text())
+        && 记录集1.Write("收费标准", 编辑框售价->text())
+        && 记录集1.Write("成本价", 编辑框成本价->text())
+        && 记录集1.Write("计费单位", 编辑框收费单位->text())
+        && 记录集1.Save();
+}
+
+void FeeItemEditWindow::SaveFeeItem()
+{
+    if (编辑框售价->text().isEmpty() || 编辑框成本价->text().isEmpty() || 编辑框拼音简码->text().isEmpty()
+        || 编辑框收费单位->text().isEmpty() || 编辑框项目名称->text().isEmpty()) {
+        ShowMessage("请完善各项目，除备注信息外所有项目均为必填项！", MbExclamation, "温馨提示");
+        return;
+    }
+    const QString name = 编辑框项目名称->text();
+    if (App().FeeItemEditMode == "添加") {
+        // Only a stored item is reported; otherwise the typed texts stay for another try.
+        if (!记录集1.Run("select * from 诊疗项目") || !记录集1.AddRow() || !WriteFeeItem())
+            return;
+        ShowMessage("项目" + name + "已经添加成功！", MbExclamation, "提示");
+        opener_->InitFeeItemManagementWindow();
+        编辑框售价->clear();
+        编辑框成本价->clear();
+        编辑框项目名称->clear();
+        编辑框收费单位->clear();
+        编辑框备注信息->clear();
+    } else if (App().FeeItemEditMode == "修改") {
+        qint64 key = 0;
+        if (!ParseKey(编辑框1->text(), &key))
+            return;
+        if (!记录集1.Run("select * from 诊疗项目 where 项目代码 =" + QString::number(key))
+            || 记录集1.RecordCount() == 0 || !WriteFeeItem())
+            return;
+        ShowMessage("项目" + name + "已经修改成功！", MbExclamation, "提示");
+        opener_->InitFeeItemManagementWindow();
+        accept();
+    }
+}

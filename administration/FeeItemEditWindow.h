@@ -1,0 +1,36 @@
+#pragma once
+// Adds fee items one after another, or changes the item selected in the fee-item list.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class FeeItemManagementWindow;
+class QLineEdit;
+class QPushButton;
+
+class FeeItemEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FeeItemEditWindow(FeeItemManagementWindow* opener);
+
+    QLineEdit* 编辑框项目名称;
+    QLineEdit* 编辑框备注信息;
+    QLineEdit* 编辑框收费单位;
+    QLineEdit* 编辑框拼音简码;
+    QLineEdit* 编辑框售价;
+    QLineEdit* 编辑框成本价;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    QLineEdit* 编辑框1;   // hidden: the key of the item being changed
+
+private:
+    void ResetFeeItem();
+    void SaveFeeItem();
+    // Writes the six columns of the current row of 记录集1 and saves it; false when any step failed.
+    bool WriteFeeItem();
+
+    FeeItemManagementWindow* opener_;
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

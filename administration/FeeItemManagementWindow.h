@@ -1,0 +1,35 @@
+#pragma once
+// The price list of the clinic's own chargeable treatments, with adding, changing and deleting.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class Grid;
+class PictureButton;
+class QLineEdit;
+class TransparentLabel;
+
+class FeeItemManagementWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FeeItemManagementWindow(QWidget* parent = nullptr);
+
+    // Connection, headings, the whole list from the table and the count line.
+    void InitFeeItemManagementWindow();
+
+    Grid* 高级表格1;
+    TransparentLabel* 透明标签1;
+    PictureButton* 超级按钮1;
+    PictureButton* 超级按钮2;
+    PictureButton* 超级按钮3;
+    QLineEdit* 编辑框1;   // hidden: the key of the item under the cursor
+
+private:
+    void AddFeeItem();
+    void ModifyFeeItem();
+    void DeleteFeeItem();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

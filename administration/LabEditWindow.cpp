@@ -1,0 +1,63 @@
+#include "administration/LabEditWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/LabManagementWindow.h"
+#include "app/AppState.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), opener_(opener)
+{
+    setObjectName("LabEditWindow");
+    SetOuterSize(this, 380, 94);
+
+    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
+    透明标签1->setText("外加工厂家全称：");
+    透明标签1->setGeometry(8, 16, 108, 24);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setGeometry(116, 16, 172, 24);
+    编辑框2 = NamedControl<QLineEdit>(this, "编辑框2");
+    编辑框2->setEnabled(false);
+    编辑框2->hide();
+    按钮1 = MakeButton(this, "按钮1", "保 存");
+    按钮1->setGeometry(296, 15, 60, 26);
+    connect(按钮1, &QPushButton::clicked, this, &LabEditWindow::SaveLab);
+
+    数据库连接1.OpenProgramDatabase();
+    if (App().LabEditMode == "修改") {
+        Grid* list = opener_->高级表格1;
+        const int row = list->CursorRow();
+        SetBoxText(编辑框1, list->CellText(row, 1));
+        SetBoxText(编辑框2, list->CellText(row, 2));
+        setWindowTitle("修改外加工厂家");
+    } else if (App().LabEditMode == "添加") {
+        编辑框1->clear();
+        setWindowTitle("添加外加工厂家");
+    }
+}
+
+void LabEditWindow::SaveLab()
+{
+    const QString name = 编辑框1->text();
+    if (App().LabEditMode == "添加") {
+        // A lab that could not be stored leaves the dialog open with the typed name.
+        if (!记录集1.Run("select * from 外加工厂家") || !记录集1.AddRow()
+            || !记录集1.Write("厂家全称", name) || !记录集1.Save())
+            return;
+        opener_->InitLabManagementWindow();
+        accept();
+    } else if (App().LabEditMode == "修改") {
+        qint64 key = 0;
+        if (!ParseKey(编辑框2->text(), &key))
+            return;
+        if (!记录集1.Run("Update 外加工厂家 set 厂家全称 = " + QuoteSqlText(name)
+                         + "where 单位代码 =" + QString::number(key)))
+            return;
+        Grid* list = opener_->高级表格1;
+        list->SetCellText(list->CursorRow(), 1, name);
+        accept();
+    }
+}

@@ -1,0 +1,156 @@
+#include "administration/LabItemEditWindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/CatalogueList.h"
+#include "administration/LabItemManagementWindow.h"
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(opener), opener_(opener)
+{
+    setObjectName("LabItemEditWindow");
+    SetOuterSize(this, 380, 250);
+
+    透明标签2 = NamedControl<TransparentLabel>(this, "透明标签2");
+    透明标签2->setGeometry(0, 6, 364, 28);
+    透明标签2->setAlignment(Qt::AlignCenter);
+    QFont titleFont = 透明标签2->font();
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleFont.setBold(true);
+    透明标签2->setFont(titleFont);
+    编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
+    编辑框ID->setEnabled(false);
+    编辑框ID->hide();
+
+    auto label = [this](const QString& text, int x, int y) {
+        (new TransparentLabel(this, text))->setGeometry(x, y, 76, 24);
+    };
+    label("外加工项目：", 10, 42);
+    编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");
+    编辑框项目名称->setGeometry(86, 42, 266, 24);
+    label("加工厂家：", 10, 74);
+    组合框生产厂家 = NamedControl<QComboBox>(this, "组合框生产厂家");
+    组合框生产厂家->setEditable(true);
+    组合框生产厂家->setInsertPolicy(QComboBox::NoInsert);
+    组合框生产厂家->setGeometry(86, 74, 266, 24);
+    label("计价单位：", 10, 106);
+    编辑框单位 = NamedControl<QLineEdit>(this, "编辑框单位");
+    编辑框单位->setGeometry(86, 106, 90, 24);
+    label("拼音简码：", 186, 106);
+    编辑框拼音 = NamedControl<QLineEdit>(this, "编辑框拼音");
+    编辑框拼音->setGeometry(262, 106, 90, 24);
+    编辑框拼音->setFocusPolicy(Qt::ClickFocus);
+    label("收费标准：", 10, 138);
+    编辑框收费标准 = NamedControl<QLineEdit>(this, "编辑框收费标准");
+    编辑框收费标准->setGeometry(86, 138, 90, 24);
+    label("成本价：", 186, 138);
+    编辑框成本价 = NamedControl<QLineEdit>(this, "编辑框成本价");
+    编辑框成本价->setGeometry(262, 138, 90, 24);
+    按钮保存 = MakeButton(this, "按钮保存", "保  存");
+    按钮保存->setGeometry(96, 174, 76, 28);
+    按钮重置 = MakeButton(this, "按钮重置", "重  置");
+    按钮重置->setGeometry(192, 174, 76, 28);
+    按钮重置->setFocusPolicy(Qt::ClickFocus);
+
+    FollowInitials(编辑框项目名称, 编辑框拼音);
+    connect(按钮保存, &QPushButton::clicked, this, &LabItemEditWindow::SaveLabItem);
+    connect(按钮重置, &QPushButton::clicked, this, &LabItemEditWindow::ResetLabItem);
+
+    数据库连接1.OpenProgramDatabase();
+    记录集1.Run("select * from 外加工厂家");
+    const int labs = 记录集1.RecordCount();
+    for (int i = 1; i <= labs; ++i) {
+        组合框生产厂家->addItem(记录集1.Read("厂家全称"), i);
+        记录集1.MoveNext();
+    }
+    记录集1.Close();
+
+    if (App().LabItemEditMode == "添加") {
+        透明标签2->setText("外加工项目添加");
+        组合框生产厂家->setCurrentIndex(labs > 0 ? 0 : -1);
+    } else if (App().LabItemEditMode == "修改") {
+        透明标签2->setText("外加工项目修改");
+        SetBoxText(编辑框ID, opener_->编辑框1->text());
+        qint64 key = 0;
+        if (ParseKey(编辑框ID->text(), &key)
+            && 记录集1.Run("select * from 外加工项目 where 项目编号 = " + QString::number(key))
+            && 记录集1.RecordCount() > 0) {
+            SetBoxText(编辑框项目名称, 记录集1.Read("加工内容"));
+            SetBoxText(编辑框单位, 记录集1.Read("单位"));
+            SetBoxText(编辑框收费标准, Money2(ToNumber(记录集1.Read("售价"))));
+            SetBoxText(编辑框成本价, Money2(ToNumber(记录集1.Read("成本价"))));
+            // The stored lab may have been renamed or deleted since: it is shown as stored.
+            const QString lab = 记录集1.Read("厂家");
+            组合框生产厂家->setCurrentIndex(组合框生产厂家->findText(lab));
+            组合框生产厂家->setEditText(lab);
+        }
+        记录集1.Close();
+    }
+}
+
+void LabItemEditWindow::ResetLabItem()
+{
+    编辑框项目名称->clear();
+    编辑框收费标准->clear();
+    编辑框成本价->clear();
+    编辑框单位->clear();
+}
+
+bool LabItemEditWindow::WriteLabItem()
+{
+    return 记录集2.Write("加工内容", 编辑框项目名称->text())
+        && 记录集2.Write("售价", 编辑框收费标准->text())
+        && 记录集2.Write("单位", 编辑框单位->text())
+        && 记录集2.Write("成本价", 编辑框成本价->text())
+        && 记录集2.Write("拼音简码", 编辑框拼音->text())
+        && 记录集2.Write("厂家", 组合框生产厂家->currentText())
+        && 记录集2.Save();
+}
+
+void LabItemEditWindow::SaveLabItem()
+{
+    const QString lab = 组合框生产厂家->currentText();
+    记录集1.Run("select * from 外加工厂家 where 厂家全称 = " + QuoteSqlText(lab));
+    if (编辑框项目名称->text().isEmpty() || 编辑框拼音->text().isEmpty() || 编辑框单位->text().isEmpty()
+        || 编辑框成本价->text().isEmpty() || 编辑框收费标准->text().isEmpty()) {
+        ShowMessage("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
+        return;
+    }
+    if (记录集1.RecordCount() == 0) {
+        ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
+        return;
+    }
+    记录集1.Close();
+
+    if (App().LabItemEditMode == "添加") {
+        // An item that could not be stored keeps its typed texts in the dialog.
+        if (!记录集2.Run("select * from 外加工项目") || !记录集2.AddRow() || !WriteLabItem())
+            return;
+        opener_->InitLabItemManagementWindow();
+        ResetLabItem();
+    } else if (App().LabItemEditMode == "修改") {
+        qint64 key = 0;
+        if (!ParseKey(编辑框ID->text(), &key))
+            return;
+        if (!记录集2.Run("select * from 外加工项目 where 项目编号 =" + QString::number(key))
+            || 记录集2.RecordCount() == 0 || !WriteLabItem())
+            return;
+        opener_->InitLabItemManagementWindow();
+        Grid* list = opener_->高级表格1;
+        const int row = list->CursorRow();
+        list->SetCellText(row, 1, 编辑框项目名称->text());
+        list->SetCellText(row, 4, 编辑框收费标准->text());
+        list->SetCellText(row, 3, 编辑框单位->text());
+        list->SetCellText(row, 5, 编辑框成本价->text());
+        list->SetCellText(row, 2, lab);
+        list->SetCellText(row, 7, 编辑框拼音->text());
+        ResetLabItem();
+        accept();
+    }
+}

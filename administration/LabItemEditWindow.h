@@ -1,0 +1,40 @@
+#pragma once
+// Adds lab items of one lab after another, or changes the item selected in the lab-item list.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class LabItemManagementWindow;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TransparentLabel;
+
+class LabItemEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LabItemEditWindow(LabItemManagementWindow* opener);
+
+    TransparentLabel* 透明标签2;   // title
+    QLineEdit* 编辑框ID;           // hidden: the key of the item being changed
+    QLineEdit* 编辑框项目名称;
+    QComboBox* 组合框生产厂家;     // editable: an item of a deleted lab still shows its lab
+    QLineEdit* 编辑框单位;
+    QLineEdit* 编辑框拼音;
+    QLineEdit* 编辑框收费标准;
+    QLineEdit* 编辑框成本价;
+    QPushButton* 按钮保存;
+    QPushButton* 按钮重置;
+
+private:
+    void ResetLabItem();
+    void SaveLabItem();
+    // Writes the six columns of the current row of 记录集2 and saves it; false when any step failed.
+    bool WriteLabItem();
+
+    LabItemManagementWindow* opener_;
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+    RecordSet 记录集2{数据库连接1};
+};

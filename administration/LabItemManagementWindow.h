@@ -1,0 +1,35 @@
+#pragma once
+// The price list of lab work: every item of every lab, with adding, changing and deleting.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class Grid;
+class PictureButton;
+class QLineEdit;
+class TransparentLabel;
+
+class LabItemManagementWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LabItemManagementWindow(QWidget* parent = nullptr);
+
+    // Headings, connection, the whole list from the table and the count line.
+    void InitLabItemManagementWindow();
+
+    Grid* 高级表格1;
+    TransparentLabel* 透明标签1;
+    PictureButton* 超级按钮1;
+    PictureButton* 超级按钮2;
+    PictureButton* 超级按钮3;
+    QLineEdit* 编辑框1;   // hidden: the key of the selected item
+
+private:
+    void AddLabItem();
+    void ModifyLabItem();
+    void DeleteLabItem();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

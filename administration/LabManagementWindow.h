@@ -1,0 +1,31 @@
+#pragma once
+// The list of outside dental labs, with adding, renaming and deleting.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class Grid;
+class QPushButton;
+
+class LabManagementWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LabManagementWindow(QWidget* parent = nullptr);
+
+    // Headings, connection and the whole list from the table.
+    void InitLabManagementWindow();
+
+    Grid* 高级表格1;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    QPushButton* 按钮3;
+
+private:
+    void AddLab();
+    void ModifyLab();
+    void DeleteLab();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

@@ -1,0 +1,71 @@
+#include "administration/TreatmentManagementWindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "administration/CatalogueList.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("TreatmentManagementWindow");
+    setWindowTitle("常用治疗措施管理");
+    SetOuterSize(this, 380, 250);
+
+    std::tie(高级表格1, 透明标签1, 编辑框项目名称, 按钮1, 按钮2) = BuildNameEntryList(this, "编辑框项目名称");
+    编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
+    编辑框ID->hide();
+
+    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
+    connect(按钮1, &QPushButton::clicked, this, &TreatmentManagementWindow::AddTreatment);
+    connect(按钮2, &QPushButton::clicked, this, &TreatmentManagementWindow::DeleteTreatment);
+
+    WriteListHeadings(高级表格1, {{"序号", 40}, {"治疗措施名称", 200}, {"修改时间", 128}, {"ID", 0}}, 3);
+    数据库连接1.OpenProgramDatabase();
+    LoadTreatmentList();
+}
+
+void TreatmentManagementWindow::LoadTreatmentList()
+{
+    记录集1.Run("select * from 治疗措施");
+    const int n = FillList(高级表格1, 记录集1, {"治疗措施", "添加时间", "ID"});
+    高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
+    高级表格1->SetColumnWidth(1, n > 6 ? 184 : 200);
+    记录集1.Close();
+}
+
+void TreatmentManagementWindow::AddTreatment()
+{
+    const QString name = 编辑框项目名称->text();
+    if (name.isEmpty()) {
+        ShowMessage("请先填写您要添加的治疗措施名称", MbExclamation, "提示");
+        return;
+    }
+    // A treatment that could not be stored stays in the box.
+    if (!记录集1.Run("select * from 治疗措施 ") || !记录集1.AddRow() || !记录集1.Write("治疗措施", name)
+        || !记录集1.Save())
+        return;
+    编辑框项目名称->clear();
+    LoadTreatmentList();
+}
+
+void TreatmentManagementWindow::DeleteTreatment()
+{
+    if (编辑框ID->text().isEmpty()) {
+        ShowMessage("请先选择您要删除的治疗措施名称。", MbExclamation, "提示");
+        return;
+    }
+    qint64 key = 0;
+    if (!ParseKey(编辑框ID->text(), &key))
+        return;
+    if (记录集1.Run("delete from 治疗措施 where ID = " + QString::number(key))) {
+        ShowMessage("操作成功，项目已删除！", MbExclamation, "提示");
+        LoadTreatmentList();
+    }
+    // The key box names the treatment now under the cursor, or nothing when no data row is.
+    编辑框ID->clear();
+    TakeKeyOfRow(高级表格1, 高级表格1->CursorRow(), 3, 编辑框ID);
+}

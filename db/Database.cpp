@@ -1,0 +1,110 @@
+#include "db/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sodium.h>
+
+#include "app/AppState.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "platform/Platform.h"
+
+namespace {
+
+bool fastHashes = false;
+
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QString SchemaText()
+{
+    LoadResources();
+    QFile schema(QStringLiteral(":/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(schema.readAll());
+}
+
+// The tables and the rows a new installation starts with, in one transaction.
+bool WriteNewDatabase(const QString& path, const QString& password)
+{
+    Connection db;
+    const QString schema = SchemaText();
+    const QString permissionHash = HashPassword(App().DefaultPermissionPassword);
+    const QString administratorHash = HashPassword(App().InitialUserPassword);
+    if (schema.isEmpty() || permissionHash.isEmpty() || administratorHash.isEmpty() || !db.Create(path, password) || !db.Begin() || !db.Execute(schema))
+        return false;
+    RecordSet rows(db);
+    const bool written =
+        rows.Run(QStringLiteral("select * from 机构名称")) && rows.AddRow()
+        && rows.Write(QStringLiteral("id"), QStringLiteral("1"))
+        && rows.Write(QStringLiteral("机构名称"), QString()) && rows.Write(QStringLiteral("电话"), QString())
+        && rows.Save()
+        && rows.Run(QStringLiteral("select * from 查看密码")) && rows.AddRow()
+        && rows.Write(QStringLiteral("密码"), permissionHash) && rows.Save()
+        && rows.Run(QStringLiteral("select * from admin")) && rows.AddRow()
+        && rows.Write(QStringLiteral("用户名"), QStringLiteral("admin"))
+        && rows.Write(QStringLiteral("密码"), administratorHash)
+        && rows.Write(QStringLiteral("级别"), QStringLiteral("管理员")) && rows.Save()
+        && rows.Read(QStringLiteral("编号")) == u"1";
+    return written && db.Commit();
+}
+
+}  // namespace
+
+bool CreateDatabase(const QString& path, const QString& password)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    // The file is written under a passing name beside its place and moved there only when
+    // it is whole, so a failure leaves nothing behind and an existing file is never replaced.
+    QString work;
+    {
+        QTemporaryFile name(path + QStringLiteral(".XXXXXX"));
+        if (!name.open())
+            return false;
+        work = name.fileName();
+    }
+    const bool created = WriteNewDatabase(work, password) && QFile::rename(work, path);
+    if (!created) {
+        QFile::remove(work);
+        QFile::remove(work + QStringLiteral("-journal"));
+    }
+    return created;
+}
+
+void UseFastPasswordHashes(bool fast)
+{
+    fastHashes = fast;
+}
+
+QString HashPassword(const QString& password)
+{
+    if (!SodiumReady())
+        return QString();
+    const QByteArray bytes = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    const unsigned long long operations =
+        fastHashes ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memory = fastHashes ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), operations, memory,
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        return QString();
+    return QString::fromLatin1(hash);
+}
+
+bool VerifyPassword(const QString& typed, const QString& storedHash)
+{
+    const QByteArray stored = storedHash.toUtf8();
+    if (stored.isEmpty() || stored.size() >= qsizetype(crypto_pwhash_STRBYTES) || stored.contains('\0')
+        || !SodiumReady())
+        return false;
+    const QByteArray bytes = typed.toUtf8();
+    return crypto_pwhash_str_verify(stored.constData(), bytes.constData(), bytes.size()) == 0;
+}

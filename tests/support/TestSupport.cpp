@@ -1,0 +1,319 @@
+// Scripted message boxes, the platform fakes, modal window handling and user-like input.
+#include "support/TestSupport.h"
+
+#include "widgets/Grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString Describe(const ShownMessage& m)
+{
+    return QString("\"%1\" (%2, \"%3\")").arg(m.text).arg(m.flags).arg(m.title);
+}
+
+void ActivateWindow(QWidget* window)
+{
+    window->raise();
+    window->activateWindow();
+    // The offscreen platform does not always activate a window on request.
+    if (QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+}
+
+// Gives w the focus for the reason given, activating its window first when needed.
+void GiveFocus(QWidget* w, Qt::FocusReason reason)
+{
+    QWidget* window = w->window();
+    if (window->isVisible() && !window->isActiveWindow())
+        ActivateWindow(window);
+    if (!w->hasFocus()) {
+        w->setFocus(reason);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Input goes into w as after a click into it.
+void FocusForInput(QWidget* w)
+{
+    GiveFocus(w, Qt::MouseFocusReason);
+}
+
+// ---- modal windows ----
+
+struct ModalHandler {
+    QString objectName;
+    std::function<void(QDialog*)> fn;
+};
+
+struct ModalWatch {
+    QList<ModalHandler> handlers;         // armed, in the order the windows will come
+    QStringList problems;
+    QList<QPointer<QWidget>> handled;     // open modal windows a handler has taken
+    QPointer<QWidget> top;                // the modal window on top, watched since topSince
+    QElapsedTimer topSince;
+};
+
+ModalWatch& Watch()
+{
+    static ModalWatch watch;
+    return watch;
+}
+
+// A modal window that stays on top this long without a handler is rejected.
+constexpr int WatchdogMilliseconds = 10000;
+
+void PollModals()
+{
+    ModalWatch& watch = Watch();
+    watch.handled.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != watch.top) {
+        watch.top = modal;
+        watch.topSince.start();
+    }
+    if (!modal)
+        return;
+
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog && !watch.handled.contains(modal) && !watch.handlers.isEmpty()
+        && watch.handlers.first().objectName == modal->objectName()) {
+        const ModalHandler handler = watch.handlers.takeFirst();
+        watch.handled << modal;
+        watch.topSince.start();
+        ActivateWindow(dialog);
+        // Run outside this timer's slot so that the poll keeps running for windows that the
+        // handler opens in turn.
+        QPointer<QDialog> target(dialog);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, fn = handler.fn] {
+                if (target)
+                    fn(target);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    if (watch.topSince.elapsed() < WatchdogMilliseconds)
+        return;
+    watch.problems << QString("modal window \"%1\" (%2) %3 and was rejected")
+                          .arg(modal->objectName(), modal->windowTitle(),
+                               watch.handled.contains(modal) ? "was left open by its handler"
+                                                             : "had no handler");
+    watch.topSince.start();
+    if (dialog)
+        dialog->reject();
+    else
+        modal->close();
+}
+
+void StartModalWatch()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, PollModals);
+    QMetaObject::invokeMethod(timer, "start", Qt::QueuedConnection);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartModalWatch)
+
+// ---- message boxes ----
+
+MessageScript::MessageScript() : previous_(Hooks().message)
+{
+    Hooks().message = [this](const QString& text, int flags, const QString& title) {
+        const ShownMessage message{text, flags, title};
+        shown << message;
+        if (!expected_.isEmpty()) {
+            const Expected& next = expected_.first();
+            if (next.message.text == text && next.message.flags == flags && next.message.title == title)
+                return expected_.takeFirst().answer;
+            problems_ << "expected " + Describe(next.message) + ", shown " + Describe(message);
+        } else {
+            problems_ << "unexpected message " + Describe(message);
+        }
+        return (flags & 0x0F) == 4 ? int(AnswerNo) : int(AnswerOk);
+    };
+}
+
+MessageScript::~MessageScript()
+{
+    Hooks().message = previous_;
+    const QString problems = CurrentProblems();
+    if (problems != checked_ && !problems.isEmpty())
+        QTest::qFail(qPrintable("messages: " + problems), __FILE__, __LINE__);
+}
+
+void MessageScript::Expect(const QString& text, int flags, const QString& title, int answer)
+{
+    expected_ << Expected{ShownMessage{text, flags, title}, answer};
+}
+
+QString MessageScript::Problems() const
+{
+    checked_ = CurrentProblems();
+    return checked_;
+}
+
+QString MessageScript::CurrentProblems() const
+{
+    QStringList all = problems_;
+    for (const Expected& e : expected_)
+        all << "expected but not shown " + Describe(e.message);
+    return all.join('\n');
+}
+
+// ---- clock, processes, recorder ----
+
+FakeClock::FakeClock(const QDateTime& now) : now_(now), previous_(Hooks().now)
+{
+    Hooks().now = [this] { return now_; };
+}
+
+FakeClock::~FakeClock()
+{
+    Hooks().now = previous_;
+}
+
+void FakeClock::Set(const QDateTime& now)
+{
+    now_ = now;
+}
+
+FakeProcesses::FakeProcesses(const QStringList& names) : previous_(Hooks().processes)
+{
+    Hooks().processes = [names] { return names; };
+}
+
+FakeProcesses::~FakeProcesses()
+{
+    Hooks().processes = previous_;
+}
+
+PlatformRecorder::PlatformRecorder() : previous_(Hooks())
+{
+    Hooks().print = [this](Grid* grid) { printed << GridPrintHtml(grid); };
+    Hooks().open = [this](const QString& target) { opened << target; };
+    Hooks().endProcess = [this](int code) { exitCodes << code; };
+    Hooks().openFile = [this](const QString&, const QString&, const QString&) {
+        return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
+    };
+}
+
+PlatformRecorder::~PlatformRecorder()
+{
+    Hooks().print = previous_.print;
+    Hooks().open = previous_.open;
+    Hooks().endProcess = previous_.endProcess;
+    Hooks().openFile = previous_.openFile;
+}
+
+// ---- modal windows ----
+
+void OnModal(const QString& objectName, std::function<void(QDialog*)> fn)
+{
+    Watch().handlers << ModalHandler{objectName, std::move(fn)};
+}
+
+QString ModalProblems()
+{
+    ModalWatch& watch = Watch();
+    QStringList all = watch.problems;
+    for (const ModalHandler& handler : watch.handlers)
+        all << QString("no modal window \"%1\" came for its handler").arg(handler.objectName);
+    watch.problems.clear();
+    watch.handlers.clear();
+    return all.join('\n');
+}
+
+// ---- user-like input ----
+
+void TypeText(QWidget* w, const QString& text)
+{
+    FocusForInput(w);
+    // Plain keys for ASCII; everything else arrives as an input method commit, as from a
+    // Chinese input method.
+    int start = 0;
+    while (start < text.size()) {
+        const bool ascii = text.at(start).unicode() < 128;
+        int end = start;
+        while (end < text.size() && (text.at(end).unicode() < 128) == ascii)
+            ++end;
+        const QString run = text.mid(start, end - start);
+        if (ascii) {
+            QTest::keyClicks(w, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QCoreApplication::sendEvent(w, &commit);
+        }
+        start = end;
+    }
+}
+
+void ReplaceText(QWidget* w, const QString& text)
+{
+    FocusForInput(w);
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto* editor = qobject_cast<QPlainTextEdit*>(w))
+        editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Delete);
+    else
+        TypeText(w, text);
+}
+
+void PressEnter(QWidget* w)
+{
+    FocusForInput(w);
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+void ClickButton(QWidget* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+static QPoint CellCentre(Grid* grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    return grid->visualRect(index).center();
+}
+
+void ClickCell(Grid* grid, int row, int column)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, row, column));
+}
+
+void DoubleClickCell(Grid* grid, int row, int column)
+{
+    const QPoint centre = CellCentre(grid, row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void MoveFocus(QWidget* to)
+{
+    GiveFocus(to, Qt::TabFocusReason);
+}
+
+QString Normalized(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_KC);
+}
