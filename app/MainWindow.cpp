@@ -12,6 +12,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "reception/AppointmentListWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
@@ -268,6 +269,8 @@ void MainWindow::OpenAppointmentList()
 {
     if (!LoginGate())
         return;
+    AppointmentListWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabOrderManagement()

@@ -5,6 +5,7 @@
 #include "reception/BillArea.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
+#include "reception/RevisitReceptionWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
@@ -96,6 +97,8 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
 ClinicalBlock* ClinicalBlock::OfCaller(QWidget* caller)
 {
     if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
+        return window->临床区;
+    if (auto* window = qobject_cast<RevisitReceptionWindow*>(caller))
         return window->临床区;
     return nullptr;
 }
