@@ -1,11 +1,15 @@
 #include "app/MainWindow.h"
 
 #include "administration/AddressManagementWindow.h"
+#include "administration/DatabaseBackup.h"
 #include "administration/DiagnosisManagementWindow.h"
 #include "administration/FeeItemManagementWindow.h"
+#include "administration/InstitutionNameWindow.h"
+#include "administration/InstitutionPhoneWindow.h"
 #include "administration/LabItemManagementWindow.h"
 #include "administration/LabManagementWindow.h"
 #include "administration/TreatmentManagementWindow.h"
+#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -356,16 +360,22 @@ void MainWindow::OpenInstitutionName()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionNameWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenInstitutionPhone()
 {
     if (!CheckAdministrator())
         return;
+    InstitutionPhoneWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenUserManagement()
 {
+    UserManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenChangePermissionPassword()
@@ -376,10 +386,12 @@ void MainWindow::OpenChangePermissionPassword()
 
 void MainWindow::BackUpDatabase()
 {
+    ::BackUpDatabase();
 }
 
 void MainWindow::RestoreDatabase()
 {
+    OpenDatabaseRestore(this);
 }
 
 void MainWindow::OpenHelpDocument()

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "db/RecordSet.h"
 #include "platform/Platform.h"
+#include "reception/FeeItemPickerWindow.h"
+#include "reception/LabItemPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"
@@ -255,6 +257,8 @@ void BillArea::FillLabCombo()
 void BillArea::OpenFeeItemPicker()
 {
     App().FeeItemPickerCaller = owner_;
+    FeeItemPickerWindow picker(owner_);
+    picker.exec();
     FocusEntry(编辑框数量);
 }
 
@@ -262,6 +266,8 @@ void BillArea::OpenLabItemPicker()
 {
     App().LabItemPickerCaller = owner_;
     FocusEntry(编辑框外加工数量);
+    LabItemPickerWindow picker(owner_);
+    picker.exec();
     RecomputeBillTotals();
 }
 

@@ -3,9 +3,11 @@
 #include "app/AppState.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
+#include "reception/DiagnosisPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"
+#include "reception/TreatmentPickerWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
@@ -117,9 +119,13 @@ void ClinicalBlock::UpdateRevisitDate()
 void ClinicalBlock::OpenDiagnosisPicker()
 {
     App().DiagnosisPickerCaller = window();
+    DiagnosisPickerWindow picker(window());
+    picker.exec();
 }
 
 void ClinicalBlock::OpenTreatmentPicker()
 {
     App().TreatmentPickerCaller = window();
+    TreatmentPickerWindow picker(window());
+    picker.exec();
 }

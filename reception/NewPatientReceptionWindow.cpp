@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/Platform.h"
+#include "reception/AddressPickerWindow.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/ReceptionControls.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
@@ -61,6 +63,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
             &NewPatientReceptionWindow::RegisterPatient);
     connect(编辑框患者ID, &QLineEdit::textChanged, this, &NewPatientReceptionWindow::LoadVisitHistory);
     connect(按钮选择地址, &QPushButton::clicked, this, &NewPatientReceptionWindow::OpenAddressPicker);
+    connect(超级按钮保存病历, &QToolButton::clicked, this, &NewPatientReceptionWindow::SaveVisit);
 
     // Enter moves along the patient block into the clinical block.
     OnEnter(编辑框姓名, [this] { 组合框性别->setFocus(); });
@@ -286,6 +289,8 @@ void NewPatientReceptionWindow::LoadVisitHistory()
 void NewPatientReceptionWindow::OpenAddressPicker()
 {
     App().AddressPickerCaller = {1, this};
+    AddressPickerWindow picker(this);
+    picker.exec();
 }
 
 void NewPatientReceptionWindow::NextOutpatientNumber()
@@ -294,4 +299,50 @@ void NewPatientReceptionWindow::NextOutpatientNumber()
     if (!last.isEmpty())
         App().LastOutpatientNumber = last;
     透明标签门诊号->setText(NumberText(ToNumber(App().LastOutpatientNumber) + 1));
+}
+
+void NewPatientReceptionWindow::SaveVisit()
+{
+    if (编辑框患者ID->text().isEmpty()) {
+        ShowMessage("患者基本信息不完善，或未添加到患者资料库。", 0, "温馨提示！");
+        return;
+    }
+    if (!ConfirmVisitSave(*临床区, *票据区))
+        return;
+    const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
+                               透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
+                               编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
+    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::NewPatient, patient, *临床区, *票据区))
+        return;
+    NextOutpatientNumber();
+    ResetAfterSave();
+}
+
+void NewPatientReceptionWindow::ResetAfterSave()
+{
+    // When both bills were empty no clear recomputes; the totals are recomputed once so that an
+    // amount typed for this patient does not stay for the next one.
+    const bool billsHadLines = 票据区->FeeLineCount() > 0 || 票据区->LabLineCount() > 0;
+    票据区->ClearFeeBill();
+    票据区->ClearLabBill();
+    if (!billsHadLines)
+        票据区->RecomputeBillTotals();
+    票据区->ClearBillEntry();
+    ClearVisitFields();
+    票据区->高级选择夹1->setCurrentIndex(0);
+}
+
+void NewPatientReceptionWindow::ClearVisitFields()
+{
+    SetBoxText(编辑框姓名, QString());
+    SetBoxText(临床区->编辑框牙位, QString());
+    SetBoxText(临床区->编辑框天数, QString());
+    for (QLineEdit* box : {临床区->编辑框心率, 临床区->编辑框体温, 临床区->编辑框舒张压, 临床区->编辑框收缩压,
+                           临床区->编辑框初步诊断, 临床区->编辑框治疗措施})
+        box->clear();
+    临床区->编辑框病历摘要->clear();
+    SetBoxText(编辑框患者ID, QString());
+    for (QLineEdit* box : {票据区->编辑框成本价, 票据区->编辑框外加工成本合计, 票据区->编辑框外加工成本价,
+                           票据区->编辑框项目成本价合计})
+        box->clear();
 }

@@ -64,6 +64,9 @@ public:
     void LoadVisitHistory();
     void OpenAddressPicker();
     void NextOutpatientNumber();
+    void SaveVisit();
+    void ResetAfterSave();
+    void ClearVisitFields();
 
 private:
     void BuildPatientBlock();

@@ -1,9 +1,40 @@
 #pragma once
-// Writing a visit: the outpatient number that comes next, and (with the save) the visit row
-// with its fee and lab lines.
+// Writing a visit: the checks and questions before a save, the visit row with one line per
+// bill line in one transaction, and the outpatient number that comes next. Both reception
+// windows save through here.
 #include <QString>
 
+#include "reception/BillArea.h"
+
+class ClinicalBlock;
+class Connection;
 class RecordSet;
+
+// The patient of the visit as the reception window shows it.
+struct VisitPatient {
+    QString outpatientNumber;   // 门诊号
+    QString name;
+    QString patientId;
+    QString visitDate;          // FormatDate text
+    QString sex;
+    QString age;
+    QString phone;
+    QString address;
+    QString cardNumber;         // 参合证号
+};
+
+// The diagnosis and treatment checks, then the questions on a bill without items, on nothing
+// received and on arrears; false when one of them stops the save.
+bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills);
+
+// Writes the outpatient number into every bill line, then the visit row and one row per fee
+// line and per lab line, and finally statementBeforeCommit when one is given, all in one
+// transaction. Shows "病历已经成功完整保存。" and returns true when everything was stored;
+// otherwise rolls back, shows the failure message and returns false. Fee lines carry the
+// patient's name, sex and age only for a new patient.
+bool WriteVisit(Connection& connection, RecordSet& records, ReceptionKind kind,
+                const VisitPatient& patient, const ClinicalBlock& clinical, BillArea& bills,
+                const QString& statementBeforeCommit = QString());
 
 // The 门诊号 of the last visit in the order the visits were added; "" when there is none.
 QString LastOutpatientNumber(RecordSet& records);

@@ -43,6 +43,7 @@ class AppTest : public QObject {
 private slots:
     void startShowsClinicAndHidesLoginControls();
     void emptyClinicNameShowsFixedText();
+    void existingSkinPackIsLeftAlone();
     void secondInstanceEndsBeforeOpeningDatabase_data();
     void secondInstanceEndsBeforeOpeningDatabase();
     void unreadableDatabaseShowsMessageOnce();
@@ -91,6 +92,18 @@ void AppTest::emptyClinicNameShowsFixedText()
     MainWindow window;
     QCOMPARE(window.透明机构名称->text(), QString("业务管理系统"));
     QCOMPARE(window.透明联系电话->text(), QString("联系电话：  "));
+}
+
+void AppTest::existingSkinPackIsLeftAlone()
+{
+    TestProgram program;
+    const QString pack = program.Directory() + "/SkinH_EL.dll";
+    QVERIFY(WriteFileBytes(pack, "older pack"));
+    MainWindow window;
+    window.InitMainWindow();
+    QFile file(pack);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("older pack"));
 }
 
 void AppTest::secondInstanceEndsBeforeOpeningDatabase_data()

@@ -66,12 +66,6 @@ QStringList Column(const Grid* grid, int column)
     return cells;
 }
 
-int HorizontalAlignment(const Grid* grid, int row, int column)
-{
-    const QTableWidgetItem* cell = grid->item(row, column);
-    return cell ? int(cell->textAlignment() & Qt::AlignHorizontal_Mask) : 0;
-}
-
 // The whole window as the user sees it after a load: headings, widths, alignment, rows, count.
 void CheckFixtureList(AppointmentListWindow& window)
 {

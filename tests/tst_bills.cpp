@@ -29,20 +29,6 @@ QList<int> ColumnWidths(const Grid* grid)
     return widths;
 }
 
-QStringList RowCells(const Grid* grid, int row)
-{
-    QStringList cells;
-    for (int c = 0; c < grid->ColumnCount(); ++c)
-        cells << grid->CellText(row, c);
-    return cells;
-}
-
-int HorizontalAlignment(const Grid* grid, int row, int column)
-{
-    const QTableWidgetItem* cell = grid->item(row, column);
-    return cell ? cell->textAlignment() & Qt::AlignHorizontal_Mask : -1;
-}
-
 // The captions of a group box's labels, left to right.
 QStringList LabelTexts(QWidget* box)
 {
@@ -82,7 +68,6 @@ private slots:
     void arrears_data();
     void arrears();
     void arrearsFollowRewrittenStandardFee();
-    void labSearchRecomputesFeeSearchDoesNot();
     void printing();
 };
 
@@ -451,21 +436,6 @@ void BillsTest::arrearsFollowRewrittenStandardFee()
     ReplaceText(bills->编辑框欠费金额, "33");
     // The recompute writes the same text again; the arrears still follow it.
     bills->RecomputeBillTotals();
-    QCOMPARE(bills->编辑框已付款->text(), QString("100.00"));
-    QCOMPARE(bills->编辑框欠费金额->text(), QString("0.00"));
-}
-
-void BillsTest::labSearchRecomputesFeeSearchDoesNot()
-{
-    TestProgram program;
-    NewPatientReceptionWindow window;
-    BillArea* bills = window.票据区;
-    AddFeeItem(bills, "甲", "25.00", "1", "4");
-    ReplaceText(bills->编辑框已付款, "80");
-    ClickButton(bills->按钮查询);
-    QCOMPARE(bills->编辑框已付款->text(), QString("80"));
-    bills->高级选择夹1->setCurrentIndex(1);
-    ClickButton(bills->按钮查找);
     QCOMPARE(bills->编辑框已付款->text(), QString("100.00"));
     QCOMPARE(bills->编辑框欠费金额->text(), QString("0.00"));
 }

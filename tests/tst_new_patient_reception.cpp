@@ -269,7 +269,7 @@ void NewPatientReceptionTest::lookupEmptyNameKeepsKey()
 
 void NewPatientReceptionTest::lookupNamesakes_data()
 {
-    QTest::addColumn<QString>("keyBefore");   // "first", "second", "other" or ""
+    QTest::addColumn<QString>("keyBefore");   // "second", "other" or ""
     QTest::addColumn<bool>("keyKept");
     QTest::newRow("no key on the form") << "" << false;
     QTest::newRow("key of one namesake stays") << "second" << true;
@@ -282,11 +282,10 @@ void NewPatientReceptionTest::lookupNamesakes()
     QFETCH(bool, keyKept);
     TestProgram program;
     const QString other = AddPatient(program, "赵六", "男", "60");
-    const QString first = AddPatient(program, "李四", "男", "40");
+    AddPatient(program, "李四", "男", "40");
     const QString second = AddPatient(program, "李四", "女", "41");
     NewPatientReceptionWindow window;
-    const QString key = keyBefore == "first" ? first : keyBefore == "second" ? second
-                      : keyBefore == "other" ? other : QString();
+    const QString key = keyBefore == "second" ? second : keyBefore == "other" ? other : QString();
     SetBoxText(window.编辑框患者ID, key);
     window.编辑框年龄->setText("typed");
 
@@ -654,9 +653,12 @@ void NewPatientReceptionTest::enterActions()
     BillArea* bills = window.票据区;
 
     // The fee search box runs the search and goes on to the quantity.
+    OnModal("FeeItemPickerWindow", [](QDialog* dialog) { dialog->reject(); });
     PressEnter(bills->编辑框收费项目);
+    VERIFY_MODALS();
     QCOMPARE(App().FeeItemPickerCaller.data(), static_cast<QWidget*>(&window));
-    QCOMPARE(FocusedName(), QString("编辑框数量"));
+    QCOMPARE(window.focusWidget(), bills->编辑框数量);
+    ShowActive(&window);
 
     // The quantity box adds the line: with no item picked it is refused.
     {
@@ -671,9 +673,12 @@ void NewPatientReceptionTest::enterActions()
     // The lab combo runs the lab search, recomputes and goes on to the lab quantity.
     bills->FocusEntry(bills->组合框2);
     SetBoxText(bills->编辑框已付款, "5");
+    OnModal("LabItemPickerWindow", [](QDialog* dialog) { dialog->reject(); });
     PressEnter(bills->组合框2);
+    VERIFY_MODALS();
     QCOMPARE(App().LabItemPickerCaller.data(), static_cast<QWidget*>(&window));
-    QCOMPARE(FocusedName(), QString("编辑框外加工数量"));
+    QCOMPARE(window.focusWidget(), bills->编辑框外加工数量);
+    ShowActive(&window);
     QCOMPARE(bills->编辑框已付款->text(), QString("0.00"));
 
     // The lab quantity adds the line and returns to the tooth position, also when refused.

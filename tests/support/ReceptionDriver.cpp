@@ -2,6 +2,7 @@
 
 #include "reception/BillArea.h"
 #include "support/TestSupport.h"
+#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 #include <QApplication>
@@ -9,6 +10,20 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+QStringList RowCells(const Grid* grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        cells << grid->CellText(row, c);
+    return cells;
+}
+
+int HorizontalAlignment(const Grid* grid, int row, int column)
+{
+    const QTableWidgetItem* cell = grid->item(row, column);
+    return cell ? int(cell->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+}
 
 void ShowActive(QWidget* window)
 {

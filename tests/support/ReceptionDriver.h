@@ -3,8 +3,16 @@
 // a pick, with the entry labels holding what the item pickers write there.
 #include <QString>
 
+#include <QStringList>
+
 class BillArea;
+class Grid;
 class QWidget;
+
+// The cells of one grid row, left to right.
+QStringList RowCells(const Grid* grid, int row);
+// The horizontal alignment of a cell; -1 for a cell never written.
+int HorizontalAlignment(const Grid* grid, int row, int column);
 
 // Shows a window and makes it the active one, so that focus moves can be seen.
 void ShowActive(QWidget* window);

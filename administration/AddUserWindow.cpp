@@ -1,0 +1,90 @@
+#include "administration/AddUserWindow.h"
+
+#include "administration/UserManagementWindow.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+AddUserWindow::AddUserWindow(UserManagementWindow* owner)
+    : QDialog(owner), owner_(owner)
+{
+    setObjectName("AddUserWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 338, 229);
+
+    透明标签4 = new TransparentLabel(this, "添加新用户");
+    透明标签4->setObjectName("透明标签4");
+    透明标签4->setGeometry(20, 10, 282, 24);
+    透明标签4->setAlignment(Qt::AlignCenter);
+    const QStringList captions{"用户名：", "密 码：", "再输一遍："};
+    const QStringList names{"编辑框用户名", "编辑框密码", "编辑框密码1"};
+    QLineEdit* boxes[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new TransparentLabel(this, captions[i]);
+        label->setGeometry(30, 48 + i * 36, 80, 24);
+        boxes[i] = NamedControl<QLineEdit>(this, names[i]);
+        boxes[i]->setGeometry(110, 48 + i * 36, 180, 24);
+    }
+    编辑框用户名 = boxes[0];
+    编辑框密码 = boxes[1];
+    编辑框密码1 = boxes[2];
+    编辑框密码->setEchoMode(QLineEdit::Password);
+    编辑框密码1->setEchoMode(QLineEdit::Password);
+    按钮1 = MakeButton(this, "按钮1", "保 存");
+    按钮1->setGeometry(60, 160, 90, 26);
+    按钮2 = MakeButton(this, "按钮2", "重 置");
+    按钮2->setGeometry(180, 160, 90, 26);
+    connect(按钮1, &QPushButton::clicked, this, &AddUserWindow::SaveUser);
+    connect(按钮2, &QPushButton::clicked, this, &AddUserWindow::ResetBoxes);
+
+    数据库连接1.OpenProgramDatabase();
+}
+
+void AddUserWindow::SaveUser()
+{
+    const QString name = 编辑框用户名->text();
+    const QString password = 编辑框密码->text();
+    if (name.isEmpty() || password.isEmpty() || 编辑框密码1->text().isEmpty()) {
+        ShowMessage("请您完整填写各项目", MbExclamation, "提示");
+        return;
+    }
+    if (password != 编辑框密码1->text()) {
+        ShowMessage("两次密码输入不一致，请重新输入！", MbExclamation, "提示");
+        return;
+    }
+
+    // A duplicate is an account of the same name whose stored hash accepts the same password.
+    记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name));
+    const int count = 记录集1.RecordCount();
+    for (int i = 0; i < count; ++i) {
+        if (VerifyPassword(password, 记录集1.Read("密码"))) {
+            ShowMessage("数据库中已有相同的用户名及密码，请不要重复添加", MbOk, "温馨提示");
+            ResetBoxes();
+            return;
+        }
+        记录集1.MoveNext();
+    }
+
+    const bool saved = 记录集1.Run("select * from admin") && 记录集1.AddRow()
+        && 记录集1.Write("用户名", name) && 记录集1.Write("密码", HashPassword(password))
+        && 记录集1.Write("级别", "医生") && 记录集1.Save();
+    if (!saved) {
+        ShowMessage("用户名和密码添加失败！！！", MbExclamation, "温馨提示");
+        return;
+    }
+    ShowMessage("用户名和密码已经添加成功！", MbExclamation, "温馨提示");
+    owner_->InitUserManagementWindow();
+    ResetBoxes();
+    accept();
+}
+
+void AddUserWindow::ResetBoxes()
+{
+    编辑框密码->clear();
+    编辑框密码1->clear();
+    编辑框用户名->clear();
+}

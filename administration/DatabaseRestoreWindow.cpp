@@ -1,0 +1,55 @@
+#include "administration/DatabaseRestoreWindow.h"
+
+#include "administration/DatabaseBackup.h"
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("DatabaseRestoreWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 380, 210);
+
+    透明标签1 = new TransparentLabel(this, "请选择您要恢复的数据库文件：");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(10, 10, 344, 20);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setGeometry(10, 36, 254, 24);
+    按钮1 = MakeButton(this, "按钮1", "选择文件");
+    按钮1->setGeometry(270, 35, 84, 26);
+    按钮恢复数据 = MakeButton(this, "按钮恢复数据", "恢复数据");
+    按钮恢复数据->setGeometry(80, 72, 90, 26);
+    按钮2 = MakeButton(this, "按钮2", "取  消");
+    按钮2->setGeometry(194, 72, 90, 26);
+    透明标签2 = new TransparentLabel(this, "注意：数据恢复可以挽回因为您对软件的操作不当引起的数据丢失，");
+    透明标签2->setObjectName("透明标签2");
+    透明标签2->setGeometry(10, 110, 344, 20);
+    透明标签3 = new TransparentLabel(this, "恢复后将覆盖现有数据，请谨慎操作！");
+    透明标签3->setObjectName("透明标签3");
+    透明标签3->setGeometry(10, 132, 344, 20);
+
+    connect(按钮1, &QPushButton::clicked, this, &DatabaseRestoreWindow::ChooseFile);
+    connect(按钮恢复数据, &QPushButton::clicked, this, &DatabaseRestoreWindow::RestoreData);
+    connect(按钮2, &QPushButton::clicked, this, &DatabaseRestoreWindow::reject);
+}
+
+void DatabaseRestoreWindow::ChooseFile()
+{
+    编辑框1->setText(ChooseOpenFile(this, QString(), App().BackupFolder, "*.mdb"));
+}
+
+void DatabaseRestoreWindow::RestoreData()
+{
+    if (!RestoreDatabaseFile(编辑框1->text())) {
+        ShowMessage("数据库文件恢复失败！", MbOk, "提示！");
+        return;
+    }
+    ShowMessage("数据库文件恢复成功！", MbOk, "提示！");
+    编辑框1->clear();
+    accept();
+}

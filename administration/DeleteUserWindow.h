@@ -1,0 +1,34 @@
+#pragma once
+// Deletes the selected account once its own password has been typed.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class QLineEdit;
+class QPushButton;
+class TransparentLabel;
+class UserManagementWindow;
+
+class DeleteUserWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit DeleteUserWindow(UserManagementWindow* owner);
+
+    QLineEdit* 编辑框用户名;
+    QLineEdit* 编辑框密码;
+    QLineEdit* 编辑框级别;
+    QLineEdit* 编辑框ID;
+    TransparentLabel* 透明标签5;
+    TransparentLabel* 透明标签4;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+
+private:
+    void ConfirmDelete();
+
+    UserManagementWindow* owner_;
+    QString storedPassword_;   // the account's password hash as read at creation
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

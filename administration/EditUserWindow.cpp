@@ -1,0 +1,86 @@
+#include "administration/EditUserWindow.h"
+
+#include "administration/UserManagementWindow.h"
+#include "app/AppState.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+EditUserWindow::EditUserWindow(UserManagementWindow* owner)
+    : QDialog(owner), owner_(owner)
+{
+    setObjectName("EditUserWindow");
+    setWindowTitle(QString());
+    SetOuterSize(this, 380, 250);
+
+    透明标签1 = new TransparentLabel(this, "修改用户名及密码");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(20, 8, 324, 24);
+    透明标签1->setAlignment(Qt::AlignCenter);
+    const QStringList captions{"用户名：", "旧密码：", "新密码：", "再输一遍："};
+    const QStringList names{"编辑框用户名", "编辑框旧密码", "编辑框新密码", "编辑框新密码1"};
+    QLineEdit* boxes[4];
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new TransparentLabel(this, captions[i]);
+        label->setGeometry(40, 40 + i * 32, 80, 24);
+        boxes[i] = NamedControl<QLineEdit>(this, names[i]);
+        boxes[i]->setGeometry(120, 40 + i * 32, 180, 24);
+    }
+    编辑框用户名 = boxes[0];
+    编辑框旧密码 = boxes[1];
+    编辑框新密码 = boxes[2];
+    编辑框新密码1 = boxes[3];
+    编辑框旧密码->setEchoMode(QLineEdit::Password);
+    编辑框新密码->setEchoMode(QLineEdit::Password);
+    编辑框新密码1->setEchoMode(QLineEdit::Password);
+    编辑框id = NamedControl<QLineEdit>(this, "编辑框id");
+    编辑框id->hide();
+    透明标签6 = new TransparentLabel(this, "初始密码为" + App().InitialUserPassword);
+    透明标签6->setObjectName("透明标签6");
+    透明标签6->setGeometry(305, 72, 60, 24);
+    按钮1 = MakeButton(this, "按钮1", "保存修改");
+    按钮1->setGeometry(140, 172, 90, 26);
+    connect(按钮1, &QPushButton::clicked, this, &EditUserWindow::SaveChanges);
+
+    编辑框id->setText(owner_->编辑框1->text());
+    数据库连接1.OpenProgramDatabase();
+    qint64 key = 0;
+    if (ParseKey(编辑框id->text(), &key))
+        记录集1.Run("select * from admin where 编号 = " + QString::number(key));
+    storedPassword_ = 记录集1.Read("密码");
+    透明标签6->setVisible(VerifyPassword(App().InitialUserPassword, storedPassword_));
+    编辑框用户名->setText(记录集1.Read("用户名"));
+}
+
+void EditUserWindow::SaveChanges()
+{
+    if (编辑框用户名->text().isEmpty() || 编辑框旧密码->text().isEmpty()
+        || 编辑框新密码->text().isEmpty() || 编辑框新密码1->text().isEmpty()) {
+        ShowMessage("请完善各项目资料再点击保存！", MbExclamation, "提示");
+        return;
+    }
+    if (!VerifyPassword(编辑框旧密码->text(), storedPassword_)) {
+        ShowMessage("旧密码不正确不能修改。", MbExclamation, "提示");
+        return;
+    }
+    if (编辑框新密码->text() != 编辑框新密码1->text()) {
+        ShowMessage("两次新密码输入不一致请重新输入", MbExclamation, "提示");
+        return;
+    }
+    qint64 key = 0;
+    if (!ParseKey(编辑框id->text(), &key))
+        return;
+    const bool saved = 记录集1.Run("select * from admin where 编号 = " + QString::number(key))
+        && 记录集1.Write("用户名", 编辑框用户名->text())
+        && 记录集1.Write("密码", HashPassword(编辑框新密码->text())) && 记录集1.Save();
+    if (!saved)
+        return;
+    ShowMessage("用户名及密码修改成功！", MbExclamation, "提示");
+    记录集1.Close();
+    owner_->InitUserManagementWindow();
+    accept();
+}

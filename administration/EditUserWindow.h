@@ -1,0 +1,34 @@
+#pragma once
+// A new name and password for the selected account, given its current password.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class QLineEdit;
+class QPushButton;
+class TransparentLabel;
+class UserManagementWindow;
+
+class EditUserWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditUserWindow(UserManagementWindow* owner);
+
+    TransparentLabel* 透明标签1;
+    QLineEdit* 编辑框用户名;
+    QLineEdit* 编辑框旧密码;
+    QLineEdit* 编辑框新密码;
+    QLineEdit* 编辑框新密码1;
+    QLineEdit* 编辑框id;
+    TransparentLabel* 透明标签6;
+    QPushButton* 按钮1;
+
+private:
+    void SaveChanges();
+
+    UserManagementWindow* owner_;
+    QString storedPassword_;   // the account's password hash as read at creation
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

@@ -1,0 +1,40 @@
+#include "administration/InstitutionNameWindow.h"
+
+#include "app/MainWindow.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("InstitutionNameWindow");
+    setWindowTitle("医疗机构名称设置");
+    SetOuterSize(this, 380, 125);
+
+    透明标签1 = new TransparentLabel(this, "请输入您的机构名称,字数十个以内显示最佳，将在主界面显示。");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(10, 8, 344, 20);
+    编辑框机构名称 = NamedControl<QLineEdit>(this, "编辑框机构名称");
+    编辑框机构名称->setGeometry(10, 36, 344, 24);
+    按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");
+    按钮确定保存->setGeometry(134, 68, 96, 26);
+    connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionNameWindow::SaveInstitutionName);
+
+    数据库连接1.OpenProgramDatabase();
+}
+
+void InstitutionNameWindow::SaveInstitutionName()
+{
+    if (!记录集1.Run("update 机构名称 set 机构名称 =" + QuoteSqlText(编辑框机构名称->text())
+                     + "where id = 1"))
+        return;
+    ShowMessage("您的机构名称修改成功！", MbInformation, "提示");
+    // The main window reads the name back from the database and redraws everything it shows.
+    if (MainWindow* main = MainWindow::Instance())
+        main->InitMainWindow();
+    accept();
+}

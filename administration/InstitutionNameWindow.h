@@ -1,0 +1,26 @@
+#pragma once
+// Sets the clinic's name that the main window shows large and the daily windows put in their captions.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class QLineEdit;
+class QPushButton;
+class TransparentLabel;
+
+class InstitutionNameWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit InstitutionNameWindow(QWidget* parent = nullptr);
+
+    TransparentLabel* 透明标签1;
+    QLineEdit* 编辑框机构名称;
+    QPushButton* 按钮确定保存;
+
+private:
+    void SaveInstitutionName();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};

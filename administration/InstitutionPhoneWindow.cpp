@@ -1,0 +1,44 @@
+#include "administration/InstitutionPhoneWindow.h"
+
+#include "app/AppState.h"
+#include "app/MainWindow.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("InstitutionPhoneWindow");
+    setWindowTitle("修改机构联系电话");
+    SetOuterSize(this, 380, 125);
+
+    透明标签1 = new TransparentLabel(this, "请输入您的联系电话，此项将在主界面显示。");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(10, 8, 344, 20);
+    透明标签2 = new TransparentLabel(this, "电话号码：");
+    透明标签2->setObjectName("透明标签2");
+    透明标签2->setGeometry(10, 38, 70, 20);
+    编辑框电话号码 = NamedControl<QLineEdit>(this, "编辑框电话号码");
+    编辑框电话号码->setGeometry(80, 36, 274, 24);
+    按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");
+    按钮确定保存->setGeometry(134, 68, 96, 26);
+    connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionPhoneWindow::SaveInstitutionPhone);
+
+    数据库连接1.OpenProgramDatabase();
+}
+
+void InstitutionPhoneWindow::SaveInstitutionPhone()
+{
+    const QString phone = 编辑框电话号码->text();
+    if (!记录集1.Run("update 机构名称 set 电话 =" + QuoteSqlText(phone) + "where id = 1"))
+        return;
+    ShowMessage("您的联系电话修改成功！", MbInformation, "提示");
+    App().InstitutionPhone = phone;
+    if (MainWindow* main = MainWindow::Instance())
+        main->透明联系电话->setText("联系电话：" + phone + "  ");
+    accept();
+}

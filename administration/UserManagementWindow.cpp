@@ -1,0 +1,105 @@
+#include "administration/UserManagementWindow.h"
+
+#include "administration/AddUserWindow.h"
+#include "administration/DeleteUserWindow.h"
+#include "administration/EditUserWindow.h"
+#include "app/Login.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+UserManagementWindow::UserManagementWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("UserManagementWindow");
+    setWindowTitle("用户管理");
+    SetOuterSize(this, 380, 250);
+
+    高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->setGeometry(0, 0, 364, 140);
+    高级表格1->SetColumnCount(4);
+    按钮1 = MakeButton(this, "按钮1", "添加用户");
+    按钮1->setGeometry(30, 148, 90, 26);
+    按钮2 = MakeButton(this, "按钮2", "修改密码");
+    按钮2->setGeometry(137, 148, 90, 26);
+    按钮3 = MakeButton(this, "按钮3", "删  除");
+    按钮3->setGeometry(244, 148, 90, 26);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->hide();
+    透明标签1 = new TransparentLabel(this, "建议保留门诊记录中有接诊数据的医生，以方便查询。");
+    透明标签1->setObjectName("透明标签1");
+    透明标签1->setGeometry(10, 184, 344, 20);
+
+    connect(高级表格1, &Grid::CursorChanged, this, &UserManagementWindow::SelectUser);
+    connect(按钮1, &QPushButton::clicked, this, &UserManagementWindow::AddUser);
+    connect(按钮2, &QPushButton::clicked, this, &UserManagementWindow::EditUser);
+    connect(按钮3, &QPushButton::clicked, this, &UserManagementWindow::DeleteUser);
+
+    数据库连接1.OpenProgramDatabase();
+    InitUserManagementWindow();
+}
+
+void UserManagementWindow::InitUserManagementWindow()
+{
+    记录集1.Run("select * from admin");
+    const int n = 记录集1.RecordCount();
+    高级表格1->SetRowCount(n + 1);
+
+    const QStringList headings{"序号", "用户名", "用户级别", "编号"};
+    const int widths[] = {50, n >= 6 ? 221 : 237, 80, 0};
+    for (int c = 0; c < 4; ++c) {
+        高级表格1->SetCellText(0, c, headings[c]);
+        高级表格1->SetColumnWidth(c, widths[c]);
+    }
+    高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
+
+    for (int i = 1; i <= n; ++i) {
+        高级表格1->SetCellText(i, 0, QString::number(i));
+        高级表格1->SetCellText(i, 1, 记录集1.Read("用户名"));
+        高级表格1->SetCellText(i, 2, 记录集1.Read("级别"));
+        高级表格1->SetCellText(i, 3, 记录集1.Read("编号"));
+        记录集1.MoveNext();
+    }
+    if (n > 0)
+        高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
+    记录集1.Close();
+}
+
+void UserManagementWindow::SelectUser(int row, int)
+{
+    if (row >= 1)
+        编辑框1->setText(高级表格1->CellText(row, 3));
+}
+
+void UserManagementWindow::AddUser()
+{
+    if (!CheckAdministrator())
+        return;
+    AddUserWindow window(this);
+    window.exec();
+}
+
+void UserManagementWindow::EditUser()
+{
+    if (高级表格1->CursorRow() < 1)
+        return;
+    EditUserWindow window(this);
+    window.exec();
+}
+
+void UserManagementWindow::DeleteUser()
+{
+    qint64 key = 0;
+    if (ParseKey(编辑框1->text(), &key) && key == 1) {
+        ShowMessage("此用户级别为管理员，只能修改不能删除", MbExclamation, "重要提示");
+        return;
+    }
+    if (编辑框1->text().isEmpty())
+        return;
+    DeleteUserWindow window(this);
+    window.exec();
+}

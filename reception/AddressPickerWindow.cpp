@@ -1,0 +1,60 @@
+#include "reception/AddressPickerWindow.h"
+
+#include "app/AppState.h"
+#include "reception/NewPatientReceptionWindow.h"
+#include "reception/PickerGrid.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The address box of the window that the address caller tag names (code 1: new-patient
+// reception); nullptr for a window that is gone or a code this picker does not know.
+QLineEdit* CallerAddressBox()
+{
+    const AddressPickerCallerTag& tag = App().AddressPickerCaller;
+    if (tag.Code == 1)
+        if (auto* window = qobject_cast<NewPatientReceptionWindow*>(tag.Window))
+            return window->编辑框住址;
+    return nullptr;
+}
+
+}  // namespace
+
+AddressPickerWindow::AddressPickerWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("AddressPickerWindow");
+    SetOuterSize(this, 406, 237);
+    setWindowTitle("双击或移动上下光标回车选择");
+    高级表格1 = AddPickerGrid(this, 400, 204, {"序号", "住址名称", "拼音简码"}, {60, 256, 80});
+    数据库连接1.OpenProgramDatabase();
+    ListAddresses();
+    高级表格1->SetCursor(1, 0);
+    OnPick(高级表格1, true, [this](int row) { Pick(row); });
+}
+
+void AddressPickerWindow::ListAddresses()
+{
+    记录集1.Run("select * from 住址 order by 村名 ");
+    const int count = 记录集1.RecordCount();
+    高级表格1->SetRowCount(count + 1);
+    高级表格1->SetColumnWidth(1, count < 8 ? 256 : 240);
+    for (int row = 1; row <= count; ++row) {
+        高级表格1->SetCellText(row, 0, QString::number(row));
+        高级表格1->SetCellText(row, 1, 记录集1.Read("村名"));
+        高级表格1->SetCellText(row, 2, 记录集1.Read("简码"));
+        记录集1.MoveNext();
+    }
+}
+
+void AddressPickerWindow::Pick(int row)
+{
+    QLineEdit* address = CallerAddressBox();
+    if (!address)
+        return;
+    SetBoxText(address, 高级表格1->CellText(row, 1));
+    accept();
+}

@@ -1,0 +1,65 @@
+#include "reception/FeeItemPickerWindow.h"
+
+#include "app/AppState.h"
+#include "reception/BillArea.h"
+#include "reception/PickerGrid.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+
+FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("FeeItemPickerWindow");
+    SetOuterSize(this, 421, 264);
+    setWindowTitle("常用诊疗项目选择");
+    高级表格1 = AddPickerGrid(this, 416, 229, {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"},
+                              {40, 155, 90, 40, 70, 0});
+    数据库连接1.OpenProgramDatabase();
+    ListFeeItems();
+    高级表格1->SetCursor(1, 0);
+    OnPick(高级表格1, true, [this](int row) { Pick(row); });
+}
+
+void FeeItemPickerWindow::ListFeeItems()
+{
+    int count = 0;
+    if (BillArea* caller = BillArea::OfCaller(App().FeeItemPickerCaller)) {
+        记录集1.Run("select * from 诊疗项目 where 项目名称&项目简码 like "
+                    + LikePattern(caller->编辑框收费项目->text()));
+        count = 记录集1.RecordCount();
+    }
+    高级表格1->SetRowCount(count + 1);
+    if (count < 8)
+        高级表格1->SetColumnWidth(1, 172);
+    for (int row = 1; row <= count; ++row) {
+        高级表格1->SetCellText(row, 0, QString::number(row));
+        高级表格1->SetCellText(row, 1, 记录集1.Read("项目名称"));
+        高级表格1->SetCellText(row, 2, 记录集1.Read("备注"));
+        高级表格1->SetCellText(row, 3, 记录集1.Read("计费单位"));
+        高级表格1->SetCellText(row, 4, Money2(ToNumber(记录集1.Read("收费标准"))));
+        高级表格1->SetCellText(row, 5, 记录集1.Read("成本价"));
+        记录集1.MoveNext();
+    }
+    高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 1, count, 2, Qt::AlignLeft);
+    高级表格1->SetBlockAlignment(1, 3, count, 3, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 4, count, 4, Qt::AlignLeft);
+}
+
+void FeeItemPickerWindow::Pick(int row)
+{
+    BillArea* caller = BillArea::OfCaller(App().FeeItemPickerCaller);
+    if (!caller)
+        return;
+    caller->透明标签收费项目->setText(高级表格1->CellText(row, 1));
+    caller->透明标签备注信息->setText(高级表格1->CellText(row, 2));
+    caller->透明标签单位->setText(高级表格1->CellText(row, 3));
+    caller->透明标签单价->setText(高级表格1->CellText(row, 4));
+    caller->透明标签31->setText(高级表格1->CellText(row, 3));
+    SetBoxText(caller->编辑框成本价, 高级表格1->CellText(row, 5));
+    SetBoxText(caller->编辑框收费项目, QString());
+    accept();
+}

@@ -1,0 +1,63 @@
+#include "reception/LabItemPickerWindow.h"
+
+#include "app/AppState.h"
+#include "reception/BillArea.h"
+#include "reception/PickerGrid.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("LabItemPickerWindow");
+    SetOuterSize(this, 421, 264);
+    setWindowTitle("外加工项目选择");
+    高级表格1 = AddPickerGrid(this, 416, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
+                              {35, 173, 35, 50, 120, 0});
+    数据库连接1.OpenProgramDatabase();
+    ListLabItems();
+    高级表格1->SetCursor(1, 0);
+    OnPick(高级表格1, true, [this](int row) { Pick(row); });
+}
+
+void LabItemPickerWindow::ListLabItems()
+{
+    int count = 0;
+    if (BillArea* caller = BillArea::OfCaller(App().LabItemPickerCaller)) {
+        记录集1.Run("select * from 外加工项目 where 加工内容&拼音简码 like "
+                    + LikePattern(caller->编辑框加工项目->text()) + " and 厂家 ="
+                    + QuoteSqlText(caller->组合框2->currentText()) + " order by 加工内容");
+        count = 记录集1.RecordCount();
+    }
+    高级表格1->SetRowCount(count + 1);
+    高级表格1->SetColumnWidth(1, count < 8 ? 173 : 157);
+    for (int row = 1; row <= count; ++row) {
+        高级表格1->SetCellText(row, 0, QString::number(row));
+        高级表格1->SetCellText(row, 1, 记录集1.Read("加工内容"));
+        高级表格1->SetCellText(row, 2, 记录集1.Read("单位"));
+        高级表格1->SetCellText(row, 3, Money2(ToNumber(记录集1.Read("售价"))));
+        高级表格1->SetCellText(row, 4, 记录集1.Read("厂家"));
+        高级表格1->SetCellText(row, 5, 记录集1.Read("成本价"));
+        记录集1.MoveNext();
+    }
+    高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);
+}
+
+void LabItemPickerWindow::Pick(int row)
+{
+    BillArea* caller = BillArea::OfCaller(App().LabItemPickerCaller);
+    if (!caller)
+        return;
+    caller->透明标签加工项目->setText(高级表格1->CellText(row, 1));
+    caller->透明标签生产厂家->setText(高级表格1->CellText(row, 4));
+    caller->透明标签收费单位->setText(高级表格1->CellText(row, 2));
+    caller->透明标签单位颗->setText(高级表格1->CellText(row, 2));
+    caller->透明标签售价->setText(高级表格1->CellText(row, 3));
+    SetBoxText(caller->编辑框外加工成本价, 高级表格1->CellText(row, 5));
+    accept();
+}
