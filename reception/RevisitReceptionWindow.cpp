@@ -8,6 +8,7 @@
 #include "reception/ReceptionControls.h"
 #include "reception/VisitWriter.h"
 #include "text/TextRoutines.h"
+#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -47,6 +48,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
 
     临床区->LinkBills(票据区);
     connect(选择框1, &QCheckBox::clicked, this, &RevisitReceptionWindow::FillFromEarlierVisit);
+    connect(超级按钮1, &QToolButton::clicked, this, &RevisitReceptionWindow::SaveRevisit);
 
     // Creation.
     setWindowTitle(App().InstitutionName + "预约患者接诊记录");
@@ -168,4 +170,23 @@ void RevisitReceptionWindow::FillFromEarlierVisit()
 void RevisitReceptionWindow::NextOutpatientNumber()
 {
     透明标签门诊号->setText(NumberText(ToNumber(LastOutpatientNumber(记录集1)) + 1));
+}
+
+void RevisitReceptionWindow::SaveRevisit()
+{
+    if (!ConfirmVisitSave(*临床区, *票据区))
+        return;
+    const VisitPatient patient{透明标签门诊号->text(), 透明姓名->text(),   透明标签患者ID->text(),
+                               透明就诊时间->text(),   透明性别->text(),   透明年龄->text(),
+                               透明电话->text(),       透明住址->text(),   透明参合证号->text()};
+    // The earlier visit is marked in the same transaction as the new one is written.
+    qint64 earlier = 0;
+    const QString markEarlier = ParseKey(编辑框门诊号->text(), &earlier)
+        ? "update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + QString::number(earlier)
+        : QString();
+    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::Revisit, patient, *临床区, *票据区, markEarlier))
+        return;
+    owner_->高级表格1->Clear();
+    owner_->InitAppointmentListWindow();
+    accept();
 }

@@ -63,6 +63,7 @@ public:
     void LoadEarlierVisit();
     void FillFromEarlierVisit();
     void NextOutpatientNumber();
+    void SaveRevisit();
 
 private:
     void BuildPatientBlock();
