@@ -4,6 +4,7 @@
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
+#include "records/BusinessSummaryWindow.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -53,4 +54,6 @@ void BackOfficePasswordWindow::ConfirmPermissionPassword()
     // The password window closes before the summary opens over the main window.
     hide();
     accept();
+    BusinessSummaryWindow summary(parentWidget());
+    summary.exec();
 }

@@ -16,6 +16,9 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "platform/Platform.h"
+#include "records/LabOrderManagementWindow.h"
+#include "records/LabStatementWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
@@ -281,12 +284,16 @@ void MainWindow::OpenLabOrderManagement()
 {
     if (!LoginGate())
         return;
+    LabOrderManagementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenOutpatientRecordQuery()
 {
     if (!LoginGate())
         return;
+    OutpatientRecordQueryWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenBackOffice()
@@ -306,6 +313,8 @@ void MainWindow::OpenLabStatement()
 {
     if (!CheckAdministrator())
         return;
+    LabStatementWindow window(this);
+    window.exec();
 }
 
 void MainWindow::OpenFeeItemManagement()

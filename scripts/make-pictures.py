@@ -160,5 +160,13 @@ def main():
         (lambda x, y: max(-(y - 3.5), (y - 3.5) * 0.7 + abs(x - 11) - 3.5, x - 14.5), BLUE),
     ], 24, 7))
 
+    png(OUT + "print.png", 32, 32, icon([
+        (lambda x, y: box(x, y, 16, 10, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 10, 7, 4, 1)) - 1.0, GREY),
+        (lambda x, y: box(x, y, 16, 18, 11, 5, 2.5), BLUE),
+        (lambda x, y: box(x, y, 16, 23, 7, 4, 1), (255, 255, 255)),
+        (lambda x, y: abs(box(x, y, 16, 23, 7, 4, 1)) - 1.0, GREY),
+    ], 32))
+
 
 main()

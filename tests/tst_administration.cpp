@@ -21,15 +21,6 @@
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
 
-static QAction* MenuItem(MainWindow& window, const QString& caption)
-{
-    for (QAction* top : window.menuBar()->actions())
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == caption)
-                return item;
-    return nullptr;
-}
-
 static QByteArray FileBytes(const QString& path)
 {
     QFile file(path);

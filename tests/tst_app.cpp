@@ -17,15 +17,6 @@
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
 
-static QAction* MenuItem(MainWindow& window, const QString& caption)
-{
-    for (QAction* top : window.menuBar()->actions())
-        for (QAction* item : top->menu()->actions())
-            if (item->text() == caption)
-                return item;
-    return nullptr;
-}
-
 static bool LoginControlsVisible(MainWindow& window)
 {
     return !window.超级按钮切换用户->isHidden() && !window.超级按钮退出->isHidden()
@@ -487,7 +478,9 @@ void AppTest::backOfficePassword()
     QCOMPARE(window.编辑框1->text(), QString("124"));
 
     ReplaceText(window.编辑框1, "123");
+    OnModal("BusinessSummaryWindow", [](QDialog* summary) { summary->reject(); });
     ClickButton(window.按钮1);
+    VERIFY_MODALS();
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 

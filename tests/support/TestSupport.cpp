@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -316,4 +319,13 @@ void MoveFocus(QWidget* to)
 QString Normalized(const QString& s)
 {
     return s.normalized(QString::NormalizationForm_KC);
+}
+
+QAction* MenuItem(QMainWindow& window, const QString& caption)
+{
+    for (QAction* top : window.menuBar()->actions())
+        for (QAction* item : top->menu()->actions())
+            if (item->text() == caption)
+                return item;
+    return nullptr;
 }

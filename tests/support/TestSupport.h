@@ -14,7 +14,9 @@
 #include "platform/Platform.h"
 
 class Grid;
+class QAction;
 class QDialog;
+class QMainWindow;
 class QWidget;
 
 // A temporary program directory holding a fresh 门诊.mdb made by CreateDatabase; App() points
@@ -128,6 +130,9 @@ void ClickCell(Grid* grid, int row, int column);
 void DoubleClickCell(Grid* grid, int row, int column);
 // Moves the focus from one control to another as the Tab key or a mouse click would.
 void MoveFocus(QWidget* to);
+
+// The menu item of a main window with this caption, or nullptr.
+QAction* MenuItem(QMainWindow& window, const QString& caption);
 
 // NFKC form of a text, for comparing printed texts.
 QString Normalized(const QString& s);

@@ -1,0 +1,126 @@
+#include "records/BusinessSummaryWindow.h"
+
+#include "app/AppState.h"
+#include "records/RecordLists.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("BusinessSummaryWindow");
+    SetOuterSize(this, 1024, 738);
+    BuildControls();
+
+    setWindowTitle(App().InstitutionName + "营业状况汇总查询");
+    App().BusinessSummaryListMode = 1;
+    SetUpGridColumns(高级表格1, 0,
+                     {"序号", "就诊时间", "姓名", "性别", "年龄", "治疗措施", "标准收费", "实际收取",
+                      "盈利金额", "欠费", "治疗费用", "治疗费成本", "外加工费用", "外加工成本",
+                      "门诊号", "接诊医生"},
+                     {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
+    高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
+
+    数据库连接1.OpenProgramDatabase();
+    QueryBusinessSummary();
+    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+}
+
+void BusinessSummaryWindow::BuildControls()
+{
+
+    PlaceLabel(this, QString(), "姓名：", 8, 8, 40);
+    编辑框姓名 = NamedControl<QLineEdit>(this, "编辑框姓名");
+    编辑框姓名->setGeometry(48, 8, 96, 24);
+    PlaceLabel(this, QString(), "性别：", 152, 8, 40);
+    组合框性别 = MakeEditableCombo(this, "组合框性别");
+    组合框性别->addItems({"男", "女"});
+    组合框性别->setCurrentIndex(-1);
+    组合框性别->setGeometry(190, 8, 56, 24);
+    PlaceLabel(this, QString(), "就诊时间：", 256, 8, 66);
+    日期框1 = MakeDateBox(this, "日期框1");
+    日期框1->setGeometry(322, 8, 106, 24);
+    PlaceLabel(this, QString(), "--", 432, 8, 16);
+    日期框2 = MakeDateBox(this, "日期框2");
+    日期框2->setGeometry(450, 8, 106, 24);
+    PlaceLabel(this, QString(), "接诊医生：", 566, 8, 66);
+    组合框2 = MakeEditableCombo(this, "组合框2");
+    组合框2->setGeometry(632, 8, 90, 24);
+    选择框1 = NamedControl<QCheckBox>(this, "选择框1");
+    选择框1->setText("有欠费");
+    选择框1->setGeometry(730, 8, 66, 24);
+    选择框2 = NamedControl<QCheckBox>(this, "选择框2");
+    选择框2->setText("外加工");
+    选择框2->setGeometry(800, 8, 66, 24);
+    按钮查询 = MakeButton(this, "按钮查询", "查询");
+    按钮查询->setGeometry(870, 7, 60, 26);
+    按钮2 = MakeButton(this, "按钮2", "显示全部");
+    按钮2->setGeometry(934, 7, 70, 26);
+
+    高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->setGeometry(2, 40, 1004, 620);
+    透明标签5 = new TransparentLabel(this);
+    透明标签5->setObjectName("透明标签5");
+    透明标签5->setGeometry(8, 666, 996, 26);
+
+    connect(按钮查询, &QPushButton::clicked, this, [this] {
+        App().BusinessSummaryListMode = 0;
+        QueryBusinessSummary();
+    });
+    connect(按钮2, &QPushButton::clicked, this, [this] {
+        App().BusinessSummaryListMode = 1;
+        QueryBusinessSummary();
+    });
+}
+
+void BusinessSummaryWindow::QueryBusinessSummary()
+{
+    const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
+    记录集1.Run(BuildVisitSearchStatement(App().BusinessSummaryListMode, bar));
+    const int count = 记录集1.RecordCount();
+
+    QString feeTotal, receivedTotal, arrearsTotal, treatmentTotal, labTotal, netIncome;
+    // A money cell shows "%.2f" of a positive amount, which is added to its total; zero, a
+    // negative amount or no number leaves the cell empty. A profit counts whenever it is not
+    // zero, so a loss lowers the net income.
+    auto money = [this](int row, int column, const QString& field, QString& total, bool signedAmount) {
+        const double v = ToNumber(记录集1.Read(field));
+        if (signedAmount ? std::fabs(v) > 1e-7 : v > 1e-7) {
+            total = NumberText(ToNumber(total) + v);
+            高级表格1->SetCellText(row, column, Money2(v));
+        } else {
+            高级表格1->SetCellText(row, column, QString());
+        }
+    };
+    FillVisitList(记录集1, 高级表格1, count, "治疗措施", [&](int row) {
+        money(row, 6, "合计总费用", feeTotal, false);
+        money(row, 7, "实收", receivedTotal, false);
+        money(row, 9, "欠费", arrearsTotal, false);
+        money(row, 10, "治疗费用", treatmentTotal, false);
+        money(row, 12, "外加工费用", labTotal, false);
+        money(row, 8, "利润", netIncome, true);
+        高级表格1->SetCellText(row, 14, 记录集1.Read("门诊号"));
+        高级表格1->SetCellText(row, 15, 记录集1.Read("接诊医生"));
+    });
+
+    高级表格1->SetColumnWidth(5, count > 23 ? 170 : 186);
+    const int last = 高级表格1->RowCount() - 1;
+    高级表格1->SetBlockAlignment(1, 0, last, 1, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 2, last, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    高级表格1->SetBlockAlignment(1, 3, last, 4, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 5, last, 5, Qt::AlignLeft | Qt::AlignVCenter);
+    高级表格1->SetBlockAlignment(1, 6, last, 14, Qt::AlignCenter);
+
+    透明标签5->setText("共找到" + QString::number(count) + "条记录，应收取总计" + feeTotal + "元，实际收取"
+                       + receivedTotal + "元。其中治疗费用" + treatmentTotal + "元，外加工费用" + labTotal
+                       + "元。共计欠费" + arrearsTotal + "元,营业纯收入" + netIncome + "元。");
+}

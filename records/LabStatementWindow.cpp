@@ -1,0 +1,209 @@
+#include "records/LabStatementWindow.h"
+
+#include "app/AppState.h"
+#include "app/PermissionPassword.h"
+#include "db/Database.h"
+#include "platform/Platform.h"
+#include "records/RecordLists.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QString PasswordPrompt = "请输入权限密码";
+}
+
+LabStatementWindow::LabStatementWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("LabStatementWindow");
+    setWindowTitle("外加工对账单");
+    SetOuterSize(this, 1024, 738);
+    BuildControls();
+
+    App().LabStatementListMode = 1;
+    数据库连接1.OpenProgramDatabase();
+    SetUpGridColumns(高级表格1, 0,
+                     {"序号", "登记时间", "牙位", "加工项目", "加工厂家", "数量", "单位", "成本价", "总价格",
+                      "订单状态", "售价", "总售价", "患者姓名", "性别", "年龄"},
+                     {60, 90, 90, 220, 184, 50, 50, 0, 0, 106, 0, 0, 80, 40, 40});
+    高级表格1->SetBlockAlignment(0, 0, 0, 14, Qt::AlignCenter);
+    AddTableItems(记录集1, 组合框1, "外加工厂家", "厂家全称");
+    QueryLabStatement();
+    LabStatementPassword = LoadPermissionPassword(记录集1);
+    记录集1.Close();
+}
+
+void LabStatementWindow::BuildControls()
+{
+
+    透明标签1 = PlaceLabel(this, "透明标签1", "项目名称：", 8, 8, 66);
+    编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");
+    编辑框项目名称->setGeometry(74, 8, 140, 24);
+    透明标签2 = PlaceLabel(this, "透明标签2", "加工厂家：", 224, 8, 66);
+    组合框1 = MakeEditableCombo(this, "组合框1");
+    组合框1->setGeometry(290, 8, 170, 24);
+    透明标签3 = PlaceLabel(this, "透明标签3", "订单日期：", 470, 8, 66);
+    日期框1 = MakeDateBox(this, "日期框1");
+    日期框1->setGeometry(536, 8, 110, 24);
+    透明标签4 = PlaceLabel(this, "透明标签4", "--", 648, 8, 16);
+    日期框2 = MakeDateBox(this, "日期框2");
+    日期框2->setGeometry(664, 8, 110, 24);
+    按钮1 = MakeButton(this, "按钮1", "查询");
+    按钮1->setGeometry(790, 7, 80, 26);
+    按钮2 = MakeButton(this, "按钮2", "显示全部");
+    按钮2->setGeometry(878, 7, 90, 26);
+
+    高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->setGeometry(0, 40, 1008, 620);
+    高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 668, 420);
+    单选框成本价 = NamedControl<QRadioButton>(this, "单选框成本价");
+    单选框成本价->setText("显示成本价");
+    单选框成本价->setGeometry(440, 668, 96, 24);
+    单选框售价 = NamedControl<QRadioButton>(this, "单选框售价");
+    单选框售价->setText("显示售价");
+    单选框售价->setGeometry(540, 668, 86, 24);
+    单选框3 = NamedControl<QRadioButton>(this, "单选框3");
+    单选框3->setText("全不显示");
+    单选框3->setGeometry(630, 668, 86, 24);
+    单选框3->setChecked(true);
+    编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
+    编辑框1->setGeometry(724, 668, 150, 24);
+    编辑框1->setAcceptDrops(false);
+    编辑框1->installEventFilter(this);
+    编辑框1->hide();
+    按钮确定 = MakeButton(this, "按钮确定", "确定查看");
+    按钮确定->setGeometry(882, 666, 90, 28);
+    按钮确定->hide();
+
+    connect(按钮1, &QPushButton::clicked, this, [this] { Search(0); });
+    connect(按钮2, &QPushButton::clicked, this, [this] { Search(1); });
+    connect(单选框3, &QRadioButton::clicked, this, &LabStatementWindow::HideStatementPrices);
+    connect(单选框成本价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
+    connect(单选框售价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
+    connect(按钮确定, &QPushButton::clicked, this, &LabStatementWindow::RevealStatementPrices);
+    OnEnter(编辑框1, [this] { RevealStatementPrices(); });
+}
+
+void LabStatementWindow::SetColumnWidths(const QList<int>& columns, int width)
+{
+    for (int c : columns)
+        高级表格1->SetColumnWidth(c, width);
+}
+
+void LabStatementWindow::Search(int listMode)
+{
+    HideStatementPrices();
+    单选框3->setChecked(true);
+    App().LabStatementListMode = listMode;
+    QueryLabStatement();
+}
+
+void LabStatementWindow::QueryLabStatement()
+{
+    LabStatementCostTotal = "0";
+    LabStatementSaleTotal = "0";
+    LabStatementLineCount = 0;
+    if (App().LabStatementListMode == 1) {
+        记录集1.Run("select * from 外加工项目登记 order by 修改时间 desc");
+    } else {
+        记录集1.Run("select * from 外加工项目登记 where 外加工项目名称 like " + LikePattern(编辑框项目名称->text())
+                    + "and 加工厂家 like " + LikePattern(组合框1->currentText())
+                    + "and 修改时间 between # " + FormatDate(日期框1->date())
+                    + "# and  # " + FormatDate(日期框2->date()) + "# order by 修改时间 desc");
+    }
+    const int count = 记录集1.RecordCount();
+    高级表格1->SetRowCount(count + 1);
+    高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);
+    高级表格1->SetColumnWidth(12, 80);
+    SetColumnWidths({13, 14}, 40);
+    SetColumnWidths({10, 11, 8, 7}, 0);
+
+    // Both totals add line totals: what each line costs and what the patient pays for it.
+    for (int i = 1; i <= count; ++i) {
+        const QStringList cells{QString::number(count - i + 1), FormatDate(ParseDateText(记录集1.Read("修改时间"))),
+                                记录集1.Read("牙位"), 记录集1.Read("外加工项目名称"), 记录集1.Read("加工厂家"),
+                                记录集1.Read("数量"), 记录集1.Read("单位"), 记录集1.Read("成本价"),
+                                记录集1.Read("成本价合计"), 记录集1.Read("订单状态"), 记录集1.Read("单价"),
+                                记录集1.Read("合计"), 记录集1.Read("姓名"), 记录集1.Read("性别"),
+                                记录集1.Read("年龄")};
+        for (int c = 0; c < cells.size(); ++c)
+            高级表格1->SetCellText(i, c, cells[c]);
+        LabStatementCostTotal = NumberText(ToNumber(LabStatementCostTotal) + ToNumber(cells[8]));
+        LabStatementSaleTotal = NumberText(ToNumber(LabStatementSaleTotal) + ToNumber(cells[11]));
+        记录集1.MoveNext();
+    }
+
+    高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 10, count, 14, Qt::AlignCenter);
+    透明标签5->setText("共为您找到符合条件记录" + QString::number(count) + "条。");
+    LabStatementLineCount = count;
+    记录集1.Close();
+}
+
+void LabStatementWindow::HideStatementPrices()
+{
+    编辑框1->hide();
+    按钮确定->hide();
+    高级表格1->SetColumnWidth(12, 80);
+    SetColumnWidths({13, 14}, 40);
+    SetColumnWidths({10, 11, 8, 7}, 0);
+    编辑框1->setText(PasswordPrompt);
+}
+
+void LabStatementWindow::AskForPassword()
+{
+    编辑框1->show();
+    按钮确定->show();
+    编辑框1->setEchoMode(QLineEdit::Normal);
+    编辑框1->setText(PasswordPrompt);
+}
+
+bool LabStatementWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The prompt goes and the box shows dots as soon as the user enters it.
+    if (watched == 编辑框1 && 编辑框1->text() == PasswordPrompt) {
+        const bool leftPress = event->type() == QEvent::MouseButtonPress
+                               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (leftPress || event->type() == QEvent::FocusIn) {
+            编辑框1->clear();
+            编辑框1->setEchoMode(QLineEdit::Password);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LabStatementWindow::RevealStatementPrices()
+{
+    const bool right = VerifyPassword(编辑框1->text(), LabStatementPassword);
+    QString totalPart;
+    if (单选框成本价->isChecked() && right) {
+        SetColumnWidths({7, 8}, 80);
+        SetColumnWidths({10, 11, 12, 13, 14}, 0);
+        totalPart = "条。成本价合计：" + LabStatementCostTotal + "元。";
+    } else if (单选框售价->isChecked() && right) {
+        SetColumnWidths({10, 11}, 80);
+        SetColumnWidths({7, 8, 12, 13, 14}, 0);
+        totalPart = "条。售价合计：" + LabStatementSaleTotal + "元。";
+    } else {
+        ShowMessage("密码输入不正确，您无权查看！", 16, "错误提示");
+        编辑框1->clear();
+        透明标签5->setText("共为您找到符合条件记录" + QString::number(LabStatementLineCount) + "条。");
+        return;
+    }
+    编辑框1->clear();
+    编辑框1->hide();
+    按钮确定->hide();
+    透明标签5->setText("共为您找到符合条件记录" + QString::number(LabStatementLineCount) + totalPart);
+}

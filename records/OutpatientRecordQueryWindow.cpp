@@ -1,0 +1,323 @@
+#include "records/OutpatientRecordQueryWindow.h"
+
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "records/RecordLists.h"
+#include "records/RecordQueryRepaymentWindow.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("OutpatientRecordQueryWindow");
+    SetOuterSize(this, 1024, 738);
+    BuildControls();
+
+    App().RecordQueryListMode = 1;
+    setWindowTitle(App().InstitutionName + "门诊记录查询");
+    组合框性别->setCurrentIndex(0);
+
+    SetUpGridColumns(高级表格1, 0, {"序号", "就诊时间", "姓名", "性别", "年龄", "初步诊断", "门诊号"},
+                     {40, 80, 70, 40, 40, 150, 0});
+    高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);
+    SetUpBillGrid(高级表格2, "一般诊疗项目收费清单  （票据一）", 10, 8,
+                  {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
+                   "成本价合计", "门诊号"},
+                  {50, 230, 103, 40, 50, 0, 40, 60, 0, 0});
+    SetUpBillGrid(高级表格3, "外加工项目收费清单  （票据二）", 10, 9,
+                  {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
+                   "合计", "成本价合计", "门诊号"},
+                  {50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0});
+
+    数据库连接1.OpenProgramDatabase();
+    QueryVisitRecords();
+    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+    按钮删除病历->setEnabled(App().LoginState.Level == "管理员");
+}
+
+void OutpatientRecordQueryWindow::BuildControls()
+{
+
+    PlaceLabel(this, QString(), "姓名或简码", 6, 8, 66);
+    编辑框姓名 = NamedControl<QLineEdit>(this, "编辑框姓名");
+    编辑框姓名->setGeometry(72, 8, 88, 24);
+    PlaceLabel(this, QString(), "性别：", 166, 8, 40);
+    组合框性别 = NamedControl<QComboBox>(this, "组合框性别");
+    组合框性别->addItems({"男", "女"});
+    组合框性别->setGeometry(204, 8, 54, 24);
+    PlaceLabel(this, QString(), "就诊时间", 266, 8, 56);
+    日期框1 = MakeDateBox(this, "日期框1");
+    日期框1->setGeometry(322, 8, 106, 24);
+    PlaceLabel(this, QString(), "---", 432, 8, 20);
+    日期框2 = MakeDateBox(this, "日期框2");
+    日期框2->setGeometry(452, 8, 106, 24);
+    PlaceLabel(this, QString(), "接诊医生", 566, 8, 56);
+    组合框2 = MakeEditableCombo(this, "组合框2");
+    组合框2->setGeometry(622, 8, 90, 24);
+    选择框1 = NamedControl<QCheckBox>(this, "选择框1");
+    选择框1->setText("欠费");
+    选择框1->setGeometry(720, 8, 56, 24);
+    选择框2 = NamedControl<QCheckBox>(this, "选择框2");
+    选择框2->setText("外加工");
+    选择框2->setGeometry(778, 8, 70, 24);
+    按钮1 = MakeButton(this, "按钮1", "查 找");
+    按钮1->setGeometry(852, 7, 70, 26);
+    按钮2 = MakeButton(this, "按钮2", "显示全部");
+    按钮2->setGeometry(928, 7, 76, 26);
+
+    高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->setGeometry(2, 40, 438, 620);
+
+    const int x = 444;
+    透明标签21 = PlaceLabel(this, "透明标签21", "患者病情详细记录及费用清单", x, 40, 560);
+    透明标签21->setAlignment(Qt::AlignCenter);
+    QFont titleFont = 透明标签21->font();
+    titleFont.setBold(true);
+    透明标签21->setFont(titleFont);
+
+    PlaceLabel(this, QString(), "门诊号：", x, 62, 50);
+    透明标签门诊号 = PlaceLabel(this, "透明标签门诊号", QString(), x + 50, 63, 80);
+    PlaceLabel(this, QString(), "就诊时间：", x + 134, 62, 64);
+    透明就诊时间 = PlaceLabel(this, "透明就诊时间", QString(), x + 198, 63, 80);
+    PlaceLabel(this, QString(), "预约时间：", x + 282, 62, 64);
+    透明预约时间 = PlaceLabel(this, "透明预约时间", QString(), x + 346, 63, 80);
+    PlaceLabel(this, QString(), "接诊医生：", x + 430, 62, 64);
+    透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), x + 494, 63, 66);
+
+    透明标签36 = PlaceLabel(this, "透明标签36", QString(), x, 85, 560);
+
+    PlaceLabel(this, QString(), "体温：", x, 106, 40);
+    透明体温 = PlaceLabel(this, "透明体温", QString(), x + 40, 107, 90);
+    PlaceLabel(this, QString(), "心率：", x + 134, 106, 40);
+    透明心率 = PlaceLabel(this, "透明心率", QString(), x + 174, 107, 100);
+    PlaceLabel(this, QString(), "血压：", x + 282, 106, 40);
+    透明血压 = PlaceLabel(this, "透明血压", QString(), x + 322, 107, 160);
+
+    PlaceLabel(this, QString(), "牙位信息：", x, 128, 64);
+    透明牙位 = PlaceLabel(this, "透明牙位", QString(), x + 64, 129, 496);
+    PlaceLabel(this, QString(), "初步诊断：", x, 150, 64);
+    透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), x + 64, 151, 496);
+    PlaceLabel(this, QString(), "治疗措施：", x, 172, 64);
+    透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 173, 496);
+    PlaceLabel(this, QString(), "简要病历：", x, 194, 64);
+    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 195, 496);
+
+    PlaceLabel(this, QString(), "应收金额：", x, 216, 64);
+    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 217, 80);
+    PlaceLabel(this, QString(), "实收金额：", x + 150, 216, 64);
+    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 217, 80);
+    PlaceLabel(this, QString(), "欠费金额：", x + 300, 216, 64);
+    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 217, 80);
+    选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
+    选择框还款->setText(" 还款");
+    选择框还款->setGeometry(x + 450, 216, 70, 24);
+
+    高级表格2 = NamedControl<Grid>(this, "高级表格2");
+    高级表格2->setGeometry(x, 244, 562, 220);
+    高级表格3 = NamedControl<Grid>(this, "高级表格3");
+    高级表格3->setGeometry(x, 468, 562, 192);
+    for (Grid* bill : {高级表格2, 高级表格3})
+        bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    按钮删除病历 = MakeButton(this, "按钮删除病历", "删除病历");
+    按钮删除病历->setGeometry(4, 666, 80, 28);
+    透明标签6 = PlaceLabel(this, "透明标签6", QString(), 92, 669, 340);
+    超级按钮2 = new PictureButton(this, "票据一打印", ":/pictures/print.png");
+    超级按钮2->setObjectName("超级按钮2");
+    超级按钮2->setGeometry(812, 664, 94, 32);
+    超级按钮1 = new PictureButton(this, "票据二打印", ":/pictures/print.png");
+    超级按钮1->setObjectName("超级按钮1");
+    超级按钮1->setGeometry(910, 664, 94, 32);
+
+    编辑框门诊号 = NamedControl<QLineEdit>(this, "编辑框门诊号");
+    编辑框门诊号->hide();
+    编辑框门诊号->setEnabled(false);
+
+    connect(按钮1, &QPushButton::clicked, this, [this] {
+        App().RecordQueryListMode = 0;
+        QueryVisitRecords();
+    });
+    connect(按钮2, &QPushButton::clicked, this, [this] {
+        App().RecordQueryListMode = 1;
+        QueryVisitRecords();
+    });
+    connect(高级表格1, &Grid::CursorChanged, this, &OutpatientRecordQueryWindow::ChooseVisitUnderCursor);
+    connect(编辑框门诊号, &QLineEdit::textChanged, this, &OutpatientRecordQueryWindow::ShowVisitDetail);
+    connect(超级按钮2, &QToolButton::clicked, this, &OutpatientRecordQueryWindow::PrintFeeBill);
+    connect(超级按钮1, &QToolButton::clicked, this, &OutpatientRecordQueryWindow::PrintLabBill);
+    connect(按钮删除病历, &QPushButton::clicked, this, &OutpatientRecordQueryWindow::DeleteVisit);
+    connect(选择框还款, &QCheckBox::clicked, this, &OutpatientRecordQueryWindow::OpenRepayment);
+}
+
+void OutpatientRecordQueryWindow::QueryVisitRecords()
+{
+    const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
+    记录集1.Run(BuildVisitSearchStatement(App().RecordQueryListMode, bar));
+    const int count = 记录集1.RecordCount();
+    透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");
+    高级表格1->SetColumnWidth(5, count > 24 ? 150 : 166);
+    FillVisitList(记录集1, 高级表格1, count, "初步诊断",
+                  [this](int row) { 高级表格1->SetCellText(row, 6, 记录集1.Read("门诊号")); });
+
+    // The first (newest) visit is shown.
+    if (count < 1) {
+        SetBoxText(编辑框门诊号, "0");
+    } else {
+        高级表格1->SetCursor(1, 0);
+        SetBoxText(编辑框门诊号, 高级表格1->CellText(1, 6));
+    }
+
+    const int last = 高级表格1->RowCount() - 1;
+    高级表格1->SetBlockAlignment(1, 0, last, 1, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 2, last, 2, Left);
+    高级表格1->SetBlockAlignment(1, 3, last, 4, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 5, last, 6, Left);
+    记录集1.Close();
+}
+
+void OutpatientRecordQueryWindow::ChooseVisitUnderCursor()
+{
+    if (高级表格1->RowCount() == 1)
+        return;
+    const int row = 高级表格1->CursorRow();
+    // The heading row counts as the first visit.
+    SetBoxText(编辑框门诊号, 高级表格1->CellText(row >= 1 ? row : 1, 6));
+}
+
+void OutpatientRecordQueryWindow::ShowVisitDetail()
+{
+    const QString shown = 编辑框门诊号->text();
+    透明标签门诊号->setText(shown);
+
+    qint64 number = 0;
+    const bool isKey = ParseKey(shown, &number);
+    const QString visit = QString::number(number);
+    if (isKey)
+        记录集1.Run("select * from 病历记录 where 门诊号 =" + visit);
+    else
+        记录集1.Close();
+    高级表格3->SetRowCount(2);
+    FillDetailLabels();
+    记录集1.Close();
+
+    int feeLines = 0;
+    if (isKey) {
+        记录集1.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + QuoteSqlText(visit));
+        feeLines = 记录集1.RecordCount();
+    }
+    if (feeLines == 0) {
+        高级表格2->SetRowCount(2);
+    } else {
+        高级表格2->SetRowCount(feeLines + 2);
+        高级表格2->SetColumnWidth(1, feeLines > 6 ? 214 : 230);
+        FillBillLines(记录集1, 高级表格2, feeLines, 10);
+        高级表格2->SetBlockAlignment(2, 1, feeLines + 1, 2, Left);
+        记录集1.Close();
+    }
+
+    int labLines = 0;
+    if (isKey) {
+        记录集2.Run("select * from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit));
+        labLines = 记录集2.RecordCount();
+    }
+    if (labLines > 0) {
+        高级表格3->SetRowCount(labLines + 2);
+        高级表格3->SetColumnWidth(2, labLines > 4 ? 142 : 150);
+        高级表格3->SetColumnWidth(3, labLines > 4 ? 95 : 103);
+        FillBillLines(记录集2, 高级表格3, labLines, 11);
+        高级表格3->SetBlockAlignment(2, 1, labLines + 1, 3, Left);
+        记录集2.Close();
+    }
+}
+
+void OutpatientRecordQueryWindow::FillDetailLabels()
+{
+    RecordSet& visit = 记录集1;
+    透明就诊时间->setText(FormatDate(ParseDateText(visit.Read("就诊时间"))));
+    const QString appointment = visit.Read("预约时间");
+    透明预约时间->setText(appointment.isEmpty() ? QString() : FormatDate(ParseDateText(appointment)));
+    透明接诊医生->setText(visit.Read("接诊医生"));
+    透明标签36->setText("姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
+                        + "  年龄： " + visit.Read("年龄") + "  住址： " + visit.Read("住址")
+                        + "  联系电话：" + visit.Read("电话"));
+    透明体温->setText(visit.Read("体温") + " ℃");
+    透明心率->setText(visit.Read("心率") + " 次/分");
+    透明血压->setText(visit.Read("收缩压") + " / " + visit.Read("舒张压") + " mmHg");
+    透明牙位->setText(visit.Read("牙位"));
+    透明初步诊断->setText(visit.Read("初步诊断"));
+    透明标准金额->setText(Money2(ToNumber(visit.Read("合计总费用"))));
+    透明实收金额->setText(Money2(ToNumber(visit.Read("已付款"))));
+    const double arrears = ToNumber(visit.Read("欠费"));
+    const bool owing = arrears > 1e-7;
+    透明欠费->setText(owing ? Money2(arrears) : QString());
+    选择框还款->setVisible(owing);
+    透明简要病历->setText(visit.Read("病历记录"));
+    透明治疗措施->setText(visit.Read("治疗措施"));
+}
+
+void OutpatientRecordQueryWindow::PrintFeeBill()
+{
+    if (高级表格2->RowCount() >= 3)
+        PrintGrid(高级表格2, this);
+}
+
+void OutpatientRecordQueryWindow::PrintLabBill()
+{
+    if (高级表格3->RowCount() >= 3)
+        PrintGrid(高级表格3, this);
+}
+
+void OutpatientRecordQueryWindow::DeleteVisit()
+{
+    const int row = 高级表格1->CursorRow();
+    if (row < 1) {
+        ShowMessage("您未选择任何记录，请点击选择。", 0, "提示");
+        return;
+    }
+    if (ShowMessage("门诊病历属于法律文书，您确定删除 " + 高级表格1->CellText(row, 2) + " 的此次就诊吗？",
+                    52, "重要提示！") != AnswerYes)
+        return;
+
+    // The visit goes with all its lines or not at all: lines left behind would attach
+    // themselves to a later visit that gets the same number.
+    qint64 number = 0;
+    bool deleted = ParseKey(编辑框门诊号->text(), &number) && 数据库连接1.Begin();
+    if (deleted) {
+        const QString visit = QString::number(number);
+        deleted = 记录集1.Run("delete from 病历记录 where 门诊号 =" + visit)
+                  && 记录集2.Run("delete from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit))
+                  && 记录集3.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + QuoteSqlText(visit))
+                  && 数据库连接1.Commit();
+        if (!deleted)
+            数据库连接1.Rollback();
+    }
+    if (!deleted) {
+        ShowMessage("病历资料删除失败，未删除任何数据。", 16, "错误提示！");
+        return;
+    }
+    ShowMessage("病历资料已删除成功！", 0, "提示");
+    QueryVisitRecords();
+    记录集1.Close();
+    记录集2.Close();
+    记录集3.Close();
+}
+
+void OutpatientRecordQueryWindow::OpenRepayment()
+{
+    if (!RepaymentAllowed(选择框还款))
+        return;
+    RecordQueryRepaymentWindow window(this);
+    window.exec();
+}

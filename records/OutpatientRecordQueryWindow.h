@@ -1,0 +1,83 @@
+#pragma once
+// Finding past visits: the visit search on the left, the chosen visit with its two bills on the
+// right; printing the bills, deleting a visit and repaying its arrears.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class Grid;
+class PictureButton;
+class TransparentLabel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+class OutpatientRecordQueryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit OutpatientRecordQueryWindow(QWidget* parent = nullptr);
+
+    // Search bar.
+    QLineEdit* 编辑框姓名;
+    QComboBox* 组合框性别;
+    QDateEdit* 日期框1;
+    QDateEdit* 日期框2;
+    QComboBox* 组合框2;
+    QCheckBox* 选择框1;
+    QCheckBox* 选择框2;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+
+    // The visits found.
+    Grid* 高级表格1;
+
+    // The chosen visit.
+    TransparentLabel* 透明标签21;
+    TransparentLabel* 透明标签门诊号;
+    TransparentLabel* 透明就诊时间;
+    TransparentLabel* 透明预约时间;
+    TransparentLabel* 透明接诊医生;
+    TransparentLabel* 透明标签36;
+    TransparentLabel* 透明体温;
+    TransparentLabel* 透明心率;
+    TransparentLabel* 透明血压;
+    TransparentLabel* 透明牙位;
+    TransparentLabel* 透明初步诊断;
+    TransparentLabel* 透明治疗措施;
+    TransparentLabel* 透明简要病历;
+    TransparentLabel* 透明标准金额;
+    TransparentLabel* 透明实收金额;
+    TransparentLabel* 透明欠费;
+    QCheckBox* 选择框还款;
+    Grid* 高级表格2;
+    Grid* 高级表格3;
+
+    // Bottom bar.
+    QPushButton* 按钮删除病历;
+    TransparentLabel* 透明标签6;
+    PictureButton* 超级按钮2;
+    PictureButton* 超级按钮1;
+
+    // The chosen visit's 门诊号; every write shows that visit.
+    QLineEdit* 编辑框门诊号;
+
+    void QueryVisitRecords();
+    void ChooseVisitUnderCursor();
+    void ShowVisitDetail();
+    void PrintFeeBill();
+    void PrintLabBill();
+    void DeleteVisit();
+    void OpenRepayment();
+
+private:
+    void BuildControls();
+    void FillDetailLabels();
+
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+    RecordSet 记录集2{数据库连接1};
+    RecordSet 记录集3{数据库连接1};
+};

@@ -1,0 +1,133 @@
+#include "records/RecordLists.h"
+
+#include "db/RecordSet.h"
+#include "platform/Platform.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
+{
+    if (listMode == 1)
+        return "select * from 病历记录 order by 门诊号 desc";
+
+    QString range;
+    const bool arrears = bar.arrears->isChecked();
+    const bool labWork = bar.labWork->isChecked();
+    if (arrears && labWork)
+        range = " and 欠费 > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ";
+    else if (labWork)
+        range = "and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ";
+    else if (arrears)
+        range = " and 欠费 > 0 and 就诊时间 between # ";
+    else
+        range = "and 就诊时间 between # ";
+
+    return "select * from 病历记录 where 姓名&拼音简码 like" + LikePattern(bar.name->text())
+           + " and 性别 like " + LikePattern(bar.sex->currentText())
+           + " and 接诊医生 like " + LikePattern(bar.doctor->currentText())
+           + range + FormatDate(bar.firstDay->date())
+           + "# and  # " + FormatDate(bar.lastDay->date())
+           + "#  order by 门诊号 desc";
+}
+
+void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
+                   const std::function<void(int row)>& ownCells)
+{
+    grid->SetRowCount(count + 1);
+    for (int i = 1; i <= count; ++i) {
+        grid->SetCellText(i, 0, QString::number(count - i + 1));
+        grid->SetCellText(i, 1, FormatDate(ParseDateText(recordSet.Read("就诊时间"))));
+        grid->SetCellText(i, 2, recordSet.Read("姓名"));
+        grid->SetCellText(i, 3, recordSet.Read("性别"));
+        grid->SetCellText(i, 4, recordSet.Read("年龄"));
+        grid->SetCellText(i, 5, recordSet.Read(column5Field));
+        ownCells(i);
+        recordSet.MoveNext();
+    }
+}
+
+void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
+                      const QList<int>& widths)
+{
+    grid->SetColumnCount(headings.size());
+    if (grid->RowCount() <= headingRow)
+        grid->SetRowCount(headingRow + 1);
+    for (int c = 0; c < headings.size(); ++c) {
+        grid->SetCellText(headingRow, c, headings[c]);
+        grid->SetColumnWidth(c, widths.value(c));
+    }
+}
+
+void SetUpBillGrid(Grid* grid, const QString& title, int titleSpan, int lastCentredColumn,
+                   const QStringList& headings, const QList<int>& widths)
+{
+    grid->SetRowCount(2);
+    SetUpGridColumns(grid, 1, headings, widths);
+    grid->MergeTitleRow(title, titleSpan);
+    grid->SetBlockAlignment(0, 0, 1, lastCentredColumn, Qt::AlignCenter);
+    grid->SetRowFont(0, 14, true);
+}
+
+void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)
+{
+    for (int i = 1; i <= count; ++i) {
+        for (int j = 1; j <= columns; ++j)
+            bill->SetCellText(i + 1, j - 1, recordSet.Read(j));
+        recordSet.MoveNext();
+    }
+}
+
+void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
+                   const QString& column)
+{
+    recordSet.Run("select * from " + table);
+    const int count = recordSet.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        box->addItem(recordSet.Read(column), i);
+        recordSet.MoveNext();
+    }
+    recordSet.Close();
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->clearEditText();
+}
+
+TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
+                             int y, int w)
+{
+    TransparentLabel* label = new TransparentLabel(parent, text);
+    label->setObjectName(objectName);
+    label->setGeometry(x, y, w, 22);
+    return label;
+}
+
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName)
+{
+    QComboBox* box = NamedControl<QComboBox>(parent, objectName);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName)
+{
+    QComboBox* box = MakeEditableCombo(parent, objectName);
+    box->lineEdit()->setReadOnly(true);
+    return box;
+}
+
+QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName)
+{
+    QDateEdit* box = NamedControl<QDateEdit>(parent, objectName);
+    box->setDisplayFormat("yyyy-MM-dd");
+    box->setCalendarPopup(true);
+    box->setDate(Now().date());
+    return box;
+}

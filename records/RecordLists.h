@@ -1,0 +1,67 @@
+#pragma once
+// What the record windows share: the visit search of the record query and the business
+// summary, the set-up of list and bill grids, and the boxes of their search bars.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Grid;
+class TransparentLabel;
+class RecordSet;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+// The search bar of the visit search; both windows name these controls alike.
+struct VisitSearchBar {
+    QLineEdit* name;       // 编辑框姓名
+    QComboBox* sex;        // 组合框性别
+    QComboBox* doctor;     // 组合框2
+    QDateEdit* firstDay;   // 日期框1
+    QDateEdit* lastDay;    // 日期框2
+    QCheckBox* arrears;    // 选择框1
+    QCheckBox* labWork;    // 选择框2
+};
+
+// The visit search: list mode 1 lists every visit, 0 the visits that match the search bar;
+// the newest visit first.
+QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar);
+
+// Fills a visit list from the count rows of the statement just run on recordSet: serials
+// (newest row count first), visit day, name, sex, age and the text of column5Field in columns
+// 0 to 5; ownCells(row) writes the window's further cells from the current row.
+void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
+                   const std::function<void(int row)>& ownCells);
+
+// Headings of a grid written into headingRow, with the columns' widths.
+void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
+                      const QList<int>& widths);
+
+// A bill-style grid: a merged title row 0 over titleSpan columns (size 14, bold), headings in
+// row 1, rows 0 and 1 centred over columns 0 to lastCentredColumn; lines start at row 2.
+void SetUpBillGrid(Grid* grid, const QString& title, int titleSpan, int lastCentredColumn,
+                   const QStringList& headings, const QList<int>& widths);
+
+// Copies count lines of the statement just run on recordSet into a bill from row 2 on: the
+// first columns of each line, by their place in the table, into cells 0 to columns - 1.
+void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns);
+
+// Adds the column of every row of table, in table order, as the items of box (item values
+// 1, 2, ...); the box is left without a chosen item.
+void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
+                   const QString& column);
+
+// A transparent label placed at x, y, w pixels wide; a caption has no objectName.
+TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
+                             int y, int w);
+
+// A combo box the user may type into (for filters); nothing is inserted on Enter.
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName);
+// A combo box that shows texts the program sets, also texts that are not among its items;
+// the user only chooses among the items.
+QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName);
+// A date box showing today.
+QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName);
