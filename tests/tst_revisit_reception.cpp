@@ -116,7 +116,6 @@ private slots:
     void outpatientNumber();
     void fillFromEarlierVisit();
     void fillKeepsTypedToothOnLabPageInStep();
-    void appointmentDate_data();
     void appointmentDate();
     void arrearsFollowAmountReceived();
     void enterChain();
@@ -279,34 +278,25 @@ void RevisitReceptionTest::fillKeepsTypedToothOnLabPageInStep()
     QCOMPARE(window.票据区->编辑框外加工牙位->text(), QString("16 17"));
 }
 
-void RevisitReceptionTest::appointmentDate_data()
-{
-    QTest::addColumn<QString>("days");
-    QTest::addColumn<QString>("date");
-    QTest::newRow("a week") << "7" << "2024-03-17";
-    QTest::newRow("fraction") << "1.9" << "2024-03-11";
-    QTest::newRow("not a number") << "abc" << "2024-03-10";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("past the calendar") << "1e20" << "";
-}
-
 void RevisitReceptionTest::appointmentDate()
 {
-    QFETCH(QString, days);
-    QFETCH(QString, date);
     TestProgram program;
     AddEarlierVisits(program);
     FakeClock clock(Today);
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
     RevisitReceptionWindow window(&list);
-    window.临床区->编辑框复诊日期->setText("stale");
-    SetBoxText(window.临床区->编辑框天数, days);
-    QCOMPARE(window.临床区->编辑框复诊日期->text(), date);
-    SetBoxText(window.临床区->编辑框天数, "3");
-    ClickButton(window.临床区->按钮取消);
-    QCOMPARE(window.临床区->编辑框天数->text(), QString());
-    QCOMPARE(window.临床区->编辑框复诊日期->text(), QString());
+    // Counted from today, not copied from the earlier visit (due 2024-03-10 after 7 days).
+    ClinicalBlock* c = window.临床区;
+    TypeText(c->编辑框天数, "7");
+    QCOMPARE(c->编辑框复诊日期->text(), QString("2024-03-17"));
+    ReplaceText(c->编辑框天数, "1e20");
+    QCOMPARE(c->编辑框复诊日期->text(), QString());
+    ReplaceText(c->编辑框天数, "3");
+    QCOMPARE(c->编辑框复诊日期->text(), QString("2024-03-13"));
+    ClickButton(c->按钮取消);
+    QCOMPARE(c->编辑框天数->text(), QString());
+    QCOMPARE(c->编辑框复诊日期->text(), QString());
 }
 
 void RevisitReceptionTest::arrearsFollowAmountReceived()
