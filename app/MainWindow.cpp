@@ -19,6 +19,7 @@
 #include "records/LabOrderManagementWindow.h"
 #include "records/LabStatementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
+#include "reception/AppointmentListWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Widgets.h"
 
@@ -275,6 +276,8 @@ void MainWindow::OpenAppointmentList()
 {
     if (!LoginGate())
         return;
+    AppointmentListWindow w(this);
+    w.exec();
 }
 
 void MainWindow::OpenLabOrderManagement()

@@ -7,6 +7,7 @@
 #include "reception/LabItemPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
+#include "reception/RevisitReceptionWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -28,13 +29,12 @@ struct BillAreaVariant {
     int labTitleSpan;         // bill 2 title merge and centring
     const char* totalCaption;
     const char* arrearsCaption;
-    bool updatesArrears;
 };
 
 const BillAreaVariant& VariantOf(ReceptionKind kind)
 {
-    static const BillAreaVariant newPatient{242, 226, 100, 50, 10, "标准费用：", "欠费金额：", true};
-    static const BillAreaVariant revisit{250, 234, 102, 40, 11, "费用总计：", "欠款金额：", false};
+    static const BillAreaVariant newPatient{242, 226, 100, 50, 10, "标准费用：", "欠费金额："};
+    static const BillAreaVariant revisit{250, 234, 102, 40, 11, "费用总计：", "欠款金额："};
     return kind == ReceptionKind::NewPatient ? newPatient : revisit;
 }
 
@@ -110,8 +110,7 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
     connect(按钮票据二清空, &QPushButton::clicked, this, &BillArea::ClearLabBill);
     connect(按钮票据二删除, &QPushButton::clicked, this, &BillArea::DeleteLabLine);
     connect(按钮票据二打印, &QPushButton::clicked, this, &BillArea::PrintLabBill);
-    if (VariantOf(kind_).updatesArrears)
-        connect(编辑框已付款, &QLineEdit::textChanged, this, &BillArea::UpdateArrears);
+    connect(编辑框已付款, &QLineEdit::textChanged, this, &BillArea::UpdateArrears);
 
     // The Enter steps of the entry pages.
     OnEnter(编辑框收费项目, [this] { OpenFeeItemPicker(); });
@@ -202,6 +201,8 @@ void BillArea::BuildPaymentStrip()
 BillArea* BillArea::OfCaller(QWidget* caller)
 {
     if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
+        return window->票据区;
+    if (auto* window = qobject_cast<RevisitReceptionWindow*>(caller))
         return window->票据区;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "reception/DiagnosisPickerWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
+#include "reception/RevisitReceptionWindow.h"
 #include "reception/TreatmentPickerWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -98,6 +99,8 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
 ClinicalBlock* ClinicalBlock::OfCaller(QWidget* caller)
 {
     if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
+        return window->临床区;
+    if (auto* window = qobject_cast<RevisitReceptionWindow*>(caller))
         return window->临床区;
     return nullptr;
 }

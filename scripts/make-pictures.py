@@ -69,13 +69,13 @@ def background(w, h, top, bottom, wave):
     return pixel
 
 
-def icon(shapes, size=96):
+def icon(shapes, size=96, radius=18):
     """shapes: list of (distance function, colour); a round tile behind them."""
     tile_a, tile_b = (236, 246, 252), (205, 228, 242)
 
     def pixel(x, y):
         x, y = x + 0.5, y + 0.5
-        d = box(x, y, size / 2, size / 2, size / 2 - 3, size / 2 - 3, 18)
+        d = box(x, y, size / 2, size / 2, size / 2 - 3, size / 2 - 3, radius)
         a = cover(d)
         c = mix(tile_a, tile_b, y / size)
         edge = cover(abs(d + 1.0) - 0.8)
@@ -156,6 +156,13 @@ def main():
         (lambda x, y: min(circle(x, y, 12, 10, 6), segment(x, y, 12, 12, 12, 20, 2.2)), TEAL),
         (lambda x, y: circle(x, y, 12, 10, 2.2), (255, 255, 255)),
     ], 24))
+    png(OUT + "start_visit.png", 24, 24, icon([
+        (lambda x, y: max(-(x - 8), (x - 8) * 0.55 + abs(y - 12) - 6.2), GREEN),
+    ], 24, 7))
+    png(OUT + "refresh.png", 24, 24, icon([
+        (lambda x, y: max(ring(x, y, 12, 12, 6, 1.5), -(x - 12) - (y - 12) * 2.5), BLUE),
+        (lambda x, y: max(-(y - 3.5), (y - 3.5) * 0.7 + abs(x - 11) - 3.5, x - 14.5), BLUE),
+    ], 24, 7))
 
     png(OUT + "print.png", 32, 32, icon([
         (lambda x, y: box(x, y, 16, 10, 7, 4, 1), (255, 255, 255)),

@@ -142,10 +142,16 @@ void BillsTest::revisitVariant()
     ClickButton(bills->按钮票据一删除);
     QCOMPARE(bills->高级表格2->ColumnWidth(1), 250);
 
-    // The arrears box is the user's own here.
-    TypeText(bills->编辑框欠费金额, "30");
+    // The arrears follow the amount received as in the new-patient window; the box stays
+    // open to typing until the next change of the amount received.
+    QCOMPARE(bills->透明标签57->text(), QString("60.00"));
     ReplaceText(bills->编辑框已付款, "10");
+    QCOMPARE(bills->编辑框欠费金额->text(), QString("50.00"));
+    QVERIFY(bills->编辑框欠费金额->isEnabled() && !bills->编辑框欠费金额->isReadOnly());
+    ReplaceText(bills->编辑框欠费金额, "30");
     QCOMPARE(bills->编辑框欠费金额->text(), QString("30"));
+    ReplaceText(bills->编辑框已付款, "70");
+    QCOMPARE(bills->编辑框欠费金额->text(), QString());
 }
 
 void BillsTest::feeLine()

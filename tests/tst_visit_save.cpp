@@ -8,7 +8,6 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "db/RecordSet.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
@@ -55,26 +54,9 @@ void FillVisit(NewPatientReceptionWindow& window)
     TypeText(clinical->编辑框治疗措施, "开髓引流");
 }
 
-// The stored rows of a table in the order they were added, as the program reads them back
-// (money as its shortest number text), the columns joined with "|".
-QStringList Stored(TestProgram& program, const QString& table, const QString& columns)
-{
-    RecordSet records(program.Db());
-    records.Run("select * from " + table);
-    QStringList rows;
-    for (int i = records.RecordCount(); i > 0; --i) {
-        QStringList values;
-        for (const QString& column : columns.split(", "))
-            values << records.Read(column);
-        rows << values.join('|');
-        records.MoveNext();
-    }
-    return rows;
-}
-
 QString VisitColumns(TestProgram& program, const QString& columns)
 {
-    return Stored(program, "病历记录", columns).join('\n');
+    return StoredRows(program, "病历记录", columns).join('\n');
 }
 
 QString Count(TestProgram& program, const QString& table)
@@ -308,12 +290,12 @@ void VisitSaveTest::lineColumns()
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
 
-    QCOMPARE(Stored(clinic.program, "一般诊疗项目门诊登记",
+    QCOMPARE(StoredRows(clinic.program, "一般诊疗项目门诊登记",
                     "序号, 收费项目, 规格或备注, 单位, 单价, 成本价, 数量, 合计, 成本价合计, 门诊号, 利润, 接诊医生, "
                     "姓名, 性别, 年龄"),
              (QStringList{"1|根管治疗|备注根管治疗|次|50|50|1|50|50|1|0|李医生|张三|女|35",
                           "2|药费|备注药费|次|0.3|0.1|1|0.3|0.1|1|0.2|李医生|张三|女|35"}));
-    QCOMPARE(Stored(clinic.program, "外加工项目登记",
+    QCOMPARE(StoredRows(clinic.program, "外加工项目登记",
                     "序号, 牙位, 外加工项目名称, 加工厂家, 单位, 单价, 成本价, 数量, 合计, 成本价合计, 门诊号, 利润, "
                     "接诊医生, 修改时间, 姓名, 性别, 年龄, 订单状态"),
              (QStringList{"1|11 21|烤瓷冠|华美义齿|颗|300|120|1|300|120|1|180|李医生|2024-03-11|张三|女|35|已记录"}));
@@ -355,7 +337,7 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     messages.Expect(Saved, 0, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
-    QCOMPARE(Stored(clinic.program, "病历记录", "门诊号, 实收"), QStringList{"1|320"});
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 实收"), QStringList{"1|320"});
     QCOMPARE(Count(clinic.program, "一般诊疗项目门诊登记"), QString("1"));
     QCOMPARE(Count(clinic.program, "外加工项目登记"), QString("1"));
 }

@@ -1,5 +1,6 @@
 #include "support/ReceptionDriver.h"
 
+#include "db/RecordSet.h"
 #include "reception/BillArea.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -60,4 +61,19 @@ void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, cons
     bills->编辑框外加工成本价->setText(cost);
     ReplaceText(bills->编辑框外加工数量, quantity);
     ClickButton(bills->按钮添加外加工票据);
+}
+
+QStringList StoredRows(TestProgram& program, const QString& table, const QString& columns)
+{
+    RecordSet records(program.Db());
+    records.Run("select * from " + table);
+    QStringList rows;
+    for (int i = records.RecordCount(); i > 0; --i) {
+        QStringList values;
+        for (const QString& column : columns.split(", "))
+            values << records.Read(column);
+        rows << values.join('|');
+        records.MoveNext();
+    }
+    return rows;
 }

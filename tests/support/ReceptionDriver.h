@@ -8,6 +8,7 @@
 class BillArea;
 class Grid;
 class QWidget;
+class TestProgram;
 
 // The cells of one grid row, left to right.
 QStringList RowCells(const Grid* grid, int row);
@@ -26,3 +27,7 @@ void AddFeeItem(BillArea* bills, const QString& name, const QString& price, cons
 // types the quantity and clicks "添加到票据".
 void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, const QString& lab,
                 const QString& price, const QString& cost, const QString& quantity);
+
+// The stored rows of a table in the order they were added, as the program reads them back
+// (money as its shortest number text); columns are named as "a, b, c" and joined with "|".
+QStringList StoredRows(TestProgram& program, const QString& table, const QString& columns);

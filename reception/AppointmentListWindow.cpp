@@ -1,0 +1,140 @@
+#include "reception/AppointmentListWindow.h"
+
+#include "administration/CatalogueList.h"
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "reception/ReceptionControls.h"
+#include "reception/RevisitReceptionWindow.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+constexpr int KeyColumn = 11;
+constexpr int DiagnosisWidth = 165;
+constexpr int DiagnosisWideWidth = 183;
+constexpr int RowsBeforeNarrow = 25;
+
+// The visits still waiting for their revisit: an appointment date and "未复诊".
+const QString DueVisits = "select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'";
+
+// Arrears as the list shows them: two decimals, a single blank when nothing is owed.
+QString ArrearsText(const QString& stored)
+{
+    const QString shown = Money2(ToNumber(stored));
+    return std::fabs(ToNumber(shown)) <= 1e-7 ? QString(" ") : shown;
+}
+
+PictureButton* FooterButton(QWidget* parent, const QString& name, const QString& caption,
+                            const QString& picture, int x)
+{
+    auto* button = new PictureButton(parent, caption, picture);
+    button->setObjectName(name);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setGeometry(x, 670, 100, 28);
+    return button;
+}
+
+}  // namespace
+
+AppointmentListWindow::AppointmentListWindow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("AppointmentListWindow");
+    SetOuterSize(this, 1024, 738);
+
+    分组框1 = NamedControl<QGroupBox>(this, "分组框1");
+    分组框1->setGeometry(0, 0, 1008, 40);
+    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 8, 200);
+    透明标签1->setText("预约患者接诊管理");
+    透明标签4 = ValueLabel(分组框1, "透明标签4", 420, 8, 200);
+    透明标签4->setText("双击患者开始接诊");
+    编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
+    透明标签3 = ValueLabel(分组框1, "透明标签3", 640, 8, 360);
+    透明标签3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->setGeometry(0, 40, 1008, 629);
+
+    透明标签2 = ValueLabel(this, "透明标签2", 10, 672, 400);
+    超级按钮1 = FooterButton(this, "超级按钮1", "开始接诊", ":/pictures/start_visit.png", 796);
+    超级按钮刷新显示 = FooterButton(this, "超级按钮刷新显示", "刷新显示", ":/pictures/refresh.png", 902);
+
+    KeepKeyOfCursorRow(高级表格1, KeyColumn, 编辑框门诊号);
+    connect(高级表格1, &Grid::DoubleClicked, this, [this] {
+        const int row = 高级表格1->CursorRow();
+        if (row < 1)
+            return;
+        TakeKeyOfRow(高级表格1, row, KeyColumn, 编辑框门诊号);
+        OpenRevisitReception();
+    });
+    connect(超级按钮1, &PictureButton::clicked, this, &AppointmentListWindow::StartRevisit);
+    connect(超级按钮刷新显示, &PictureButton::clicked, this, &AppointmentListWindow::LoadAppointmentList);
+
+    InitAppointmentListWindow();
+}
+
+void AppointmentListWindow::InitAppointmentListWindow()
+{
+    setWindowTitle(App().InstitutionName + "业务管理系统");
+    透明标签3->setText("当前接诊医生： " + App().LoginState.UserName);
+    WriteListHeadings(高级表格1,
+                      {{"序号", 50}, {"姓名", 80}, {"性别", 50}, {"年龄", 50}, {"预约时间", 90},
+                       {"上次诊断", DiagnosisWidth}, {"治疗措施", 200}, {"就诊日期", 90}, {"接诊医生", 80},
+                       {"总计费用", 70}, {"欠费", 70}, {"门诊号", 0}},
+                      KeyColumn);
+    LoadAppointmentList();
+}
+
+void AppointmentListWindow::LoadAppointmentList()
+{
+    数据库连接1.OpenProgramDatabase();
+    记录集1.Run(DueVisits + " order by 预约时间 desc");
+    const int n = 记录集1.RecordCount();
+    高级表格1->SetRowCount(n + 1);
+    高级表格1->SetColumnWidth(5, n < RowsBeforeNarrow ? DiagnosisWideWidth : DiagnosisWidth);
+    for (int i = 1; i <= n; ++i) {
+        高级表格1->SetCellText(i, 0, QString::number(n - i + 1));
+        高级表格1->SetCellText(i, 1, 记录集1.Read("姓名"));
+        高级表格1->SetCellText(i, 2, 记录集1.Read("性别"));
+        高级表格1->SetCellText(i, 3, 记录集1.Read("年龄"));
+        高级表格1->SetCellText(i, 4, FormatDate(ParseDateText(记录集1.Read("预约时间"))));
+        高级表格1->SetCellText(i, 5, 记录集1.Read("初步诊断"));
+        高级表格1->SetCellText(i, 6, 记录集1.Read("治疗措施"));
+        高级表格1->SetCellText(i, 7, FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
+        高级表格1->SetCellText(i, 8, 记录集1.Read("接诊医生"));
+        高级表格1->SetCellText(i, 9, 记录集1.Read("实收"));
+        高级表格1->SetCellText(i, 10, ArrearsText(记录集1.Read("欠费")));
+        高级表格1->SetCellText(i, 11, 记录集1.Read("门诊号"));
+        记录集1.MoveNext();
+    }
+    高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 2, n, 4, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 7, n, 8, Qt::AlignCenter);
+    记录集1.Close();
+
+    记录集1.Run(DueVisits + " and 预约时间 = #" + FormatDate(Now()) + "#");
+    透明标签2->setText("今日应复诊患者" + QString::number(记录集1.RecordCount()) + "人");
+    记录集1.Close();
+}
+
+void AppointmentListWindow::StartRevisit()
+{
+    if (编辑框门诊号->text().isEmpty()) {
+        ShowMessage("请先选择需要复诊的患者，也可以双击进入。", MbExclamation, "温馨提示");
+        return;
+    }
+    OpenRevisitReception();
+}
+
+void AppointmentListWindow::OpenRevisitReception()
+{
+    RevisitReceptionWindow revisit(this);
+    revisit.exec();
+}

@@ -1,0 +1,192 @@
+#include "reception/RevisitReceptionWindow.h"
+
+#include "app/AppState.h"
+#include "platform/Platform.h"
+#include "reception/AppointmentListWindow.h"
+#include "reception/BillArea.h"
+#include "reception/ClinicalBlock.h"
+#include "reception/ReceptionControls.h"
+#include "reception/VisitWriter.h"
+#include "text/TextRoutines.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
+    : QDialog(owner), owner_(owner)
+{
+    setObjectName("RevisitReceptionWindow");
+    SetOuterSize(this, 1024, 731);
+    IgnoreEscape(this);
+
+    分组框1 = NamedControl<QGroupBox>(this, "分组框1");
+    分组框1->setGeometry(0, 0, 1008, 40);
+    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
+    编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
+
+    BuildPatientBlock();
+    BuildSummary();
+
+    分组框3 = NamedControl<QGroupBox>(this, "分组框3");
+    分组框3->setGeometry(4, 354, 392, 292);
+    Caption(分组框3, "本次接诊记录", 8, 0, 100);
+    临床区 = new ClinicalBlock(分组框3, "按钮选择病种", "按钮选择治疗措施");
+    临床区->setGeometry(4, 22, 384, 236);
+    选择框1 = NamedControl<QCheckBox>(分组框3, "选择框1");
+    选择框1->setText("按上次接诊内容填写");
+    选择框1->setGeometry(64, 262, 200, 24);
+
+    票据区 = new BillArea(this, 记录集1, ReceptionKind::Revisit);
+    票据区->setGeometry(400, 46, 604, 620);
+    超级按钮1 = new PictureButton(票据区->分组框6, "保存病历", ":/pictures/save_visit.png");
+    超级按钮1->setObjectName("超级按钮1");
+    超级按钮1->setGeometry(510, 8, 88, 58);
+
+    临床区->LinkBills(票据区);
+    connect(选择框1, &QCheckBox::clicked, this, &RevisitReceptionWindow::FillFromEarlierVisit);
+    connect(超级按钮1, &QToolButton::clicked, this, &RevisitReceptionWindow::SaveRevisit);
+
+    // Creation.
+    setWindowTitle(App().InstitutionName + "预约患者接诊记录");
+    透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
+    LoadEarlierVisit();
+    票据区->FillLabCombo();
+    编辑框门诊号->setText(owner_->编辑框门诊号->text());
+    透明就诊时间->setText(FormatDate(Now()));
+    NextOutpatientNumber();
+}
+
+void RevisitReceptionWindow::BuildPatientBlock()
+{
+    分组框2 = NamedControl<QGroupBox>(this, "分组框2");
+    分组框2->setGeometry(4, 44, 392, 150);
+
+    Caption(分组框2, "门诊号：", 8, 18, 50);
+    透明标签门诊号 = ValueLabel(分组框2, "透明标签门诊号", 58, 18, 70);
+    Caption(分组框2, "患者ID：", 130, 18, 50);
+    透明标签患者ID = ValueLabel(分组框2, "透明标签患者ID", 180, 18, 60);
+    Caption(分组框2, "就诊时间：", 244, 18, 64);
+    透明就诊时间 = ValueLabel(分组框2, "透明就诊时间", 308, 18, 80);
+
+    Caption(分组框2, "姓 名：", 8, 44, 48);
+    透明姓名 = ValueLabel(分组框2, "透明姓名", 56, 44, 90);
+    Caption(分组框2, "性 别：", 152, 44, 48);
+    透明性别 = ValueLabel(分组框2, "透明性别", 200, 44, 56);
+    Caption(分组框2, "年 龄：", 262, 44, 48);
+    透明年龄 = ValueLabel(分组框2, "透明年龄", 310, 44, 74);
+
+    Caption(分组框2, "电 话：", 8, 70, 48);
+    透明电话 = ValueLabel(分组框2, "透明电话", 56, 70, 130);
+    Caption(分组框2, "参合证号：", 192, 70, 64);
+    透明参合证号 = ValueLabel(分组框2, "透明参合证号", 256, 70, 128);
+
+    Caption(分组框2, "住 址：", 8, 96, 48);
+    透明住址 = ValueLabel(分组框2, "透明住址", 56, 96, 328);
+    Caption(分组框2, "医 生：", 8, 122, 48);
+    透明医生 = ValueLabel(分组框2, "透明医生", 56, 122, 200);
+}
+
+void RevisitReceptionWindow::BuildSummary()
+{
+    分组框4 = NamedControl<QGroupBox>(this, "分组框4");
+    分组框4->setGeometry(4, 196, 392, 156);
+    Caption(分组框4, "前次就诊概况", 8, 0, 100);
+
+    Caption(分组框4, "预约日期", 8, 22, 56);
+    透明预约日期 = ValueLabel(分组框4, "透明预约日期", 64, 22, 100);
+    Caption(分组框4, "就诊日期", 196, 22, 56);
+    透明就诊日期 = ValueLabel(分组框4, "透明就诊日期", 252, 22, 100);
+    Caption(分组框4, "牙  位", 8, 48, 56);
+    透明牙位 = ValueLabel(分组框4, "透明牙位", 64, 48, 320);
+    Caption(分组框4, "前次诊断", 8, 74, 56);
+    透明诊断 = ValueLabel(分组框4, "透明诊断", 64, 74, 320);
+    Caption(分组框4, "治疗措施", 8, 100, 56);
+    透明治疗措施 = ValueLabel(分组框4, "透明治疗措施", 64, 100, 320);
+    Caption(分组框4, "收费金额", 8, 126, 56);
+    透明已付款 = ValueLabel(分组框4, "透明已付款", 64, 126, 80);
+    Caption(分组框4, "元", 146, 126, 16);
+    Caption(分组框4, "欠费金额", 196, 126, 56);
+    透明欠费 = ValueLabel(分组框4, "透明欠费", 252, 126, 80);
+    Caption(分组框4, "元", 334, 126, 16);
+}
+
+void RevisitReceptionWindow::SelectVisit(const QString& key)
+{
+    记录集1.Close();
+    qint64 number = 0;
+    if (ParseKey(key, &number))
+        记录集1.Run("select * from 病历记录 where 门诊号 = " + QString::number(number));
+}
+
+void RevisitReceptionWindow::LoadEarlierVisit()
+{
+    数据库连接1.OpenProgramDatabase();
+    SelectVisit(owner_->编辑框门诊号->text());
+    透明姓名->setText(记录集1.Read("姓名"));
+    透明性别->setText(记录集1.Read("性别"));
+    透明年龄->setText(记录集1.Read("年龄"));
+    透明住址->setText(记录集1.Read("住址"));
+    透明电话->setText(记录集1.Read("电话"));
+    透明参合证号->setText(记录集1.Read("参合证号"));
+    透明标签患者ID->setText(记录集1.Read("患者ID"));
+    透明预约日期->setText(FormatDate(ParseDateText(记录集1.Read("预约时间"))));
+    透明就诊日期->setText(FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
+    透明牙位->setText(记录集1.Read("牙位"));
+    透明诊断->setText(记录集1.Read("初步诊断"));
+    透明治疗措施->setText(记录集1.Read("治疗措施"));
+    透明已付款->setText(Money2(ToNumber(记录集1.Read("应收费"))));
+    透明欠费->setText(Money2(ToNumber(记录集1.Read("欠费"))));
+    透明医生->setText(记录集1.Read("接诊医生"));
+    记录集1.Close();
+}
+
+void RevisitReceptionWindow::FillFromEarlierVisit()
+{
+    ClinicalBlock* block = 临床区;
+    if (选择框1->isChecked()) {
+        SelectVisit(编辑框门诊号->text());
+        block->编辑框体温->setText(记录集1.Read("体温"));
+        block->编辑框心率->setText(记录集1.Read("心率"));
+        block->编辑框收缩压->setText(记录集1.Read("收缩压"));
+        block->编辑框舒张压->setText(记录集1.Read("舒张压"));
+        block->编辑框初步诊断->setText(记录集1.Read("初步诊断"));
+        block->编辑框治疗措施->setText(记录集1.Read("治疗措施"));
+        // Also an unchanged tooth position goes on to the lab page.
+        SetBoxText(block->编辑框牙位, 记录集1.Read("牙位"));
+        block->编辑框病历摘要->setPlainText(记录集1.Read("病历记录"));
+    } else {
+        for (QLineEdit* box : {block->编辑框体温, block->编辑框心率, block->编辑框收缩压, block->编辑框舒张压,
+                               block->编辑框初步诊断, block->编辑框治疗措施})
+            box->clear();
+        block->编辑框病历摘要->clear();
+    }
+    记录集1.Close();
+}
+
+void RevisitReceptionWindow::NextOutpatientNumber()
+{
+    透明标签门诊号->setText(NumberText(ToNumber(LastOutpatientNumber(记录集1)) + 1));
+}
+
+void RevisitReceptionWindow::SaveRevisit()
+{
+    if (!ConfirmVisitSave(*临床区, *票据区))
+        return;
+    const VisitPatient patient{透明标签门诊号->text(), 透明姓名->text(),   透明标签患者ID->text(),
+                               透明就诊时间->text(),   透明性别->text(),   透明年龄->text(),
+                               透明电话->text(),       透明住址->text(),   透明参合证号->text()};
+    // The earlier visit is marked in the same transaction as the new one is written.
+    qint64 earlier = 0;
+    const QString markEarlier = ParseKey(编辑框门诊号->text(), &earlier)
+        ? "update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + QString::number(earlier)
+        : QString();
+    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::Revisit, patient, *临床区, *票据区, markEarlier))
+        return;
+    owner_->高级表格1->Clear();
+    owner_->InitAppointmentListWindow();
+    accept();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Receiving a patient who comes back for an appointment: the patient and a summary of the
+// earlier visit, this visit's clinical data (typed or copied from the earlier visit), the two
+// bills and the save that marks the earlier visit as revisited.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+class AppointmentListWindow;
+class BillArea;
+class ClinicalBlock;
+class PictureButton;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class TransparentLabel;
+
+class RevisitReceptionWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on the earlier visit chosen in the appointment list.
+    explicit RevisitReceptionWindow(AppointmentListWindow* owner);
+
+    // Top bar; 编辑框门诊号 holds the earlier visit's 门诊号.
+    QGroupBox* 分组框1;
+    TransparentLabel* 透明标签1;
+    QLineEdit* 编辑框门诊号;
+
+    // Patient block.
+    QGroupBox* 分组框2;
+    TransparentLabel* 透明标签门诊号;
+    TransparentLabel* 透明标签患者ID;
+    TransparentLabel* 透明就诊时间;
+    TransparentLabel* 透明姓名;
+    TransparentLabel* 透明性别;
+    TransparentLabel* 透明年龄;
+    TransparentLabel* 透明电话;
+    TransparentLabel* 透明参合证号;
+    TransparentLabel* 透明住址;
+    TransparentLabel* 透明医生;
+
+    // Summary of the earlier visit.
+    QGroupBox* 分组框4;
+    TransparentLabel* 透明预约日期;
+    TransparentLabel* 透明就诊日期;
+    TransparentLabel* 透明牙位;
+    TransparentLabel* 透明诊断;
+    TransparentLabel* 透明治疗措施;
+    TransparentLabel* 透明已付款;
+    TransparentLabel* 透明欠费;
+
+    // This visit's clinical block; its picker buttons are 按钮选择病种 "诊断名称" and
+    // 按钮选择治疗措施 "治疗措施".
+    QGroupBox* 分组框3;
+    ClinicalBlock* 临床区;
+    QCheckBox* 选择框1;
+
+    // Bill area with the save button in its payment strip.
+    BillArea* 票据区;
+    PictureButton* 超级按钮1;
+
+    void LoadEarlierVisit();
+    void FillFromEarlierVisit();
+    void NextOutpatientNumber();
+    void SaveRevisit();
+
+private:
+    void BuildPatientBlock();
+    void BuildSummary();
+    // Runs the select of the visit whose 门诊号 is in key; nothing for a key that is no number.
+    void SelectVisit(const QString& key);
+
+    AppointmentListWindow* owner_;
+    Connection 数据库连接1;
+    RecordSet 记录集1{数据库连接1};
+};
