@@ -75,7 +75,11 @@ private:
     mutable QString checked_;
     std::function<int(const QString&, int, const QString&)> previous_;
 };
-#define VERIFY_MESSAGES(script) QVERIFY2((script).Problems().isEmpty(), qPrintable((script).Problems()))
+#define VERIFY_MESSAGES(script) \
+    do { \
+        const QString messageProblems = (script).Problems(); \
+        QVERIFY2(messageProblems.isEmpty(), qPrintable(messageProblems)); \
+    } while (false)
 
 // A fixed clock for Now().
 class FakeClock {
@@ -119,7 +123,11 @@ private:
 void OnModal(const QString& objectName, std::function<void(QDialog*)> fn);
 // Empty when every armed handler ran and no unexpected modal window came.
 QString ModalProblems();
-#define VERIFY_MODALS() QVERIFY2(ModalProblems().isEmpty(), qPrintable(ModalProblems()))
+#define VERIFY_MODALS() \
+    do { \
+        const QString modalProblems = ModalProblems(); \
+        QVERIFY2(modalProblems.isEmpty(), qPrintable(modalProblems)); \
+    } while (false)
 
 // User-like input.
 void TypeText(QWidget* w, const QString& text);   // focuses w and types (Chinese too)
