@@ -9,6 +9,7 @@
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"
 #include "text/TextRoutines.h"
+#include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -210,36 +211,20 @@ BillArea* BillArea::OfCaller(QWidget* caller)
 void BillArea::SetUpFeeBill()
 {
     const BillAreaVariant& variant = VariantOf(kind_);
-    static const char* const headings[] = {"序号", "收费项目", "规格或备注", "单位", "单价",
-                                           "成本价", "数量", "合计", "成本价合计", "门诊号"};
-    const int widths[] = {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50,
-                          0, variant.feeQuantityWidth, 60, 0, 0};
-    高级表格2->SetColumnCount(10);
-    高级表格2->SetRowCount(2);
-    for (int c = 0; c < 10; ++c) {
-        高级表格2->SetCellText(1, c, QString::fromUtf8(headings[c]));
-        高级表格2->SetColumnWidth(c, widths[c]);
-    }
-    高级表格2->MergeTitleRow("一般诊疗项目收费清单  （票据一）", 10);
-    高级表格2->SetBlockAlignment(0, 0, 1, 9, Qt::AlignCenter);
-    高级表格2->SetRowFont(0, 14, true);
+    SetUpBillGrid(高级表格2, "一般诊疗项目收费清单  （票据一）", 10, 9,
+                  {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
+                   "成本价合计", "门诊号"},
+                  {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50, 0,
+                   variant.feeQuantityWidth, 60, 0, 0});
 }
 
 void BillArea::SetUpLabBill()
 {
     const int span = VariantOf(kind_).labTitleSpan;
-    static const char* const headings[] = {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价",
-                                           "成本价", "数量", "合计", "成本价合计", "门诊号"};
-    const int widths[] = {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0};
-    高级表格3->SetColumnCount(11);
-    高级表格3->SetRowCount(2);
-    for (int c = 0; c < 11; ++c) {
-        高级表格3->SetCellText(1, c, QString::fromUtf8(headings[c]));
-        高级表格3->SetColumnWidth(c, widths[c]);
-    }
-    高级表格3->MergeTitleRow("外加工项目收费清单  （票据二）", span);
-    高级表格3->SetBlockAlignment(0, 0, 1, span - 1, Qt::AlignCenter);
-    高级表格3->SetRowFont(0, 14, true);
+    SetUpBillGrid(高级表格3, "外加工项目收费清单  （票据二）", span, span - 1,
+                  {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
+                   "合计", "成本价合计", "门诊号"},
+                  {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0});
 }
 
 void BillArea::FillLabCombo()
@@ -404,14 +389,12 @@ void BillArea::ClearLabBill()
 
 void BillArea::PrintFeeBill()
 {
-    if (高级表格2->RowCount() >= 3)
-        PrintGrid(高级表格2, owner_);
+    PrintBill(高级表格2, owner_);
 }
 
 void BillArea::PrintLabBill()
 {
-    if (高级表格3->RowCount() >= 3)
-        PrintGrid(高级表格3, owner_);
+    PrintBill(高级表格3, owner_);
 }
 
 void BillArea::RenumberBillLines(Grid* bill)

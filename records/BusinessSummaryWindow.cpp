@@ -72,14 +72,7 @@ void BusinessSummaryWindow::BuildControls()
     透明标签5->setObjectName("透明标签5");
     透明标签5->setGeometry(8, 666, 996, 26);
 
-    connect(按钮查询, &QPushButton::clicked, this, [this] {
-        App().BusinessSummaryListMode = 0;
-        QueryBusinessSummary();
-    });
-    connect(按钮2, &QPushButton::clicked, this, [this] {
-        App().BusinessSummaryListMode = 1;
-        QueryBusinessSummary();
-    });
+    ConnectListButtons(按钮查询, 按钮2, App().BusinessSummaryListMode, [this] { QueryBusinessSummary(); });
 }
 
 void BusinessSummaryWindow::QueryBusinessSummary()

@@ -5,6 +5,7 @@
 #include "records/LabOrderRepaymentWindow.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
+#include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -141,14 +142,7 @@ void LabOrderManagementWindow::BuildControls()
     高级表格3->setGeometry(2, 406, 486, 288);
     高级表格3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(按钮查询, &QPushButton::clicked, this, [this] {
-        App().LabOrderListMode = 0;
-        QueryLabOrders();
-    });
-    connect(按钮显示全部, &QPushButton::clicked, this, [this] {
-        App().LabOrderListMode = 1;
-        QueryLabOrders();
-    });
+    ConnectListButtons(按钮查询, 按钮显示全部, App().LabOrderListMode, [this] { QueryLabOrders(); });
     connect(高级表格1, &Grid::CursorChanged, this, [this](int row) {
         if (row >= 1)
             SetBoxText(编辑框门诊号, 高级表格1->CellText(row, 6));

@@ -5,6 +5,7 @@
 #include "records/RecordLists.h"
 #include "records/RecordQueryRepaymentWindow.h"
 #include "text/TextRoutines.h"
+#include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -145,14 +146,7 @@ void OutpatientRecordQueryWindow::BuildControls()
     编辑框门诊号->hide();
     编辑框门诊号->setEnabled(false);
 
-    connect(按钮1, &QPushButton::clicked, this, [this] {
-        App().RecordQueryListMode = 0;
-        QueryVisitRecords();
-    });
-    connect(按钮2, &QPushButton::clicked, this, [this] {
-        App().RecordQueryListMode = 1;
-        QueryVisitRecords();
-    });
+    ConnectListButtons(按钮1, 按钮2, App().RecordQueryListMode, [this] { QueryVisitRecords(); });
     connect(高级表格1, &Grid::CursorChanged, this, &OutpatientRecordQueryWindow::ChooseVisitUnderCursor);
     connect(编辑框门诊号, &QLineEdit::textChanged, this, &OutpatientRecordQueryWindow::ShowVisitDetail);
     connect(超级按钮2, &QToolButton::clicked, this, &OutpatientRecordQueryWindow::PrintFeeBill);
@@ -269,14 +263,12 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
 
 void OutpatientRecordQueryWindow::PrintFeeBill()
 {
-    if (高级表格2->RowCount() >= 3)
-        PrintGrid(高级表格2, this);
+    PrintBill(高级表格2, this);
 }
 
 void OutpatientRecordQueryWindow::PrintLabBill()
 {
-    if (高级表格3->RowCount() >= 3)
-        PrintGrid(高级表格3, this);
+    PrintBill(高级表格3, this);
 }
 
 void OutpatientRecordQueryWindow::DeleteVisit()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
 {
@@ -36,6 +37,19 @@ QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
            + "#  order by 门诊号 desc";
 }
 
+void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
+                        const std::function<void()>& query)
+{
+    QObject::connect(searchButton, &QPushButton::clicked, searchButton, [&listMode, query] {
+        listMode = 0;
+        query();
+    });
+    QObject::connect(showAllButton, &QPushButton::clicked, showAllButton, [&listMode, query] {
+        listMode = 1;
+        query();
+    });
+}
+
 void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
                    const std::function<void(int row)>& ownCells)
 {
@@ -50,28 +64,6 @@ void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& c
         ownCells(i);
         recordSet.MoveNext();
     }
-}
-
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths)
-{
-    grid->SetColumnCount(headings.size());
-    if (grid->RowCount() <= headingRow)
-        grid->SetRowCount(headingRow + 1);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(headingRow, c, headings[c]);
-        grid->SetColumnWidth(c, widths.value(c));
-    }
-}
-
-void SetUpBillGrid(Grid* grid, const QString& title, int titleSpan, int lastCentredColumn,
-                   const QStringList& headings, const QList<int>& widths)
-{
-    grid->SetRowCount(2);
-    SetUpGridColumns(grid, 1, headings, widths);
-    grid->MergeTitleRow(title, titleSpan);
-    grid->SetBlockAlignment(0, 0, 1, lastCentredColumn, Qt::AlignCenter);
-    grid->SetRowFont(0, 14, true);
 }
 
 void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)

@@ -1,9 +1,7 @@
 #pragma once
 // What the record windows share: the visit search of the record query and the business
-// summary, the set-up of list and bill grids, and the boxes of their search bars.
-#include <QList>
+// summary, the filling of list and bill grids, and the boxes of their search bars.
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class Grid;
@@ -13,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The search bar of the visit search; both windows name these controls alike.
@@ -30,20 +29,16 @@ struct VisitSearchBar {
 // the newest visit first.
 QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar);
 
+// The two buttons of a search: searchButton lists what matches the search controls (list mode
+// 0), showAllButton lists everything (list mode 1); each sets the mode and then runs query.
+void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
+                        const std::function<void()>& query);
+
 // Fills a visit list from the count rows of the statement just run on recordSet: serials
 // (newest row count first), visit day, name, sex, age and the text of column5Field in columns
 // 0 to 5; ownCells(row) writes the window's further cells from the current row.
 void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
                    const std::function<void(int row)>& ownCells);
-
-// Headings of a grid written into headingRow, with the columns' widths.
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths);
-
-// A bill-style grid: a merged title row 0 over titleSpan columns (size 14, bold), headings in
-// row 1, rows 0 and 1 centred over columns 0 to lastCentredColumn; lines start at row 2.
-void SetUpBillGrid(Grid* grid, const QString& title, int titleSpan, int lastCentredColumn,
-                   const QStringList& headings, const QList<int>& widths);
 
 // Copies count lines of the statement just run on recordSet into a bill from row 2 on: the
 // first columns of each line, by their place in the table, into cells 0 to columns - 1.

@@ -118,6 +118,12 @@ void LabOrdersTest::creationAndDetail()
     for (int c : {3, 6, 9, 10})
         QCOMPARE(lines->ColumnWidth(c), 0);
     QCOMPARE(lines->ColumnWidth(2), 164);
+    QCOMPARE(lines->columnSpan(0, 0), 10);
+    QCOMPARE(lines->item(0, 0)->font().pointSize(), 14);
+    QVERIFY(lines->item(0, 0)->font().bold());
+    for (int c = 0; c <= 10; ++c)
+        QCOMPARE((lines->item(1, c)->textAlignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter,
+                 c <= 9);
 
     // The doctor and state filters list their items and choose none.
     QCOMPARE(Items(window.组合框接诊医生), QStringList{"admin"});

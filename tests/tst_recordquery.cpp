@@ -19,6 +19,8 @@ class RecordQueryTest : public QObject {
     Q_OBJECT
 private slots:
     void detailOfTheNewestVisit();
+    void billLayouts_data();
+    void billLayouts();
     void arrearsAndRepaymentBox_data();
     void arrearsAndRepaymentBox();
     void billWidthsByLineCount_data();
@@ -100,6 +102,49 @@ void RecordQueryTest::detailOfTheNewestVisit()
     QCOMPARE(window.透明预约时间->text(), QString());
     QCOMPARE(window.高级表格2->RowCount(), 2);
     QCOMPARE(window.高级表格3->RowCount(), 2);
+}
+
+void RecordQueryTest::billLayouts_data()
+{
+    QTest::addColumn<QString>("bill");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("lastCentred");
+    QTest::newRow("bill 1") << "高级表格2" << "一般诊疗项目收费清单  （票据一）"
+                            << QList<int>{50, 230, 103, 40, 50, 0, 40, 60, 0, 0} << 8;
+    QTest::newRow("bill 2") << "高级表格3" << "外加工项目收费清单  （票据二）"
+                            << QList<int>{50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0} << 9;
+}
+
+// Title merged over ten columns in size 14 bold, headings in row 1, rows 0 and 1 centred up
+// to the bill's last centred column.
+void RecordQueryTest::billLayouts()
+{
+    QFETCH(QString, bill);
+    QFETCH(QString, title);
+    QFETCH(QList<int>, widths);
+    QFETCH(int, lastCentred);
+    TestProgram program;
+    OutpatientRecordQueryWindow window;
+    Grid* grid = window.findChild<Grid*>(bill);
+    QVERIFY(grid);
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->CellText(0, 0), title);
+    QCOMPARE(grid->columnSpan(0, 0), 10);
+    QCOMPARE(grid->item(0, 0)->font().pointSize(), 14);
+    QVERIFY(grid->item(0, 0)->font().bold());
+    QCOMPARE(grid->CellText(1, 0), QString("序号"));
+    QCOMPARE(grid->CellText(1, grid->ColumnCount() - 1), QString("门诊号"));
+    QList<int> shown;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        shown << grid->ColumnWidth(c);
+    QCOMPARE(shown, widths);
+    for (int row : {0, 1})
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            const QTableWidgetItem* cell = grid->item(row, c);
+            const bool centred = cell && (cell->textAlignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+            QCOMPARE(centred, c <= lastCentred);
+        }
 }
 
 void RecordQueryTest::arrearsAndRepaymentBox_data()

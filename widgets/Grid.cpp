@@ -165,3 +165,15 @@ void Grid::Clear()
     clearSpans();
     setRowCount(0);
 }
+
+void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
+                      const QList<int>& widths)
+{
+    grid->SetColumnCount(headings.size());
+    if (grid->RowCount() <= headingRow)
+        grid->SetRowCount(headingRow + 1);
+    for (int c = 0; c < headings.size(); ++c) {
+        grid->SetCellText(headingRow, c, headings[c]);
+        grid->SetColumnWidth(c, widths.value(c));
+    }
+}

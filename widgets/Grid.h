@@ -3,6 +3,8 @@
 // them (a list has its headings in row 0, a bill a merged title in row 0 and headings in row 1);
 // the table's own headers are hidden. Width 0 hides a column. While the program changes rows,
 // cells or the cursor, no cursor signal is sent; CursorChanged comes only from the user.
+#include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 class Grid : public QTableWidget {
@@ -45,3 +47,8 @@ signals:
 private:
     bool programChange_ = false;
 };
+
+// Writes the headings into headingRow (the grid gets one column per heading) and gives the
+// columns their widths.
+void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
+                      const QList<int>& widths);

@@ -1,0 +1,18 @@
+#pragma once
+// The bill grids of the reception windows and of the record windows: a merged title in row 0,
+// the headings in row 1 and the lines from row 2.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Grid;
+class QWidget;
+
+// Sets up an empty bill: row 0 one title cell over the first titleSpan columns in size 14 and
+// bold, the headings in row 1 with the columns' widths (0 hides a column), rows 0 and 1 centred
+// over columns 0 to lastCentredColumn.
+void SetUpBillGrid(Grid* bill, const QString& title, int titleSpan, int lastCentredColumn,
+                   const QStringList& headings, const QList<int>& widths);
+
+// Prints a bill that holds at least one line; an empty bill prints nothing.
+void PrintBill(Grid* bill, QWidget* parent);
