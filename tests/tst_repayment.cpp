@@ -218,23 +218,40 @@ void RepaymentTest::cancelAndCloseBox()
 void RepaymentTest::failedSaveChangesNothing_data()
 {
     QTest::addColumn<QString>("owner");
-    for (const QString& owner : Owners())
-        QTest::newRow(qPrintable(owner)) << owner;
+    QTest::addColumn<QString>("time");   // typed into 编辑框时间; empty: the filled-in time
+    for (const QString& owner : Owners()) {
+        QTest::newRow(qPrintable(owner + ": update fails")) << owner << "";
+        QTest::newRow(qPrintable(owner + ": time that is no date-time")) << owner << "下午三点";
+    }
 }
 
+// A repayment that cannot be stored whole stores nothing, says so and leaves the owner as it was.
 void RepaymentTest::failedSaveChangesNothing()
 {
     QFETCH(QString, owner);
+    QFETCH(QString, time);
     TestProgram program;
     program.LogInAs("admin", "管理员");
     AddOwingVisit(program, "300");
     const QStringList before = program.Rows("select * from 病历记录");
     Owner view = OpenOwner(owner);
-    program.FailUpdates("病历记录");
+    if (time.isEmpty())
+        program.FailUpdates("病历记录");
 
     MessageScript messages;
     messages.Expect("还款未能保存，欠费未改变。", 16, "错误提示！");
-    Repay(view, "100");
+    if (time.isEmpty()) {
+        Repay(view, "100");
+    } else {
+        OnModal(view.dialogName, [&](QDialog* dialog) {
+            auto* repayment = qobject_cast<RepaymentWindow*>(dialog);
+            QVERIFY(repayment);
+            ReplaceText(repayment->编辑框金额, "100");
+            ReplaceText(repayment->编辑框时间, time);
+            ClickButton(repayment->按钮1);
+        });
+        ClickButton(view.box);
+    }
     VERIFY_MODALS();
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select * from 病历记录"), before);
