@@ -71,7 +71,14 @@ void LabItemManagementWindow::DeleteLabItem()
     qint64 key = 0;
     if (!ParseKey(编辑框1->text(), &key))
         return;
-    const QString name = 高级表格1->CellText(高级表格1->CursorRow(), 1);
+    // The question names the item that the delete removes: the one of the key box, which is the
+    // item under the cursor, and still the item chosen last while the cursor is on the headings.
+    int row = 1;
+    while (row < 高级表格1->RowCount() && 高级表格1->CellText(row, 6) != 编辑框1->text())
+        ++row;
+    if (row >= 高级表格1->RowCount())
+        return;
+    const QString name = 高级表格1->CellText(row, 1);
     if (ShowMessage("您确定要删除" + name + "这个项目吗？", MbQuestionYesNo, "提示") != AnswerYes)
         return;
     if (!记录集1.Run("delete from 外加工项目 where 项目编号 =" + QString::number(key)))

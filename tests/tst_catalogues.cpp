@@ -138,6 +138,7 @@ private slots:
     void labItemFailedModifyKeepsTheDialog();
     void labItemInitials();
     void labItemDelete();
+    void labItemDeleteFromTheHeadings();
 
     void feeItemAdd();
     void feeItemRequiredFields_data();
@@ -778,6 +779,48 @@ void CataloguesTest::labItemDelete()
     }
     QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("0"));
     QCOMPARE(window.高级表格1->RowCount(), 1);
+}
+
+// The cursor moved to the heading row keeps the item chosen before in the key box: the question
+// names that item, and that item is the one deleted.
+void CataloguesTest::labItemDeleteFromTheHeadings()
+{
+    TestProgram program;
+    AddLabs(program, {"华美"});
+    AddLabItem(program, "烤瓷牙|华美|颗|80|30|KCY");
+    AddLabItem(program, "义齿|华美|副|500|200|YC");
+    AddLabItem(program, "嵌体|华美|颗|300|100|QT");
+    LabItemManagementWindow window;
+    window.show();
+    ClickCell(window.高级表格1, 2, 1);
+    ClickCell(window.高级表格1, 0, 1);
+    QCOMPARE(window.高级表格1->CursorRow(), 0);
+    QCOMPARE(window.编辑框1->text(), QString("2"));
+    {
+        MessageScript messages;
+        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerNo);
+        ClickButton(window.超级按钮3);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("3"));
+    }
+    {
+        MessageScript messages;
+        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerYes);
+        messages.Expect("项目删除成功！", 48, "提示");
+        ClickButton(window.超级按钮3);
+        VERIFY_MESSAGES(messages);
+    }
+    QCOMPARE(program.Rows("select 加工内容 from 外加工项目"), QStringList({"烤瓷牙", "嵌体"}));
+    QCOMPARE(ListRows(window.高级表格1, {1}), QStringList({"烤瓷牙", "嵌体"}));
+
+    // A key that no listed item holds asks nothing and deletes nothing.
+    SetBoxText(window.编辑框1, "2");
+    {
+        MessageScript messages;
+        ClickButton(window.超级按钮3);
+        VERIFY_MESSAGES(messages);
+    }
+    QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("2"));
 }
 
 // ---------------------------------------------------------------------------------------------
