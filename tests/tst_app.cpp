@@ -419,40 +419,35 @@ void AppTest::logInUsesFirstAccountOfAName()
 
 void AppTest::accountsThatCannotLogIn()
 {
+    // Nothing typed is refused before any comparison; whatever is typed then fails it.
+    const auto bothAttemptsFail = [](LoginWindow& window, const QString& typed) {
+        MessageScript messages;
+        messages.Expect("密码为不能空，登录失败！", 0, "温馨提示！");
+        messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
+        ClickButton(window.按钮1);
+        window.编辑框密码->setText(typed);
+        PressEnter(window.编辑框密码);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(App().LoginState.LoggedIn, 0);
+        QCOMPARE(App().LoginState.Level, QString());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    };
     TestProgram program;
-    // An account stored without a password: nothing typed is refused before any comparison,
-    // and anything typed fails the comparison.
+    // An account stored without a password.
     program.Exec("insert into admin (用户名, 密码, 级别) values ('空密码', '', '管理员')");
     {
         LoginWindow window;
         window.组合框1->setCurrentIndex(1);
         QCOMPARE(window.组合框1->currentText(), QString("空密码"));
-        MessageScript messages;
-        messages.Expect("密码为不能空，登录失败！", 0, "温馨提示！");
-        messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
-        ClickButton(window.按钮1);
-        window.编辑框密码->setText(" ");
-        ClickButton(window.按钮1);
-        VERIFY_MESSAGES(messages);
-        QCOMPARE(App().LoginState.LoggedIn, 0);
-        QCOMPARE(App().LoginState.Level, QString());
+        bothAttemptsFail(window, " ");
     }
-
-    // Without any account the list is empty and every attempt fails.
+    // Without any account the list is empty.
     program.Exec("delete from admin");
     LoginWindow window;
     QCOMPARE(window.组合框1->count(), 0);
     QCOMPARE(window.组合框1->currentText(), QString());
-    MessageScript messages;
-    messages.Expect("密码为不能空，登录失败！", 0, "温馨提示！");
-    messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
-    ClickButton(window.按钮1);
-    window.编辑框密码->setText("1");
-    PressEnter(window.编辑框密码);
-    VERIFY_MESSAGES(messages);
-    QCOMPARE(App().LoginState.LoggedIn, 0);
+    bothAttemptsFail(window, "1");
     QCOMPARE(App().LoginState.UserName, QString());
-    QCOMPARE(window.result(), int(QDialog::Rejected));
 }
 
 void AppTest::failedAttemptAfterAdministratorLogin()
