@@ -49,6 +49,7 @@ private slots:
     void logIn_data();
     void logIn();
     void logInUsesFirstAccountOfAName();
+    void accountsThatCannotLogIn();
     void failedAttemptAfterAdministratorLogin();
     void enterAndChoosingAName();
     void backOfficePassword();
@@ -414,6 +415,39 @@ void AppTest::logInUsesFirstAccountOfAName()
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(App().LoginState.Level, QString("医生"));
+}
+
+void AppTest::accountsThatCannotLogIn()
+{
+    // Nothing typed is refused before any comparison; whatever is typed then fails it.
+    const auto bothAttemptsFail = [](LoginWindow& window, const QString& typed) {
+        MessageScript messages;
+        messages.Expect("密码为不能空，登录失败！", 0, "温馨提示！");
+        messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
+        ClickButton(window.按钮1);
+        window.编辑框密码->setText(typed);
+        PressEnter(window.编辑框密码);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(App().LoginState.LoggedIn, 0);
+        QCOMPARE(App().LoginState.Level, QString());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    };
+    TestProgram program;
+    // An account stored without a password.
+    program.Exec("insert into admin (用户名, 密码, 级别) values ('空密码', '', '管理员')");
+    {
+        LoginWindow window;
+        window.组合框1->setCurrentIndex(1);
+        QCOMPARE(window.组合框1->currentText(), QString("空密码"));
+        bothAttemptsFail(window, " ");
+    }
+    // Without any account the list is empty.
+    program.Exec("delete from admin");
+    LoginWindow window;
+    QCOMPARE(window.组合框1->count(), 0);
+    QCOMPARE(window.组合框1->currentText(), QString());
+    bothAttemptsFail(window, "1");
+    QCOMPARE(App().LoginState.UserName, QString());
 }
 
 void AppTest::failedAttemptAfterAdministratorLogin()
