@@ -50,7 +50,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
     SetOuterSize(this, 1024, 738);
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
-    分组框1->setGeometry(0, 0, 1008, 40);
+    分组框1->setGeometry(0, 0, 1018, 40);
     透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 8, 200);
     透明标签1->setText("预约患者接诊管理");
     透明标签4 = ValueLabel(分组框1, "透明标签4", 420, 8, 200);
@@ -60,7 +60,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
     透明标签3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 40, 1008, 629);
+    高级表格1->setGeometry(0, 40, 1016, 629);
 
     透明标签2 = ValueLabel(this, "透明标签2", 10, 672, 400);
     超级按钮1 = FooterButton(this, "超级按钮1", "开始接诊", ":/pictures/start_visit.png", 796);

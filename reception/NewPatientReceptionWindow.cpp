@@ -27,7 +27,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     IgnoreEscape(this);
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
-    分组框1->setGeometry(0, 0, 1008, 40);
+    分组框1->setGeometry(0, 0, 1018, 40);
     透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
     透明标签63 = ValueLabel(分组框1, "透明标签63", 600, 10, 400);
     透明标签63->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -24,7 +24,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
     IgnoreEscape(this);
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
-    分组框1->setGeometry(0, 0, 1008, 40);
+    分组框1->setGeometry(0, 0, 1018, 40);
     透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
     编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
 

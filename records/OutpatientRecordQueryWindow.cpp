@@ -137,10 +137,12 @@ void OutpatientRecordQueryWindow::BuildControls()
     透明标签6 = PlaceLabel(this, "透明标签6", QString(), 92, 669, 340);
     超级按钮2 = new PictureButton(this, "票据一打印", ":/pictures/print.png");
     超级按钮2->setObjectName("超级按钮2");
-    超级按钮2->setGeometry(812, 664, 94, 32);
+    超级按钮2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    超级按钮2->setGeometry(800, 664, 100, 32);
     超级按钮1 = new PictureButton(this, "票据二打印", ":/pictures/print.png");
     超级按钮1->setObjectName("超级按钮1");
-    超级按钮1->setGeometry(910, 664, 94, 32);
+    超级按钮1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    超级按钮1->setGeometry(904, 664, 100, 32);
 
     编辑框门诊号 = NamedControl<QLineEdit>(this, "编辑框门诊号");
     编辑框门诊号->hide();

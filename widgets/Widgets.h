@@ -24,9 +24,10 @@ void OnFocusIn(QWidget* w, std::function<void()> action);
 // Esc does nothing in dialog (it does not close it).
 void IgnoreEscape(QDialog* dialog);
 
-// Outer window sizes: the frame and caption a desktop adds around the client area.
-constexpr int FrameWidth = 16;
-constexpr int FrameHeight = 39;
+// Outer window sizes: the thin frame and caption the clinic's window layouts were drawn for
+// (a 400-wide list fills a 406-wide picker, a 1016-wide list a 1024-wide window).
+constexpr int FrameWidth = 6;
+constexpr int FrameHeight = 32;
 // Sizes a window from its outer size (the client area is the outer size less the frame).
 void SetOuterSize(QWidget* window, int width, int height);
 
