@@ -120,6 +120,7 @@ void RecordSet::Reset()
     select_.clear();
     table_.clear();
     columns_.clear();
+    columnIndex_.clear();
     rowsCollected_ = false;
     rowids_.clear();
     names_.clear();
@@ -163,8 +164,10 @@ bool RecordSet::Run(const QString& sql)
         return true;
     }
     const int count = sqlite3_column_count(statement.handle);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         names_.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
+        IndexColumn(names_.last(), i);
+    }
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVector<QVariant> row(count);
@@ -190,6 +193,7 @@ bool RecordSet::LoadColumns(const QString& table)
             reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 1)));
         const QString declared = QString::fromUtf8(
             reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 2)));
+        IndexColumn(name, int(columns_.size()));
         columns_.append({name, KindOf(declared, sqlite3_column_int(statement.handle, 5) != 0)});
     }
     return !columns_.isEmpty();
@@ -296,18 +300,16 @@ int RecordSet::RecordCount()
     return int(rows_.size());
 }
 
+void RecordSet::IndexColumn(const QString& name, int index)
+{
+    const QString key = name.toCaseFolded();
+    if (!columnIndex_.contains(key))
+        columnIndex_.insert(key, index);
+}
+
 int RecordSet::ColumnIndex(const QString& name) const
 {
-    if (!table_.isEmpty()) {
-        for (int i = 0; i < columns_.size(); ++i)
-            if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-    for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return columnIndex_.value(name.toCaseFolded(), -1);
 }
 
 QString RecordSet::ReadAt(int index)

@@ -52,6 +52,7 @@ private:
     bool LoadRowAt(int index);
     bool ReadAhead(int index);
     bool HasCurrentRow();
+    void IndexColumn(const QString& name, int index);
     int ColumnIndex(const QString& name) const;
     QString ReadAt(int index);
     bool WriteAt(int index, const QString& text);
@@ -60,6 +61,7 @@ private:
     QString select_;              // single-table SELECT: the statement that finds its rowids
     QString table_;               // set for a single-table SELECT
     QVector<Column> columns_;     // of table_
+    QHash<QString, int> columnIndex_;  // case-folded column name -> place (first of a name)
     bool rowsCollected_ = false;
     QVector<qint64> rowids_;      // single-table SELECT: the rows found, in order
     QStringList names_;           // other SELECTs: result column names

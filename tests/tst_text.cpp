@@ -123,6 +123,10 @@ void TextTest::parseDateTextRefuses_data()
     QTest::newRow("hour 25") << "2014-02-06 25:00:00";
     QTest::newRow("trailing word") << "2014-02-06 abc";
     QTest::newRow("jet literal") << "#2014-02-06#";
+    QTest::newRow("letter in the year") << "20a4-02-06";
+    QTest::newRow("sign in the year") << "-014-02-06";
+    QTest::newRow("letter in the seconds") << "2014-02-06 08:05:0x";
+    QTest::newRow("blank for a colon") << "2014-02-06 08 05:09";
 }
 
 void TextTest::parseDateTextRefuses()

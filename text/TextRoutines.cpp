@@ -44,8 +44,41 @@ QString FormatDateTime(const QDateTime& t)
         + u':' + TwoDigits(time.second());
 }
 
+// The number written by count digits of text from start on, or -1 when one is not a digit.
+static int DigitsAt(const QString& text, int start, int count)
+{
+    int value = 0;
+    for (int i = start; i < start + count; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The stored forms "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read without the general parser,
+// which is slow when a list shows thousands of dates.
+static QDateTime ParseStoredForm(const QString& text)
+{
+    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
+        return QDateTime();
+    const QDate day(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
+    if (!day.isValid() || DigitsAt(text, 0, 4) < 0)
+        return QDateTime();
+    if (text.size() == 10)
+        return QDateTime(day, QTime(0, 0));
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return QDateTime();
+    const QTime time(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
+    return time.isValid() ? QDateTime(day, time) : QDateTime();
+}
+
 QDateTime ParseDateText(const QString& text)
 {
+    const QDateTime stored = ParseStoredForm(text);
+    if (stored.isValid())
+        return stored;
     const QDate day = QDate::fromString(text, u"yyyy-MM-dd");
     if (day.isValid())
         return QDateTime(day, QTime(0, 0));
