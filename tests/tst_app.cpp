@@ -244,6 +244,24 @@ void AppTest::gates_data()
         QTest::newRow(qPrintable(QString("doctor: %1").arg(menu)))
             << "医生" << menu << noRight << 48 << "温馨提示" << 1 << "";
     }
+    const QList<QPair<const char*, const char*>> dailyWork = {
+        {"超级新患者接诊", "NewPatientReceptionWindow"}, {"新患者接诊", "NewPatientReceptionWindow"},
+        {"超级预约患者接诊", "AppointmentListWindow"}, {"预约患者接诊", "AppointmentListWindow"},
+        {"超级按钮外加工", "LabOrderManagementWindow"}, {"外加工订单管理", "LabOrderManagementWindow"},
+        {"超级按钮门诊记录查询", "OutpatientRecordQueryWindow"}, {"门诊记录查询", "OutpatientRecordQueryWindow"}};
+    for (const auto& [entry, window] : dailyWork)
+        QTest::newRow(qPrintable(QString("doctor opens: %1").arg(entry)))
+            << "医生" << entry << "" << 0 << "" << 0 << window;
+    const QList<QPair<const char*, const char*>> administration = {
+        {"外加工对账单", "LabStatementWindow"}, {"一般收费项目管理", "FeeItemManagementWindow"},
+        {"外加工项目管理", "LabItemManagementWindow"}, {"外加工厂家设置", "LabManagementWindow"},
+        {"常用住址管理", "AddressManagementWindow"}, {"治疗措施管理", "TreatmentManagementWindow"},
+        {"诊断名称管理", "DiagnosisManagementWindow"}, {"机构名称设置", "InstitutionNameWindow"},
+        {"联系电话设置", "InstitutionPhoneWindow"}};
+    for (const auto& [entry, window] : administration)
+        QTest::newRow(qPrintable(QString("administrator opens: %1").arg(entry)))
+            << "管理员" << entry << "" << 0 << "" << 0 << window;
+    QTest::newRow("accounts open without a test") << "" << "修改登陆密码" << "" << 0 << "" << 0 << "UserManagementWindow";
     QTest::newRow("change permission password opens without a test")
         << "" << "修改权限密码" << "" << 0 << "" << 0 << "ChangePermissionPasswordWindow";
     QTest::newRow("login menu while logged in") << "医生" << "登录" << "" << 0 << "" << 0 << "LoginWindow";
