@@ -21,24 +21,6 @@ void WriteListHeadings(Grid* grid, const QList<ListHeading>& headings, int lastC
     grid->SetBlockAlignment(0, 0, 0, lastCentredColumn, Qt::AlignCenter);
 }
 
-int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
-             const QList<int>& moneyColumns)
-{
-    const int n = records.RecordCount();
-    grid->SetRowCount(n + 1);
-    for (int i = 1; i <= n; ++i) {
-        grid->SetCellText(i, 0, QString::number(i));
-        for (int f = 0; f < fields.size(); ++f) {
-            const int column = f + 1;
-            const QString value = records.Read(fields[f]);
-            grid->SetCellText(i, column,
-                              moneyColumns.contains(column) ? Money2(ToNumber(value)) : value);
-        }
-        records.MoveNext();
-    }
-    return n;
-}
-
 void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox)
 {
     QObject::connect(nameBox, &QLineEdit::textChanged, initialsBox, [initialsBox](const QString& name) {

@@ -39,6 +39,6 @@ void InstitutionPhoneWindow::SaveInstitutionPhone()
     ShowMessage("您的联系电话修改成功！", MbInformation, "提示");
     App().InstitutionPhone = phone;
     if (MainWindow* main = MainWindow::Instance())
-        main->透明联系电话->setText("联系电话：" + phone + "  ");
+        main->ShowInstitutionPhone();
     accept();
 }

@@ -186,7 +186,7 @@ void MainWindow::InitMainWindow()
         ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", 16, "错误");
     }
     透明机构名称->setText(app.InstitutionName + "业务管理系统");
-    透明联系电话->setText("联系电话：" + app.InstitutionPhone + "  ");
+    ShowInstitutionPhone();
     if (app.LoginState.LoggedIn == 0)
         SetLoginControlsVisible(false);
 }
@@ -197,6 +197,11 @@ void MainWindow::LoadInstitutionInfo()
     App().InstitutionName = 记录集1.Read("机构名称");
     App().InstitutionPhone = 记录集1.Read("电话");
     记录集1.Close();
+}
+
+void MainWindow::ShowInstitutionPhone()
+{
+    透明联系电话->setText("联系电话：" + App().InstitutionPhone + "  ");
 }
 
 void MainWindow::SetLoginControlsVisible(bool visible)

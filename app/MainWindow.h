@@ -23,6 +23,8 @@ public:
     // Start-up routine; safe to run again after a new clinic name was saved.
     void InitMainWindow();
     void LoadInstitutionInfo();
+    // Writes InstitutionPhone into the phone label.
+    void ShowInstitutionPhone();
     // Shows or hides the two login buttons and their labels.
     void SetLoginControlsVisible(bool visible);
     // The connection used by InitMainWindow; closed and reopened around a restore.

@@ -5,6 +5,7 @@
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -44,15 +45,8 @@ AddressPickerWindow::AddressPickerWindow(QWidget* parent)
 void AddressPickerWindow::ListAddresses()
 {
     记录集1.Run("select * from 住址 order by 村名 ");
-    const int count = 记录集1.RecordCount();
-    高级表格1->SetRowCount(count + 1);
+    const int count = FillList(高级表格1, 记录集1, {"村名", "简码"});
     高级表格1->SetColumnWidth(1, count < 8 ? 256 : 240);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("村名"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("简码"));
-        记录集1.MoveNext();
-    }
 }
 
 void AddressPickerWindow::Pick(int row)

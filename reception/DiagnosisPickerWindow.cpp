@@ -4,6 +4,7 @@
 #include "reception/ClinicalBlock.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -23,14 +24,7 @@ DiagnosisPickerWindow::DiagnosisPickerWindow(QWidget* parent)
 void DiagnosisPickerWindow::ListDiagnoses()
 {
     记录集1.Run("select * from 病种 order by 名称");
-    const int count = 记录集1.RecordCount();
-    高级表格1->SetRowCount(count + 1);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("名称"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("简码"));
-        记录集1.MoveNext();
-    }
+    const int count = FillList(高级表格1, 记录集1, {"名称", "简码"});
     高级表格1->SetBlockAlignment(0, 0, count, 0, Qt::AlignCenter);
     记录集1.Close();
 }

@@ -5,6 +5,7 @@
 #include "reception/PickerGrid.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -25,24 +26,13 @@ FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
 
 void FeeItemPickerWindow::ListFeeItems()
 {
-    int count = 0;
-    if (BillArea* caller = BillArea::OfCaller(App().FeeItemPickerCaller)) {
+    // With a caller it does not know, the picker runs nothing and lists no row.
+    if (BillArea* caller = BillArea::OfCaller(App().FeeItemPickerCaller))
         记录集1.Run("select * from 诊疗项目 where 项目名称&项目简码 like "
                     + LikePattern(caller->编辑框收费项目->text()));
-        count = 记录集1.RecordCount();
-    }
-    高级表格1->SetRowCount(count + 1);
+    const int count = FillList(高级表格1, 记录集1, {"项目名称", "备注", "计费单位", "收费标准", "成本价"}, {4});
     if (count < 8)
         高级表格1->SetColumnWidth(1, 172);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("项目名称"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("备注"));
-        高级表格1->SetCellText(row, 3, 记录集1.Read("计费单位"));
-        高级表格1->SetCellText(row, 4, Money2(ToNumber(记录集1.Read("收费标准"))));
-        高级表格1->SetCellText(row, 5, 记录集1.Read("成本价"));
-        记录集1.MoveNext();
-    }
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 1, count, 2, Qt::AlignLeft);
     高级表格1->SetBlockAlignment(1, 3, count, 3, Qt::AlignCenter);

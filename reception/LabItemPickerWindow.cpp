@@ -5,6 +5,7 @@
 #include "reception/PickerGrid.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -26,24 +27,13 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
 
 void LabItemPickerWindow::ListLabItems()
 {
-    int count = 0;
-    if (BillArea* caller = BillArea::OfCaller(App().LabItemPickerCaller)) {
+    // With a caller it does not know, the picker runs nothing and lists no row.
+    if (BillArea* caller = BillArea::OfCaller(App().LabItemPickerCaller))
         记录集1.Run("select * from 外加工项目 where 加工内容&拼音简码 like "
                     + LikePattern(caller->编辑框加工项目->text()) + " and 厂家 ="
                     + QuoteSqlText(caller->组合框2->currentText()) + " order by 加工内容");
-        count = 记录集1.RecordCount();
-    }
-    高级表格1->SetRowCount(count + 1);
+    const int count = FillList(高级表格1, 记录集1, {"加工内容", "单位", "售价", "厂家", "成本价"}, {3});
     高级表格1->SetColumnWidth(1, count < 8 ? 173 : 157);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("加工内容"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("单位"));
-        高级表格1->SetCellText(row, 3, Money2(ToNumber(记录集1.Read("售价"))));
-        高级表格1->SetCellText(row, 4, 记录集1.Read("厂家"));
-        高级表格1->SetCellText(row, 5, 记录集1.Read("成本价"));
-        记录集1.MoveNext();
-    }
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);
 }

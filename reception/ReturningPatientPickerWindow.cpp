@@ -6,6 +6,7 @@
 #include "reception/ReceptionControls.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -44,19 +45,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
     数据库连接1.OpenProgramDatabase();
     记录集1.Run("select * from 患者资料 where 姓名&简码 like "
                 + LikePattern(reception_->编辑框姓名->text()));
-    const int count = 记录集1.RecordCount();
-    高级表格1->SetRowCount(count + 1);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("姓名"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("性别"));
-        高级表格1->SetCellText(row, 3, 记录集1.Read("年龄"));
-        高级表格1->SetCellText(row, 4, 记录集1.Read("住址"));
-        高级表格1->SetCellText(row, 5, 记录集1.Read("电话"));
-        高级表格1->SetCellText(row, KeyColumn, 记录集1.Read("患者ID"));
-        高级表格1->SetCellText(row, 7, 记录集1.Read("参合证号"));
-        记录集1.MoveNext();
-    }
+    const int count = FillList(高级表格1, 记录集1, {"姓名", "性别", "年龄", "住址", "电话", "患者ID", "参合证号"});
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 1, count, 1, Qt::AlignLeft);
     高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include "reception/ClinicalBlock.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
+#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -23,15 +24,8 @@ TreatmentPickerWindow::TreatmentPickerWindow(QWidget* parent)
 void TreatmentPickerWindow::ListTreatments()
 {
     记录集1.Run("select * from 治疗措施 order by 治疗措施");
-    const int count = 记录集1.RecordCount();
-    高级表格1->SetRowCount(count + 1);
+    const int count = FillList(高级表格1, 记录集1, {"治疗措施", "添加时间"});
     高级表格1->SetColumnWidth(1, count < 8 ? 226 : 210);
-    for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("治疗措施"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("添加时间"));
-        记录集1.MoveNext();
-    }
     高级表格1->SetBlockAlignment(0, 0, count, 0, Qt::AlignCenter);
     记录集1.Close();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Filling a list grid from the rows a record set found.
+#include <QList>
+#include <QStringList>
+
+class Grid;
+class RecordSet;
+
+// Fills rows 1 to N of a list from the rows of the record set's last SELECT: column 0 gets the
+// serial number, columns 1, 2, ... the named fields; the columns in moneyColumns show the
+// field as "%.2f" (an empty or non-numeric price as 0.00). Sets the row count to N + 1 and
+// returns N.
+int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
+             const QList<int>& moneyColumns = {});
