@@ -48,7 +48,7 @@ void BackOfficePasswordWindow::LoadPermissionPassword()
 void BackOfficePasswordWindow::ConfirmPermissionPassword()
 {
     if (!VerifyPassword(编辑框1->text(), stored_)) {
-        ShowMessage("密码不正确，您无法进入。", 16, "错误");
+        ShowMessage("密码不正确，您无法进入。", MbError, "错误");
         return;
     }
     // The password window closes before the summary opens over the main window.

@@ -63,21 +63,21 @@ void ChangePermissionPasswordWindow::LoadPermissionPassword()
 void ChangePermissionPasswordWindow::SavePermissionPassword()
 {
     if (编辑框旧密码->text().isEmpty() || 编辑框新密码->text().isEmpty() || 编辑框新密码1->text().isEmpty()) {
-        ShowMessage("请正确填写各项目再点击保存修改！", 48, "提示");
+        ShowMessage("请正确填写各项目再点击保存修改！", MbExclamation, "提示");
         return;
     }
     if (!VerifyPassword(编辑框旧密码->text(), stored_)) {
-        ShowMessage("旧密码输入不正确，初始是" + App().DefaultPermissionPassword, 48, "提示");
+        ShowMessage("旧密码输入不正确，初始是" + App().DefaultPermissionPassword, MbExclamation, "提示");
         return;
     }
     if (编辑框新密码->text() != 编辑框新密码1->text()) {
-        ShowMessage("两次密码输入不一致，请重新输入！", 48, "提示");
+        ShowMessage("两次密码输入不一致，请重新输入！", MbExclamation, "提示");
         return;
     }
     if (!记录集1.Write("密码", HashPassword(编辑框新密码->text())) || !记录集1.Save()) {
-        ShowMessage("权限密码修改失败！", 48, "提示");
+        ShowMessage("权限密码修改失败！", MbExclamation, "提示");
         return;
     }
-    ShowMessage("权限密码已经修改成功！请牢记！", 48, "温馨提示");
+    ShowMessage("权限密码已经修改成功！请牢记！", MbExclamation, "温馨提示");
     accept();
 }

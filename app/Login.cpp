@@ -10,9 +10,9 @@ bool CheckAdministrator()
     if (login.LoggedIn == 1 && login.Level == "管理员")
         return true;
     if (login.LoggedIn == 1)
-        ShowMessage("您无此操作权限，请以管理员身份登录后再进行此项操作！", 48, "温馨提示");
+        ShowMessage("您无此操作权限，请以管理员身份登录后再进行此项操作！", MbExclamation, "温馨提示");
     else
-        ShowMessage("您尚未登录，请登录后再进行此项操作！", 48, "温馨提示");
+        ShowMessage("您尚未登录，请登录后再进行此项操作！", MbExclamation, "温馨提示");
     return false;
 }
 

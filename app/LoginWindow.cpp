@@ -73,7 +73,7 @@ void LoginWindow::FillLoginUserList()
 
 void LoginWindow::RefuseLogin(const QString& message)
 {
-    ShowMessage(message, 0, "温馨提示！");
+    ShowMessage(message, MbOk, "温馨提示！");
     App().LoginState.LoggedIn = 0;
     App().LoginState.Level.clear();
     编辑框密码->clear();
@@ -94,7 +94,7 @@ void LoginWindow::LogIn()
         RefuseLogin("密码不正确，登录失败！");
         return;
     }
-    ShowMessage("登录成功！当前登录医生" + name, 0, "温馨提示！");
+    ShowMessage("登录成功！当前登录医生" + name, MbOk, "温馨提示！");
     LoginStateData& login = App().LoginState;
     login.LoggedIn = 1;
     login.UserName = name;

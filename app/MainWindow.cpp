@@ -167,7 +167,7 @@ void MainWindow::InitMainWindow()
 {
     AppState& app = App();
     if (CountRunningInstances() > 1) {
-        ShowMessage("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", 48, "提示");
+        ShowMessage("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", MbExclamation, "提示");
         EndProcess(0);
         return;
     }
@@ -183,7 +183,7 @@ void MainWindow::InitMainWindow()
     } else {
         app.InstitutionName.clear();
         app.InstitutionPhone.clear();
-        ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", 16, "错误");
+        ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
     }
     透明机构名称->setText(app.InstitutionName + "业务管理系统");
     ShowInstitutionPhone();
@@ -238,7 +238,7 @@ bool MainWindow::LoginGate()
 {
     if (App().LoginState.LoggedIn == 1)
         return true;
-    if (ShowMessage("您尚未登录！是否马上登录？", 52, "温馨提示！") == AnswerYes)
+    if (ShowMessage("您尚未登录！是否马上登录？", MbExclamationYesNo, "温馨提示！") == AnswerYes)
         OpenLoginWindow();
     return false;
 }
@@ -255,7 +255,7 @@ void MainWindow::SwitchUser()
         OpenLoginWindow();
         return;
     }
-    if (ShowMessage("您尚未登录，现在登录软件吗？", 36, "提示！") == AnswerYes)
+    if (ShowMessage("您尚未登录，现在登录软件吗？", MbQuestionYesNo, "提示！") == AnswerYes)
         OpenLoginWindow();
 }
 
@@ -304,11 +304,11 @@ void MainWindow::OpenOutpatientRecordQuery()
 void MainWindow::OpenBackOffice()
 {
     if (App().LoginState.Level != "管理员") {
-        if (ShowMessage("后台管理很重要，您需要以管理员身份进行登录操作哦！", 52, "重要提示") == AnswerYes)
+        if (ShowMessage("后台管理很重要，您需要以管理员身份进行登录操作哦！", MbExclamationYesNo, "重要提示") == AnswerYes)
             OpenLoginWindow();
         return;
     }
-    if (ShowMessage("后台管理很重要，对管理员也不例外哦！输入密码进入吗？", 52, "重要提示") == AnswerYes) {
+    if (ShowMessage("后台管理很重要，对管理员也不例外哦！输入密码进入吗？", MbExclamationYesNo, "重要提示") == AnswerYes) {
         BackOfficePasswordWindow window(this);
         window.exec();
     }

@@ -11,9 +11,9 @@ class Grid;
 class QWidget;
 
 // Message-box flags and answers as the windows use them.
-enum MessageFlags { MbOk = 0, MbError = 16, MbQuestionYesNo = 36, MbExclamation = 48,
-                    MbExclamationYesNo = 52, MbInformation = 64 };
-enum MessageAnswer { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+constexpr int MbOk = 0, MbError = 16, MbQuestionYesNo = 36, MbExclamation = 48,
+              MbExclamationYesNo = 52, MbInformation = 64;
+constexpr int AnswerOk = 1, AnswerYes = 6, AnswerNo = 7;
 
 // Shows a modal message box; returns 1 (OK), 6 (Yes) or 7 (No). An empty title is the
 // application name. Esc or the close box on a Yes/No question is No.

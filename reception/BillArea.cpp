@@ -259,12 +259,12 @@ void BillArea::OpenLabItemPicker()
 void BillArea::AddFeeLine()
 {
     if (透明标签收费项目->text().isEmpty()) {
-        ShowMessage("操作程序有误！请先选择收费项目。", 0, "温馨提示！");
+        ShowMessage("操作程序有误！请先选择收费项目。", MbOk, "温馨提示！");
         FocusEntry(编辑框收费项目);
         return;
     }
     if (编辑框数量->text().isEmpty()) {
-        ShowMessage("操作程序有误！请填写数量后再添加到票据。", 0, "温馨提示！");
+        ShowMessage("操作程序有误！请填写数量后再添加到票据。", MbOk, "温馨提示！");
         FocusEntry(编辑框数量);
         return;
     }
@@ -292,17 +292,17 @@ void BillArea::AddFeeLine()
 void BillArea::AddLabLine()
 {
     if (编辑框外加工牙位->text().isEmpty()) {
-        ShowMessage("请填写您需要做外加工项目的牙位信息。", 0, "温馨提示！");
+        ShowMessage("请填写您需要做外加工项目的牙位信息。", MbOk, "温馨提示！");
         FocusEntry(编辑框外加工牙位);
         return;
     }
     if (编辑框外加工数量->text().isEmpty()) {
-        ShowMessage("请填写您需要做外加工的数量信息。", 0, "温馨提示！");
+        ShowMessage("请填写您需要做外加工的数量信息。", MbOk, "温馨提示！");
         FocusEntry(编辑框外加工数量);
         return;
     }
     if (透明标签加工项目->text().isEmpty()) {
-        ShowMessage("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", 0, "温馨提示！");
+        ShowMessage("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", MbOk, "温馨提示！");
         FocusEntry(编辑框加工项目);
         return;
     }

@@ -204,7 +204,7 @@ void NewPatientReceptionWindow::CheckName()
         const int count = 记录集1.RecordCount();
         if (count > 1) {
             if (ShowMessage("患者资料库中有" + QString::number(count) + "位重名患者，是否选择添加？",
-                            36, "温馨提示！")
+                            MbQuestionYesNo, "温馨提示！")
                 == AnswerYes) {
                 ReturningPatientPickerWindow picker(this);
                 picker.exec();
@@ -222,7 +222,7 @@ void NewPatientReceptionWindow::SearchPatient()
         ReturningPatientPickerWindow picker(this);
         picker.exec();
     } else {
-        ShowMessage("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", 0, "信息提示！");
+        ShowMessage("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", MbOk, "信息提示！");
     }
     记录集1.Close();
 }
@@ -231,15 +231,15 @@ void NewPatientReceptionWindow::RegisterPatient()
 {
     const QString name = 编辑框姓名->text();
     if (name.isEmpty()) {
-        ShowMessage("请正确填写患者姓名再点击添加到患者信息库", 0, "温馨提示！");
+        ShowMessage("请正确填写患者姓名再点击添加到患者信息库", MbOk, "温馨提示！");
         return;
     }
     if (编辑框年龄->text().isEmpty()) {
-        ShowMessage("请正确填写患者年龄再点击添加到患者信息库", 0, "温馨提示！");
+        ShowMessage("请正确填写患者年龄再点击添加到患者信息库", MbOk, "温馨提示！");
         return;
     }
     if (编辑框住址->text().isEmpty()) {
-        ShowMessage("请正确填写患者家庭住址或工作单位再点击添加到患者信息库", 0, "温馨提示！");
+        ShowMessage("请正确填写患者家庭住址或工作单位再点击添加到患者信息库", MbOk, "温馨提示！");
         return;
     }
     记录集1.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(name));
@@ -248,7 +248,7 @@ void NewPatientReceptionWindow::RegisterPatient()
     if (namesakes >= 1
         && ShowMessage("患者资料库中有与" + name + "同名患者" + QString::number(namesakes)
                            + "位，是否继续添加？",
-                       52, "温馨提示！") != AnswerYes)
+                       MbExclamationYesNo, "温馨提示！") != AnswerYes)
         return;
 
     // The row is saved only when every column was written; otherwise nothing is added.
@@ -261,10 +261,10 @@ void NewPatientReceptionWindow::RegisterPatient()
         && 记录集1.Write("简码", PinyinInitials(name).toUpper()) && 记录集1.Save();
     记录集1.Close();
     if (!added) {
-        ShowMessage("患者" + name + "的资料添加失败。。", 0, "温馨提示！");
+        ShowMessage("患者" + name + "的资料添加失败。。", MbOk, "温馨提示！");
         return;
     }
-    ShowMessage("患者" + name + "的资料已添加成功。", 0, "温馨提示！");
+    ShowMessage("患者" + name + "的资料已添加成功。", MbOk, "温馨提示！");
 
     记录集1.Run("select * from 患者资料 where 姓名 =" + QuoteSqlText(name) + " order by 患者ID desc");
     const QString key = 记录集1.Read("患者ID");
@@ -313,7 +313,7 @@ void NewPatientReceptionWindow::NextOutpatientNumber()
 void NewPatientReceptionWindow::SaveVisit()
 {
     if (编辑框患者ID->text().isEmpty()) {
-        ShowMessage("患者基本信息不完善，或未添加到患者资料库。", 0, "温馨提示！");
+        ShowMessage("患者基本信息不完善，或未添加到患者资料库。", MbOk, "温馨提示！");
         return;
     }
     if (!ConfirmVisitSave(*临床区, *票据区))

@@ -122,7 +122,7 @@ bool PatientEditWindow::Unchanged() const
 void PatientEditWindow::SavePatientEdit()
 {
     if (Unchanged()) {
-        ShowMessage("此患者信息未做更改，无需保存。", 0, "温馨提示！");
+        ShowMessage("此患者信息未做更改，无需保存。", MbOk, "温馨提示！");
         return;
     }
     qint64 key = 0;
@@ -139,21 +139,21 @@ void PatientEditWindow::SavePatientEdit()
     记录集1.Close();
     if (!saved)
         return;
-    ShowMessage("患者资料修改成功，已保存。", 0, "温馨提示！");
+    ShowMessage("患者资料修改成功，已保存。", MbOk, "温馨提示！");
     picker_->SearchReturningPatients();
     accept();
 }
 
 void PatientEditWindow::DeletePatient()
 {
-    if (ShowMessage("您确定要删除" + 编辑框姓名->text() + "的信息资料吗？", 36, "重要提示！")
+    if (ShowMessage("您确定要删除" + 编辑框姓名->text() + "的信息资料吗？", MbQuestionYesNo, "重要提示！")
         != AnswerYes)
         return;
     qint64 key = 0;
     if (!PatientKey(&key)
         || !记录集1.Run("delete * from 患者资料 where 患者ID = " + QString::number(key)))
         return;
-    ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", 0, "温馨提示！");
+    ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", MbOk, "温馨提示！");
     picker_->SearchReturningPatients();
     accept();
 }

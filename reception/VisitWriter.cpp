@@ -101,22 +101,22 @@ bool WriteVisitRow(RecordSet& records, const VisitPatient& patient, const Clinic
 bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
 {
     if (clinical.编辑框初步诊断->text().isEmpty()) {
-        ShowMessage("请填写诊断名称，否则将不能保存。", 0, "温馨提示！");
+        ShowMessage("请填写诊断名称，否则将不能保存。", MbOk, "温馨提示！");
         return false;
     }
     if (clinical.编辑框治疗措施->text().isEmpty()) {
-        ShowMessage("治疗措施必须填写，否则将不能保存。", 0, "温馨提示！");
+        ShowMessage("治疗措施必须填写，否则将不能保存。", MbOk, "温馨提示！");
         return false;
     }
     if (bills.FeeLineCount() == 0 && bills.LabLineCount() == 0
-        && ShowMessage("此患者没有任何收费项目，确定保存病历吗？", 36, "温馨提示！") != AnswerYes)
+        && ShowMessage("此患者没有任何收费项目，确定保存病历吗？", MbQuestionYesNo, "温馨提示！") != AnswerYes)
         return false;
     if (!(ToNumber(bills.编辑框已付款->text()) > Nothing)
-        && ShowMessage("此患者实际未收取费用，确定保存病历吗？", 36, "温馨提示！") != AnswerYes)
+        && ShowMessage("此患者实际未收取费用，确定保存病历吗？", MbQuestionYesNo, "温馨提示！") != AnswerYes)
         return false;
     const QString arrears = bills.编辑框欠费金额->text();
     if (ToNumber(arrears) > Nothing
-        && ShowMessage("此患者欠费" + arrears + "元，确定保存病历吗？", 36, "温馨提示！") != AnswerYes)
+        && ShowMessage("此患者欠费" + arrears + "元，确定保存病历吗？", MbQuestionYesNo, "温馨提示！") != AnswerYes)
         return false;
     return true;
 }
@@ -156,10 +156,10 @@ bool WriteVisit(Connection& connection, RecordSet& records, ReceptionKind kind,
     records.Close();
     if (!stored) {
         connection.Rollback();
-        ShowMessage("病历保存失败，本次病历未保存，请重试。", 16, "错误提示！");
+        ShowMessage("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
         return false;
     }
-    ShowMessage("病历已经成功完整保存。", 0, "提示！");
+    ShowMessage("病历已经成功完整保存。", MbOk, "提示！");
     return true;
 }
 

@@ -271,13 +271,13 @@ void LabOrderManagementWindow::ApplyStateTable()
 void LabOrderManagementWindow::SaveLabOrderState()
 {
     if (!组合框修改厂家->isEnabled() && !组合框修改状态->isEnabled()) {
-        ShowMessage("此订单业务已完成，修改请点击重新登记！", 0, "温馨提示！");
+        ShowMessage("此订单业务已完成，修改请点击重新登记！", MbOk, "温馨提示！");
         return;
     }
     const QString lab = 组合框修改厂家->currentText();
     const QString state = 组合框修改状态->currentText();
     if (lab.isEmpty() || state.isEmpty()) {
-        ShowMessage("此订单项目不完善请选择加工厂家及加工状态。", 0, "错误提示！");
+        ShowMessage("此订单项目不完善请选择加工厂家及加工状态。", MbOk, "错误提示！");
         return;
     }
 
@@ -296,10 +296,10 @@ void LabOrderManagementWindow::SaveLabOrderState()
             数据库连接1.Rollback();
     }
     if (!saved) {
-        ShowMessage("外加工订单状态保存失败，未做任何修改。", 16, "错误提示！");
+        ShowMessage("外加工订单状态保存失败，未做任何修改。", MbError, "错误提示！");
         return;
     }
-    ShowMessage("外加工订单状态已成功保存！", 0, "提示！");
+    ShowMessage("外加工订单状态已成功保存！", MbOk, "提示！");
     组合框修改厂家->setEnabled(false);
     组合框修改状态->setEnabled(false);
 }

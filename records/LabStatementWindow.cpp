@@ -197,7 +197,7 @@ void LabStatementWindow::RevealStatementPrices()
         SetColumnWidths({7, 8, 12, 13, 14}, 0);
         totalPart = "条。售价合计：" + LabStatementSaleTotal + "元。";
     } else {
-        ShowMessage("密码输入不正确，您无权查看！", 16, "错误提示");
+        ShowMessage("密码输入不正确，您无权查看！", MbError, "错误提示");
         编辑框1->clear();
         透明标签5->setText("共为您找到符合条件记录" + QString::number(LabStatementLineCount) + "条。");
         return;

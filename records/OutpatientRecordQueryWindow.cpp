@@ -277,11 +277,11 @@ void OutpatientRecordQueryWindow::DeleteVisit()
 {
     const int row = 高级表格1->CursorRow();
     if (row < 1) {
-        ShowMessage("您未选择任何记录，请点击选择。", 0, "提示");
+        ShowMessage("您未选择任何记录，请点击选择。", MbOk, "提示");
         return;
     }
     if (ShowMessage("门诊病历属于法律文书，您确定删除 " + 高级表格1->CellText(row, 2) + " 的此次就诊吗？",
-                    52, "重要提示！") != AnswerYes)
+                    MbExclamationYesNo, "重要提示！") != AnswerYes)
         return;
 
     // The visit goes with all its lines or not at all: lines left behind would attach
@@ -298,10 +298,10 @@ void OutpatientRecordQueryWindow::DeleteVisit()
             数据库连接1.Rollback();
     }
     if (!deleted) {
-        ShowMessage("病历资料删除失败，未删除任何数据。", 16, "错误提示！");
+        ShowMessage("病历资料删除失败，未删除任何数据。", MbError, "错误提示！");
         return;
     }
-    ShowMessage("病历资料已删除成功！", 0, "提示");
+    ShowMessage("病历资料已删除成功！", MbOk, "提示");
     QueryVisitRecords();
     记录集1.Close();
     记录集2.Close();

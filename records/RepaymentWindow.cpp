@@ -15,7 +15,7 @@ bool RepaymentAllowed(QCheckBox* repaymentBox)
 {
     if (App().LoginState.Level == "管理员")
         return true;
-    if (ShowMessage("您无此操作权限，以管理员身份进行登录操作吗？", 52, "操作提示！") == AnswerYes) {
+    if (ShowMessage("您无此操作权限，以管理员身份进行登录操作吗？", MbExclamationYesNo, "操作提示！") == AnswerYes) {
         LoginWindow login(repaymentBox->window());
         login.exec();
     }
@@ -72,7 +72,7 @@ void RepaymentWindow::RecordRepayment()
         if (!(ToNumber(shown) > 1e-7))
             owner_.repaymentBox->hide();
     } else {
-        ShowMessage("还款未能保存，欠费未改变。", 16, "错误提示！");
+        ShowMessage("还款未能保存，欠费未改变。", MbError, "错误提示！");
     }
     记录集1.Close();
     owner_.repaymentBox->setChecked(false);

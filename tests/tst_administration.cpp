@@ -89,7 +89,7 @@ static bool SaveClinicValue(MainWindow& main, const QString& menu, const QString
         ReplaceText(dialog->findChild<QLineEdit*>(box), text);
         MessageScript messages;
         if (!message.isEmpty())
-            messages.Expect(message, 64, "提示");
+            messages.Expect(message, MbInformation, "提示");
         ClickButton(dialog->findChild<QPushButton*>("按钮确定保存"));
         VERIFY_MESSAGES(messages);
         closed = dialog->result() == QDialog::Accepted;
@@ -103,7 +103,7 @@ static bool SaveClinicValue(MainWindow& main, const QString& menu, const QString
 static void BackUp(MainWindow& main, const QString& message, const QString& title = QString())
 {
     MessageScript messages;
-    messages.Expect(message, 0, title);
+    messages.Expect(message, MbOk, title);
     MenuItem(main, "数据备份")->trigger();
     VERIFY_MESSAGES(messages);
 }
@@ -346,10 +346,10 @@ void AdministrationTest::restoreGate_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("logged out, No") << "" << "您尚未登录，现在登录软件吗？" << 36 << 7 << "";
-    QTest::newRow("logged out, Yes") << "" << "您尚未登录，现在登录软件吗？" << 36 << 6 << "LoginWindow";
-    QTest::newRow("doctor") << "医生" << "您无此操作权限，请以管理员身份登录再进行此项操作！" << 0 << 1 << "";
-    QTest::newRow("administrator") << "管理员" << "" << 0 << 0 << "DatabaseRestoreWindow";
+    QTest::newRow("logged out, No") << "" << "您尚未登录，现在登录软件吗？" << MbQuestionYesNo << AnswerNo << "";
+    QTest::newRow("logged out, Yes") << "" << "您尚未登录，现在登录软件吗？" << MbQuestionYesNo << AnswerYes << "LoginWindow";
+    QTest::newRow("doctor") << "医生" << "您无此操作权限，请以管理员身份登录再进行此项操作！" << MbOk << AnswerOk << "";
+    QTest::newRow("administrator") << "管理员" << "" << MbOk << 0 << "DatabaseRestoreWindow";
 }
 
 void AdministrationTest::restoreGate()
@@ -450,7 +450,7 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
         auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
         TypeText(restore->编辑框1, path);
         MessageScript messages;
-        messages.Expect("数据库文件恢复失败！", 0, "提示！");
+        messages.Expect("数据库文件恢复失败！", MbOk, "提示！");
         ClickButton(restore->按钮恢复数据);
         VERIFY_MESSAGES(messages);
         QVERIFY(restore->isVisible());
@@ -493,7 +493,7 @@ void AdministrationTest::restoreBackup()
         ClickButton(restore->按钮1);
         QCOMPARE(restore->编辑框1->text(), copy);
         MessageScript messages;
-        messages.Expect("数据库文件恢复成功！", 0, "提示！");
+        messages.Expect("数据库文件恢复成功！", MbOk, "提示！");
         ClickButton(restore->按钮恢复数据);
         VERIFY_MESSAGES(messages);
         QCOMPARE(restore->result(), int(QDialog::Accepted));

@@ -118,7 +118,7 @@ void AppTest::secondInstanceEndsBeforeOpeningDatabase()
     PlatformRecorder recorder;
     MessageScript messages;
     if (refused)
-        messages.Expect("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", 48, "提示");
+        messages.Expect("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", MbExclamation, "提示");
     MainWindow window;
     VERIFY_MESSAGES(messages);
     if (refused) {
@@ -136,7 +136,7 @@ void AppTest::unreadableDatabaseShowsMessageOnce()
     TestProgram program;
     App().DatabasePassword = "not-the-key";
     MessageScript messages;
-    messages.Expect("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", 16, "错误");
+    messages.Expect("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
     MainWindow window;
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.透明机构名称->text(), QString("业务管理系统"));
@@ -219,20 +219,20 @@ void AppTest::gates_data()
     const QString gate = "您尚未登录！是否马上登录？";
     for (const char* button : {"超级新患者接诊", "超级预约患者接诊", "超级按钮外加工", "超级按钮门诊记录查询"}) {
         QTest::newRow(qPrintable(QString("logged out, No: %1").arg(button)))
-            << "" << button << gate << 52 << "温馨提示！" << 7 << "";
+            << "" << button << gate << MbExclamationYesNo << "温馨提示！" << AnswerNo << "";
         QTest::newRow(qPrintable(QString("logged out, Yes: %1").arg(button)))
-            << "" << button << gate << 52 << "温馨提示！" << 6 << "LoginWindow";
+            << "" << button << gate << MbExclamationYesNo << "温馨提示！" << AnswerYes << "LoginWindow";
     }
     for (const char* menu : {"新患者接诊", "预约患者接诊", "外加工订单管理", "门诊记录查询"})
         QTest::newRow(qPrintable(QString("logged out, menu: %1").arg(menu)))
-            << "" << menu << gate << 52 << "温馨提示！" << 6 << "LoginWindow";
+            << "" << menu << gate << MbExclamationYesNo << "温馨提示！" << AnswerYes << "LoginWindow";
 
     const QString adminLogin = "后台管理很重要，您需要以管理员身份进行登录操作哦！";
     const QString adminPassword = "后台管理很重要，对管理员也不例外哦！输入密码进入吗？";
-    QTest::newRow("back office logged out No") << "" << "超级按钮后台管理" << adminLogin << 52 << "重要提示" << 7 << "";
-    QTest::newRow("back office doctor Yes") << "医生" << "超级按钮后台管理" << adminLogin << 52 << "重要提示" << 6 << "LoginWindow";
-    QTest::newRow("back office admin No") << "管理员" << "超级按钮后台管理" << adminPassword << 52 << "重要提示" << 7 << "";
-    QTest::newRow("back office admin Yes") << "管理员" << "超级按钮后台管理" << adminPassword << 52 << "重要提示" << 6
+    QTest::newRow("back office logged out No") << "" << "超级按钮后台管理" << adminLogin << MbExclamationYesNo << "重要提示" << AnswerNo << "";
+    QTest::newRow("back office doctor Yes") << "医生" << "超级按钮后台管理" << adminLogin << MbExclamationYesNo << "重要提示" << AnswerYes << "LoginWindow";
+    QTest::newRow("back office admin No") << "管理员" << "超级按钮后台管理" << adminPassword << MbExclamationYesNo << "重要提示" << AnswerNo << "";
+    QTest::newRow("back office admin Yes") << "管理员" << "超级按钮后台管理" << adminPassword << MbExclamationYesNo << "重要提示" << AnswerYes
                                            << "BackOfficePasswordWindow";
 
     const QString notLoggedIn = "您尚未登录，请登录后再进行此项操作！";
@@ -240,9 +240,9 @@ void AppTest::gates_data()
     for (const char* menu : {"外加工对账单", "一般收费项目管理", "外加工项目管理", "外加工厂家设置", "常用住址管理",
                              "治疗措施管理", "诊断名称管理", "机构名称设置", "联系电话设置"}) {
         QTest::newRow(qPrintable(QString("logged out: %1").arg(menu)))
-            << "" << menu << notLoggedIn << 48 << "温馨提示" << 1 << "";
+            << "" << menu << notLoggedIn << MbExclamation << "温馨提示" << AnswerOk << "";
         QTest::newRow(qPrintable(QString("doctor: %1").arg(menu)))
-            << "医生" << menu << noRight << 48 << "温馨提示" << 1 << "";
+            << "医生" << menu << noRight << MbExclamation << "温馨提示" << AnswerOk << "";
     }
     const QList<QPair<const char*, const char*>> dailyWork = {
         {"超级新患者接诊", "NewPatientReceptionWindow"}, {"新患者接诊", "NewPatientReceptionWindow"},
@@ -251,7 +251,7 @@ void AppTest::gates_data()
         {"超级按钮门诊记录查询", "OutpatientRecordQueryWindow"}, {"门诊记录查询", "OutpatientRecordQueryWindow"}};
     for (const auto& [entry, window] : dailyWork)
         QTest::newRow(qPrintable(QString("doctor opens: %1").arg(entry)))
-            << "医生" << entry << "" << 0 << "" << 0 << window;
+            << "医生" << entry << "" << MbOk << "" << 0 << window;
     const QList<QPair<const char*, const char*>> administration = {
         {"外加工对账单", "LabStatementWindow"}, {"一般收费项目管理", "FeeItemManagementWindow"},
         {"外加工项目管理", "LabItemManagementWindow"}, {"外加工厂家设置", "LabManagementWindow"},
@@ -260,12 +260,12 @@ void AppTest::gates_data()
         {"联系电话设置", "InstitutionPhoneWindow"}};
     for (const auto& [entry, window] : administration)
         QTest::newRow(qPrintable(QString("administrator opens: %1").arg(entry)))
-            << "管理员" << entry << "" << 0 << "" << 0 << window;
-    QTest::newRow("accounts open without a test") << "" << "修改登陆密码" << "" << 0 << "" << 0 << "UserManagementWindow";
+            << "管理员" << entry << "" << MbOk << "" << 0 << window;
+    QTest::newRow("accounts open without a test") << "" << "修改登陆密码" << "" << MbOk << "" << 0 << "UserManagementWindow";
     QTest::newRow("change permission password opens without a test")
-        << "" << "修改权限密码" << "" << 0 << "" << 0 << "ChangePermissionPasswordWindow";
-    QTest::newRow("login menu while logged in") << "医生" << "登录" << "" << 0 << "" << 0 << "LoginWindow";
-    QTest::newRow("switch user button") << "医生" << "超级按钮切换用户" << "" << 0 << "" << 0 << "LoginWindow";
+        << "" << "修改权限密码" << "" << MbOk << "" << 0 << "ChangePermissionPasswordWindow";
+    QTest::newRow("login menu while logged in") << "医生" << "登录" << "" << MbOk << "" << 0 << "LoginWindow";
+    QTest::newRow("switch user button") << "医生" << "超级按钮切换用户" << "" << MbOk << "" << 0 << "LoginWindow";
 }
 
 void AppTest::gates()
@@ -309,14 +309,14 @@ void AppTest::switchUserMenu()
     MainWindow window;
     {
         MessageScript messages;
-        messages.Expect("您尚未登录，现在登录软件吗？", 36, "提示！", AnswerNo);
+        messages.Expect("您尚未登录，现在登录软件吗？", MbQuestionYesNo, "提示！", AnswerNo);
         MenuItem(window, "切换用户")->trigger();
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS();
     }
     {
         MessageScript messages;
-        messages.Expect("您尚未登录，现在登录软件吗？", 36, "提示！", AnswerYes);
+        messages.Expect("您尚未登录，现在登录软件吗？", MbQuestionYesNo, "提示！", AnswerYes);
         bool opened = false;
         OnModal("LoginWindow", [&](QDialog* d) { opened = true; d->reject(); });
         MenuItem(window, "切换用户")->trigger();
@@ -354,7 +354,7 @@ void AppTest::logOutHidesControlsAndKeepsName()
     QCOMPARE(App().LoginState.LoggedIn, 0);
     QVERIFY(LoginControlsHidden(window));
     MessageScript messages;
-    messages.Expect("您尚未登录，请登录后再进行此项操作！", 48, "温馨提示");
+    messages.Expect("您尚未登录，请登录后再进行此项操作！", MbExclamation, "温馨提示");
     QVERIFY(!CheckAdministrator());
     VERIFY_MESSAGES(messages);
 }
@@ -404,7 +404,7 @@ void AppTest::logIn()
     window.组合框1->setCurrentText(user);
     window.编辑框密码->setText(typed);
     MessageScript messages;
-    messages.Expect(message, 0, "温馨提示！");
+    messages.Expect(message, MbOk, "温馨提示！");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(App().LoginState.LoggedIn, success ? 1 : 0);
@@ -425,8 +425,8 @@ void AppTest::logInUsesFirstAccountOfAName()
     window.组合框1->setCurrentIndex(2);
     QCOMPARE(window.组合框1->currentText(), QString("张医生"));
     MessageScript messages;
-    messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
-    messages.Expect("登录成功！当前登录医生张医生", 0, "温馨提示！");
+    messages.Expect("密码不正确，登录失败！", MbOk, "温馨提示！");
+    messages.Expect("登录成功！当前登录医生张医生", MbOk, "温馨提示！");
     window.编辑框密码->setText("second");
     ClickButton(window.按钮1);
     window.编辑框密码->setText("first");
@@ -440,8 +440,8 @@ void AppTest::accountsThatCannotLogIn()
     // Nothing typed is refused before any comparison; whatever is typed then fails it.
     const auto bothAttemptsFail = [](LoginWindow& window, const QString& typed) {
         MessageScript messages;
-        messages.Expect("密码为不能空，登录失败！", 0, "温馨提示！");
-        messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
+        messages.Expect("密码为不能空，登录失败！", MbOk, "温馨提示！");
+        messages.Expect("密码不正确，登录失败！", MbOk, "温馨提示！");
         ClickButton(window.按钮1);
         window.编辑框密码->setText(typed);
         PressEnter(window.编辑框密码);
@@ -477,9 +477,9 @@ void AppTest::failedAttemptAfterAdministratorLogin()
     LoginWindow window;
     window.编辑框密码->setText("wrong");
     MessageScript messages;
-    messages.Expect("密码不正确，登录失败！", 0, "温馨提示！");
-    messages.Expect("您尚未登录，请登录后再进行此项操作！", 48, "温馨提示");
-    messages.Expect("后台管理很重要，您需要以管理员身份进行登录操作哦！", 52, "重要提示", AnswerNo);
+    messages.Expect("密码不正确，登录失败！", MbOk, "温馨提示！");
+    messages.Expect("您尚未登录，请登录后再进行此项操作！", MbExclamation, "温馨提示");
+    messages.Expect("后台管理很重要，您需要以管理员身份进行登录操作哦！", MbExclamationYesNo, "重要提示", AnswerNo);
     ClickButton(window.按钮1);
     QCOMPARE(App().LoginState.LoggedIn, 0);
     QCOMPARE(App().LoginState.Level, QString());
@@ -503,7 +503,7 @@ void AppTest::enterAndChoosingAName()
     QVERIFY(window.编辑框密码->hasFocus());
     TypeText(window.编辑框密码, "abc");
     MessageScript messages;
-    messages.Expect("登录成功！当前登录医生doc", 0, "温馨提示！");
+    messages.Expect("登录成功！当前登录医生doc", MbOk, "温馨提示！");
     PressEnter(window.编辑框密码);
     VERIFY_MESSAGES(messages);
     QCOMPARE(App().LoginState.LoggedIn, 1);
@@ -522,7 +522,7 @@ void AppTest::backOfficePassword()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     MessageScript messages;
-    messages.Expect("密码不正确，您无法进入。", 16, "错误");
+    messages.Expect("密码不正确，您无法进入。", MbError, "错误");
     TypeText(window.编辑框1, "124");
     PressEnter(window.编辑框1);
     VERIFY_MESSAGES(messages);
@@ -562,7 +562,7 @@ void AppTest::changePermissionPasswordChecks()
     window.编辑框新密码->setText(newText);
     window.编辑框新密码1->setText(again);
     MessageScript messages;
-    messages.Expect(message, 48, "提示");
+    messages.Expect(message, MbExclamation, "提示");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.result(), int(QDialog::Rejected));
@@ -583,7 +583,7 @@ void AppTest::changePermissionPasswordAndHints()
         window.编辑框新密码->setText("Secret9");
         window.编辑框新密码1->setText("Secret9");
         MessageScript messages;
-        messages.Expect("权限密码已经修改成功！请牢记！", 48, "温馨提示");
+        messages.Expect("权限密码已经修改成功！请牢记！", MbExclamation, "温馨提示");
         ClickButton(window.按钮1);
         VERIFY_MESSAGES(messages);
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -598,7 +598,7 @@ void AppTest::changePermissionPasswordAndHints()
         BackOfficePasswordWindow backOffice;
         QVERIFY(backOffice.透明标签2->isHidden());
         MessageScript messages;
-        messages.Expect("密码不正确，您无法进入。", 16, "错误");
+        messages.Expect("密码不正确，您无法进入。", MbError, "错误");
         backOffice.编辑框1->setText("secret9");
         ClickButton(backOffice.按钮1);
         VERIFY_MESSAGES(messages);
@@ -610,7 +610,7 @@ void AppTest::changePermissionPasswordAndHints()
         window.编辑框旧密码->setText("Secret9");
         window.编辑框新密码->setText("123");
         window.编辑框新密码1->setText("123");
-        messages.Expect("权限密码已经修改成功！请牢记！", 48, "温馨提示");
+        messages.Expect("权限密码已经修改成功！请牢记！", MbExclamation, "温馨提示");
         ClickButton(window.按钮1);
         VERIFY_MESSAGES(messages);
     }
@@ -630,7 +630,7 @@ void AppTest::failedPermissionSaveSaysSo()
     window.编辑框新密码->setText("456");
     window.编辑框新密码1->setText("456");
     MessageScript messages;
-    messages.Expect("权限密码修改失败！", 48, "提示");
+    messages.Expect("权限密码修改失败！", MbExclamation, "提示");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.result(), int(QDialog::Rejected));
@@ -644,8 +644,8 @@ void AppTest::unreadablePermissionPasswordNeverGrants()
     BackOfficePasswordWindow window;
     QVERIFY(window.透明标签2->isHidden());
     MessageScript messages;
-    messages.Expect("密码不正确，您无法进入。", 16, "错误");
-    messages.Expect("密码不正确，您无法进入。", 16, "错误");
+    messages.Expect("密码不正确，您无法进入。", MbError, "错误");
+    messages.Expect("密码不正确，您无法进入。", MbError, "错误");
     window.编辑框1->setText("");
     ClickButton(window.按钮1);
     window.编辑框1->setText("123");

@@ -313,7 +313,7 @@ void AppointmentListTest::startWithoutChoice()
     ShowActive(&window);
     ClickCell(window.高级表格1, 0, 2);
     MessageScript messages;
-    messages.Expect("请先选择需要复诊的患者，也可以双击进入。", 48, "温馨提示");
+    messages.Expect("请先选择需要复诊的患者，也可以双击进入。", MbExclamation, "温馨提示");
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
     VERIFY_MODALS();

@@ -193,7 +193,7 @@ void BillsTest::feeLineRefusals()
     BillArea* bills = window.票据区;
     {
         MessageScript messages;
-        messages.Expect("操作程序有误！请先选择收费项目。", 0, "温馨提示！");
+        messages.Expect("操作程序有误！请先选择收费项目。", MbOk, "温馨提示！");
         TypeText(bills->编辑框数量, "2");
         ClickButton(bills->按钮8);
         VERIFY_MESSAGES(messages);
@@ -201,7 +201,7 @@ void BillsTest::feeLineRefusals()
         QCOMPARE(bills->编辑框数量->text(), QString("2"));
     }
     MessageScript messages;
-    messages.Expect("操作程序有误！请填写数量后再添加到票据。", 0, "温馨提示！");
+    messages.Expect("操作程序有误！请填写数量后再添加到票据。", MbOk, "温馨提示！");
     AddFeeItem(bills, "拍片", "30.00", "5", "");
     VERIFY_MESSAGES(messages);
     QCOMPARE(QApplication::focusWidget(), bills->编辑框数量);
@@ -263,7 +263,7 @@ void BillsTest::labLineRefusals()
         bills->编辑框外加工数量->setText(step.quantity);
         bills->透明标签加工项目->setText(step.item);
         MessageScript messages;
-        messages.Expect(step.message, 0, "温馨提示！");
+        messages.Expect(step.message, MbOk, "温馨提示！");
         ClickButton(bills->按钮添加外加工票据);
         VERIFY_MESSAGES(messages);
         QCOMPARE(QApplication::focusWidget()->objectName(), step.focus);

@@ -308,7 +308,7 @@ void CataloguesTest::keysThatAreNoNumbersRunNothing()
 
     MessageScript messages;
     if (!message.isEmpty())
-        messages.Expect(message, 48, "温馨提示");
+        messages.Expect(message, MbExclamation, "温馨提示");
     if (!dialog.isEmpty())
         OnModal(dialog, [&](QDialog* d) {
             // The name from the list passes every check: only the key stops the save.
@@ -402,14 +402,14 @@ void CataloguesTest::labDelete()
     ClickCell(window.高级表格1, 2, 1);
     {
         MessageScript messages;
-        messages.Expect("您确定要删除精工吗？", 36, "", AnswerNo);
+        messages.Expect("您确定要删除精工吗？", MbQuestionYesNo, "", AnswerNo);
         ClickButton(window.按钮3);
         VERIFY_MESSAGES(messages);
         QCOMPARE(program.Value("select count(*) from 外加工厂家"), QString("3"));
     }
     {
         MessageScript messages;
-        messages.Expect("您确定要删除精工吗？", 36, "", AnswerYes);
+        messages.Expect("您确定要删除精工吗？", MbQuestionYesNo, "", AnswerYes);
         ClickButton(window.按钮3);
         VERIFY_MESSAGES(messages);
     }
@@ -427,7 +427,7 @@ void CataloguesTest::labWithoutSelection()
     window.show();
     QCOMPARE(window.高级表格1->RowCount(), 1);
     MessageScript messages;
-    messages.Expect("请点击选择您要修改的厂家名称，再点修改", 0, "温馨提示");
+    messages.Expect("请点击选择您要修改的厂家名称，再点修改", MbOk, "温馨提示");
     ClickButton(window.按钮2);
     ClickButton(window.按钮3);   // nothing at all
     VERIFY_MESSAGES(messages);
@@ -439,7 +439,7 @@ void CataloguesTest::labWithoutSelection()
     second.show();
     ClickCell(second.高级表格1, 0, 1);
     MessageScript again;
-    again.Expect("请点击选择您要修改的厂家名称，再点修改", 0, "温馨提示");
+    again.Expect("请点击选择您要修改的厂家名称，再点修改", MbOk, "温馨提示");
     ClickButton(second.按钮2);
     ClickButton(second.按钮3);
     VERIFY_MESSAGES(again);
@@ -523,7 +523,7 @@ void CataloguesTest::labItemAddKeepsTheDialogForTheNextItem()
         QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("1"));
         dialog->reject();
     });
-    messages.Expect("您所填写的项目不完整，请检查！", 48, "温馨提示");
+    messages.Expect("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
     ClickButton(window.超级按钮1);
     VERIFY_MODALS();
     VERIFY_MESSAGES(messages);
@@ -558,7 +558,7 @@ void CataloguesTest::labItemRequiredFields()
     LabItemManagementWindow window;
     window.show();
     MessageScript messages;
-    messages.Expect(message, 48, "温馨提示");
+    messages.Expect(message, MbExclamation, "温馨提示");
     OnModal("LabItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabItemEditWindow*>(d);
         TypeText(dialog->编辑框项目名称, "烤瓷牙");
@@ -633,7 +633,7 @@ void CataloguesTest::labItemOfDeletedLabIsRefused()
     window.show();
     ClickCell(window.高级表格1, 1, 1);
     MessageScript messages;
-    messages.Expect("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", 48, "温馨提示");
+    messages.Expect("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
     OnModal("LabItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabItemEditWindow*>(d);
         QCOMPARE(dialog->组合框生产厂家->currentText(), QString("旧厂"));
@@ -702,7 +702,7 @@ void CataloguesTest::labItemInitials()
     LabItemManagementWindow window;
     window.show();
     MessageScript messages;
-    messages.Expect("您所填写的项目不完整，请检查！", 48, "温馨提示");
+    messages.Expect("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
     OnModal("LabItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabItemEditWindow*>(d);
         TypeText(dialog->编辑框项目名称, "烤瓷");
@@ -742,8 +742,8 @@ void CataloguesTest::labItemDelete()
     window.show();
     {
         MessageScript messages;
-        messages.Expect("请先选择您要删除的外加工项目", 48, "提示");
-        messages.Expect("请先选择您要修改的外加工项目", 48, "提示");
+        messages.Expect("请先选择您要删除的外加工项目", MbExclamation, "提示");
+        messages.Expect("请先选择您要修改的外加工项目", MbExclamation, "提示");
         ClickButton(window.超级按钮3);
         ClickButton(window.超级按钮2);
         VERIFY_MESSAGES(messages);
@@ -751,15 +751,15 @@ void CataloguesTest::labItemDelete()
     ClickCell(window.高级表格1, 2, 1);
     {
         MessageScript messages;
-        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerNo);
+        messages.Expect("您确定要删除义齿这个项目吗？", MbQuestionYesNo, "提示", AnswerNo);
         ClickButton(window.超级按钮3);
         VERIFY_MESSAGES(messages);
         QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("2"));
     }
     {
         MessageScript messages;
-        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerYes);
-        messages.Expect("项目删除成功！", 48, "提示");
+        messages.Expect("您确定要删除义齿这个项目吗？", MbQuestionYesNo, "提示", AnswerYes);
+        messages.Expect("项目删除成功！", MbExclamation, "提示");
         ClickButton(window.超级按钮3);
         VERIFY_MESSAGES(messages);
     }
@@ -770,9 +770,9 @@ void CataloguesTest::labItemDelete()
     QCOMPARE(window.编辑框1->text(), QString("1"));
     {
         MessageScript messages;
-        messages.Expect("您确定要删除烤瓷牙这个项目吗？", 36, "提示", AnswerYes);
-        messages.Expect("项目删除成功！", 48, "提示");
-        messages.Expect("请先选择您要删除的外加工项目", 48, "提示");
+        messages.Expect("您确定要删除烤瓷牙这个项目吗？", MbQuestionYesNo, "提示", AnswerYes);
+        messages.Expect("项目删除成功！", MbExclamation, "提示");
+        messages.Expect("请先选择您要删除的外加工项目", MbExclamation, "提示");
         ClickButton(window.超级按钮3);
         ClickButton(window.超级按钮3);   // nothing left to delete
         VERIFY_MESSAGES(messages);
@@ -798,15 +798,15 @@ void CataloguesTest::labItemDeleteFromTheHeadings()
     QCOMPARE(window.编辑框1->text(), QString("2"));
     {
         MessageScript messages;
-        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerNo);
+        messages.Expect("您确定要删除义齿这个项目吗？", MbQuestionYesNo, "提示", AnswerNo);
         ClickButton(window.超级按钮3);
         VERIFY_MESSAGES(messages);
         QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("3"));
     }
     {
         MessageScript messages;
-        messages.Expect("您确定要删除义齿这个项目吗？", 36, "提示", AnswerYes);
-        messages.Expect("项目删除成功！", 48, "提示");
+        messages.Expect("您确定要删除义齿这个项目吗？", MbQuestionYesNo, "提示", AnswerYes);
+        messages.Expect("项目删除成功！", MbExclamation, "提示");
         ClickButton(window.超级按钮3);
         VERIFY_MESSAGES(messages);
     }
@@ -834,7 +834,7 @@ void CataloguesTest::feeItemAdd()
     FeeItemManagementWindow window;
     window.show();
     QCOMPARE(window.透明标签1->text(), QString("现有一般治疗收费项目1条。"));
-    messages.Expect("项目" + OddName + "已经添加成功！", 48, "提示");
+    messages.Expect("项目" + OddName + "已经添加成功！", MbExclamation, "提示");
     OnModal("FeeItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<FeeItemEditWindow*>(d);
         QCOMPARE(dialog->windowTitle(), QString("一般收费项目添加"));
@@ -878,7 +878,7 @@ void CataloguesTest::feeItemRequiredFields()
     FeeItemManagementWindow window;
     window.show();
     MessageScript messages;
-    messages.Expect("请完善各项目，除备注信息外所有项目均为必填项！", 48, "温馨提示");
+    messages.Expect("请完善各项目，除备注信息外所有项目均为必填项！", MbExclamation, "温馨提示");
     OnModal("FeeItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<FeeItemEditWindow*>(d);
         TypeText(dialog->编辑框项目名称, "洁治");
@@ -909,7 +909,7 @@ void CataloguesTest::feeItemModifyShowsPricesAsStored()
     QCOMPARE(window.高级表格1->CellText(2, 4), QString("0.00"));
     ClickCell(window.高级表格1, 2, 1);
     MessageScript messages;
-    messages.Expect("项目拔牙已经修改成功！", 48, "提示");
+    messages.Expect("项目拔牙已经修改成功！", MbExclamation, "提示");
     OnModal("FeeItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<FeeItemEditWindow*>(d);
         QCOMPARE(dialog->windowTitle(), QString("一般收费项目信息修改"));
@@ -987,8 +987,8 @@ void CataloguesTest::feeItemDeleteTwice()
     window.show();
     ClickCell(window.高级表格1, 1, 1);
     MessageScript messages;
-    messages.Expect("项目名称洁治已经成功删除。", 0, "提示");
-    messages.Expect("项目名称拔牙已经成功删除。", 0, "提示");
+    messages.Expect("项目名称洁治已经成功删除。", MbOk, "提示");
+    messages.Expect("项目名称拔牙已经成功删除。", MbOk, "提示");
     ClickButton(window.超级按钮3);
     QCOMPARE(program.Rows("select 项目名称 from 诊疗项目 order by 项目代码"), QStringList({"拔牙", "补牙"}));
     ClickButton(window.超级按钮3);
@@ -1005,8 +1005,8 @@ void CataloguesTest::feeItemWithoutSelection()
     window.show();
     QCOMPARE(window.透明标签1->text(), QString("现有一般治疗收费项目0条。"));
     MessageScript messages;
-    messages.Expect("请先选择您要修改的收费项目", 48, "提示");
-    messages.Expect("请先选择您要删除的收费项目", 48, "提示");
+    messages.Expect("请先选择您要修改的收费项目", MbExclamation, "提示");
+    messages.Expect("请先选择您要删除的收费项目", MbExclamation, "提示");
     ClickButton(window.超级按钮2);
     ClickButton(window.超级按钮3);
     VERIFY_MESSAGES(messages);
@@ -1023,8 +1023,8 @@ void CataloguesTest::treatmentAddAndDuplicates()
     window.show();
     QVERIFY(window.编辑框ID->isHidden());
     MessageScript messages;
-    messages.Expect("请先填写您要添加的治疗措施名称", 48, "提示");
-    messages.Expect("请先选择您要删除的治疗措施名称。", 48, "提示");
+    messages.Expect("请先填写您要添加的治疗措施名称", MbExclamation, "提示");
+    messages.Expect("请先选择您要删除的治疗措施名称。", MbExclamation, "提示");
     ClickButton(window.按钮1);
     ClickButton(window.按钮2);
     TypeText(window.编辑框项目名称, OddName);
@@ -1050,8 +1050,8 @@ void CataloguesTest::treatmentDeleteFollowsTheCursor()
     QCOMPARE(window.编辑框ID->text(), QString("1"));
     MessageScript messages;
     for (int i = 0; i < 3; ++i)
-        messages.Expect("操作成功，项目已删除！", 48, "提示");
-    messages.Expect("请先选择您要删除的治疗措施名称。", 48, "提示");
+        messages.Expect("操作成功，项目已删除！", MbExclamation, "提示");
+    messages.Expect("请先选择您要删除的治疗措施名称。", MbExclamation, "提示");
     ClickButton(window.按钮2);
     QCOMPARE(program.Rows("select 治疗措施 from 治疗措施 order by ID"), QStringList({"措施2", "措施3"}));
     QCOMPARE(window.编辑框ID->text(), QString("2"));
@@ -1107,7 +1107,7 @@ void CataloguesTest::diagnosisAdd()
     QVERIFY(window.编辑框ID->isVisible());
     QVERIFY(!window.编辑框ID->isEnabled());
     MessageScript messages;
-    messages.Expect(message, 48, title);
+    messages.Expect(message, MbExclamation, title);
     TypeText(window.编辑框诊断名称, name);
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
@@ -1139,8 +1139,8 @@ void CataloguesTest::diagnosisDelete()
     ClickCell(window.高级表格1, 1, 1);
     QCOMPARE(window.编辑框ID->text(), QString("1"));
     MessageScript messages;
-    messages.Expect("数据删除成功！", 48, "提示");
-    messages.Expect("数据删除成功！", 48, "提示");
+    messages.Expect("数据删除成功！", MbExclamation, "提示");
+    messages.Expect("数据删除成功！", MbExclamation, "提示");
     ClickButton(window.按钮2);
     // The key stays until the cursor moves: the second press matches no row.
     QCOMPARE(window.编辑框ID->text(), QString("1"));
@@ -1211,10 +1211,10 @@ void CataloguesTest::addressAddModifyDelete()
              QStringList({"1|李庄|LZ", "2|" + OddName + "|ODD", "3|李庄|LZ"}));
     QCOMPARE(ListRows(window.高级表格1, {1, 2, 3}), QStringList({"李庄|LZ|1", OddName + "|ODD|2", "李庄|LZ|3"}));
 
-    messages.Expect("您确定要删除" + OddName + "吗？", 52, "提示", AnswerNo);
+    messages.Expect("您确定要删除" + OddName + "吗？", MbExclamationYesNo, "提示", AnswerNo);
     ClickButton(window.按钮3);
     QCOMPARE(program.Value("select count(*) from 住址"), QString("3"));
-    messages.Expect("您确定要删除" + OddName + "吗？", 52, "提示", AnswerYes);
+    messages.Expect("您确定要删除" + OddName + "吗？", MbExclamationYesNo, "提示", AnswerYes);
     ClickButton(window.按钮3);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select 村代码 from 住址 order by 村代码"), QStringList({"1", "3"}));
@@ -1260,7 +1260,7 @@ void CataloguesTest::addressMissingFields()
     AddressManagementWindow window;
     window.show();
     MessageScript messages;
-    messages.Expect("请填写住址名称及拼音简码，否则不能保存！", 0, "温馨提示！");
+    messages.Expect("请填写住址名称及拼音简码，否则不能保存！", MbOk, "温馨提示！");
     OnModal("AddressEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<AddressEditWindow*>(d);
         TypeText(dialog->编辑框1, name);
@@ -1318,7 +1318,7 @@ void CataloguesTest::addressEmptyList()
     AddressManagementWindow window;
     window.show();
     MessageScript messages;
-    messages.Expect("请先点击选择您要修改的住址名称", 0, "温馨提示！");
+    messages.Expect("请先点击选择您要修改的住址名称", MbOk, "温馨提示！");
     ClickButton(window.按钮2);
     ClickButton(window.按钮3);
     VERIFY_MESSAGES(messages);

@@ -164,10 +164,10 @@ void ClinicDayTest::administratorSetsUpTheClinic()
     MainWindow& main = *main_;
     QVERIFY(!LoginControlsVisible(main));
     MessageScript messages;
-    messages.Expect("登录成功！当前登录医生admin", 0, "温馨提示！");
-    messages.Expect("您的机构名称修改成功！", 64, "提示");
-    messages.Expect("项目根管治疗已经添加成功！", 48, "提示");
-    messages.Expect("添加成功", 48, "提示");
+    messages.Expect("登录成功！当前登录医生admin", MbOk, "温馨提示！");
+    messages.Expect("您的机构名称修改成功！", MbInformation, "提示");
+    messages.Expect("项目根管治疗已经添加成功！", MbExclamation, "提示");
+    messages.Expect("添加成功", MbExclamation, "提示");
 
     FromMenu(main, "登录", "LoginWindow", [](QDialog* dialog) {
         QCOMPARE(static_cast<LoginWindow*>(dialog)->组合框1->itemText(0), QString("admin"));
@@ -271,8 +271,8 @@ void ClinicDayTest::doctorAccountIsAddedAndLogsIn()
 {
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("用户名和密码已经添加成功！", 48, "温馨提示");
-    messages.Expect("登录成功！当前登录医生" + Doctor, 0, "温馨提示！");
+    messages.Expect("用户名和密码已经添加成功！", MbExclamation, "温馨提示");
+    messages.Expect("登录成功！当前登录医生" + Doctor, MbOk, "温馨提示！");
 
     FromMenu(main, "修改登陆密码", "UserManagementWindow", [](QDialog* dialog) {
         auto* window = static_cast<UserManagementWindow*>(dialog);
@@ -305,9 +305,9 @@ void ClinicDayTest::newPatientIsReceived()
 {
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("患者" + Patient + "的资料已添加成功。", 0, "温馨提示！");
-    messages.Expect("此患者欠费50.00元，确定保存病历吗？", 36, "温馨提示！", AnswerYes);
-    messages.Expect("病历已经成功完整保存。", 0, "提示！");
+    messages.Expect("患者" + Patient + "的资料已添加成功。", MbOk, "温馨提示！");
+    messages.Expect("此患者欠费50.00元，确定保存病历吗？", MbQuestionYesNo, "温馨提示！", AnswerYes);
+    messages.Expect("病历已经成功完整保存。", MbOk, "提示！");
 
     OnModal("NewPatientReceptionWindow", [](QDialog* dialog) {
         auto* window = static_cast<NewPatientReceptionWindow*>(dialog);
@@ -405,7 +405,7 @@ void ClinicDayTest::revisitOnTheAppointmentDay()
     clock_->Set(AppointmentDay);
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("病历已经成功完整保存。", 0, "提示！");
+    messages.Expect("病历已经成功完整保存。", MbOk, "提示！");
 
     OnModal("AppointmentListWindow", [](QDialog* dialog) {
         auto* list = static_cast<AppointmentListWindow*>(dialog);
@@ -475,8 +475,8 @@ void ClinicDayTest::recordQueryAndRepayment()
 {
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", 52, "操作提示！", AnswerYes);
-    messages.Expect("登录成功！当前登录医生admin", 0, "温馨提示！");
+    messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", MbExclamationYesNo, "操作提示！", AnswerYes);
+    messages.Expect("登录成功！当前登录医生admin", MbOk, "温馨提示！");
 
     OnModal("OutpatientRecordQueryWindow", [](QDialog* dialog) {
         auto* window = static_cast<OutpatientRecordQueryWindow*>(dialog);
@@ -529,7 +529,7 @@ void ClinicDayTest::labOrderIsSent()
 {
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
 
     OnModal("LabOrderManagementWindow", [](QDialog* dialog) {
         auto* window = static_cast<LabOrderManagementWindow*>(dialog);
@@ -562,7 +562,7 @@ void ClinicDayTest::backOffice()
 {
     MainWindow& main = *main_;
     MessageScript messages;
-    messages.Expect("后台管理很重要，对管理员也不例外哦！输入密码进入吗？", 52, "重要提示", AnswerYes);
+    messages.Expect("后台管理很重要，对管理员也不例外哦！输入密码进入吗？", MbExclamationYesNo, "重要提示", AnswerYes);
 
     OnModal("BackOfficePasswordWindow", [](QDialog* dialog) {
         auto* password = static_cast<BackOfficePasswordWindow*>(dialog);
@@ -612,7 +612,7 @@ void ClinicDayTest::backupAndRestore()
     const QString copy = backups_.path() + "/门诊_2024-03-17_0_备份.mdb";
     {
         MessageScript messages;
-        messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(backups_.path()) + " ", 0, QString());
+        messages.Expect("数据库备份成功，路径" + QDir::toNativeSeparators(backups_.path()) + " ", MbOk, QString());
         MenuItem(main, "数据备份")->trigger();
         VERIFY_MESSAGES(messages);
         QVERIFY(FileExists(copy));
@@ -621,8 +621,8 @@ void ClinicDayTest::backupAndRestore()
     // The revisit is deleted by mistake ...
     {
         MessageScript messages;
-        messages.Expect("门诊病历属于法律文书，您确定删除 " + Patient + " 的此次就诊吗？", 52, "重要提示！", AnswerYes);
-        messages.Expect("病历资料已删除成功！", 0, "提示");
+        messages.Expect("门诊病历属于法律文书，您确定删除 " + Patient + " 的此次就诊吗？", MbExclamationYesNo, "重要提示！", AnswerYes);
+        messages.Expect("病历资料已删除成功！", MbOk, "提示");
         OnModal("OutpatientRecordQueryWindow", [](QDialog* dialog) {
             auto* window = static_cast<OutpatientRecordQueryWindow*>(dialog);
             ClickCell(window->高级表格1, 1, 2);
@@ -639,7 +639,7 @@ void ClinicDayTest::backupAndRestore()
     // ... and the backup brings it back.
     {
         MessageScript messages;
-        messages.Expect("数据库文件恢复成功！", 0, "提示！");
+        messages.Expect("数据库文件恢复成功！", MbOk, "提示！");
         recorder.openFileAnswers << copy;
         FromMenu(main, "数据恢复", "DatabaseRestoreWindow", [&copy](QDialog* dialog) {
             auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);

@@ -208,7 +208,7 @@ void LabOrdersTest::saveSentToReturned()
     ChooseState(window, "已回件");
 
     MessageScript messages;
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select 外加工状态 from 病历记录 where 门诊号 = 1"), QString("已回件"));
@@ -222,7 +222,7 @@ void LabOrdersTest::saveSentToReturned()
     // The shown labels are not refreshed until the order is shown again.
     QCOMPARE(window.透明现加工状态->text(), QString("已送件"));
 
-    messages.Expect("此订单业务已完成，修改请点击重新登记！", 0, "温馨提示！");
+    messages.Expect("此订单业务已完成，修改请点击重新登记！", MbOk, "温馨提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
 
@@ -243,7 +243,7 @@ void LabOrdersTest::twoLabsGetTheChosenLab()
     window.组合框修改厂家->setCurrentIndex(1);
     ChooseState(window, "已送件");
     MessageScript messages;
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select 加工厂家, 订单状态 from 外加工项目登记"),
@@ -257,7 +257,7 @@ void LabOrdersTest::deliveredOrderReopened()
     AddOrder(program, 1, "已交付患者", {"华美义齿"});
     LabOrderManagementWindow window;
     MessageScript messages;
-    messages.Expect("此订单业务已完成，修改请点击重新登记！", 0, "温馨提示！");
+    messages.Expect("此订单业务已完成，修改请点击重新登记！", MbOk, "温馨提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select 外加工状态 from 病历记录"), QString("已交付患者"));
@@ -271,12 +271,12 @@ void LabOrdersTest::deliveredOrderReopened()
     QCOMPARE(window.组合框修改状态->itemData(3).toInt(), 4);
 
     // Nothing chosen yet: the save is refused rather than advancing the order.
-    messages.Expect("此订单项目不完善请选择加工厂家及加工状态。", 0, "错误提示！");
+    messages.Expect("此订单项目不完善请选择加工厂家及加工状态。", MbOk, "错误提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
 
     ChooseState(window, "已记录");
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select 外加工状态 from 病历记录"), QString("已记录"));
@@ -290,14 +290,14 @@ void LabOrdersTest::emptyStateNeedsReopen()
     AddOrder(program, 1, "", {"华美义齿"});
     LabOrderManagementWindow window;
     MessageScript messages;
-    messages.Expect("此订单项目不完善请选择加工厂家及加工状态。", 0, "错误提示！");
+    messages.Expect("此订单项目不完善请选择加工厂家及加工状态。", MbOk, "错误提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 病历记录 where 外加工状态 is null"), QString("1"));
 
     ClickButton(window.按钮保存修改1);
     ChooseState(window, "已送件");
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select 外加工状态 from 病历记录"), QString("已送件"));
@@ -324,7 +324,7 @@ void LabOrdersTest::failedUpdateChangesNothing()
     ChooseState(window, "已送件");
 
     MessageScript messages;
-    messages.Expect("外加工订单状态保存失败，未做任何修改。", 16, "错误提示！");
+    messages.Expect("外加工订单状态保存失败，未做任何修改。", MbError, "错误提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select * from 外加工项目登记"), before);
@@ -335,7 +335,7 @@ void LabOrdersTest::failedUpdateChangesNothing()
     QCOMPARE(window.组合框修改状态->currentText(), QString("已送件"));
 
     program.RemoveTriggers();
-    messages.Expect("外加工订单状态已成功保存！", 0, "提示！");
+    messages.Expect("外加工订单状态已成功保存！", MbOk, "提示！");
     ClickButton(window.按钮保存修改);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select 加工厂家, 订单状态 from 外加工项目登记"),

@@ -181,7 +181,7 @@ void LabStatementTest::wrongPasswordThenRight()
 
     MessageScript messages;
     for (int attempt = 0; attempt < 3; ++attempt)
-        messages.Expect("密码输入不正确，您无权查看！", 16, "错误提示");
+        messages.Expect("密码输入不正确，您无权查看！", MbError, "错误提示");
     ClickButton(window.单选框售价);
     QTest::mouseClick(window.编辑框1, Qt::LeftButton);
     TypeText(window.编辑框1, "124");
@@ -334,8 +334,8 @@ void LabStatementTest::emptyStoredPasswordNeverReveals()
     program.Exec("update 查看密码 set 密码 = ''");
     LabStatementWindow window;
     MessageScript messages;
-    messages.Expect("密码输入不正确，您无权查看！", 16, "错误提示");
-    messages.Expect("密码输入不正确，您无权查看！", 16, "错误提示");
+    messages.Expect("密码输入不正确，您无权查看！", MbError, "错误提示");
+    messages.Expect("密码输入不正确，您无权查看！", MbError, "错误提示");
     ShowView(window, window.单选框成本价, "");
     ShowView(window, window.单选框成本价, "123");
     VERIFY_MESSAGES(messages);

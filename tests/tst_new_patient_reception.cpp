@@ -344,8 +344,8 @@ void NewPatientReceptionTest::leavingNameAsksAboutNamesakesEveryTime()
     ShowActive(&window);
     MessageScript messages;
     const QString question = "患者资料库中有2位重名患者，是否选择添加？";
-    messages.Expect(question, 36, "温馨提示！", AnswerNo);
-    messages.Expect(question, 36, "温馨提示！", AnswerYes);
+    messages.Expect(question, MbQuestionYesNo, "温馨提示！", AnswerNo);
+    messages.Expect(question, MbQuestionYesNo, "温馨提示！", AnswerYes);
     TypeText(window.编辑框姓名, "李四");
     window.编辑框年龄->setText("typed");
     MoveFocus(window.编辑框电话);
@@ -398,7 +398,7 @@ void NewPatientReceptionTest::search()
     window.编辑框姓名->blockSignals(false);
     MessageScript messages;
     if (!found)
-        messages.Expect("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", 0, "信息提示！");
+        messages.Expect("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", MbOk, "信息提示！");
     else
         OnModal("ReturningPatientPickerWindow", [](QDialog* picker) { picker->reject(); });
     window.SearchPatient();
@@ -434,7 +434,7 @@ void NewPatientReceptionTest::registrationChecks()
     window.编辑框年龄->setText(age);
     window.编辑框住址->setText(address);
     MessageScript messages;
-    messages.Expect(message, 0, "温馨提示！");
+    messages.Expect(message, MbOk, "温馨提示！");
     ClickButton(window.按钮添加到患者资料库);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 患者资料"), QString("0"));
@@ -453,7 +453,7 @@ void NewPatientReceptionTest::registrationAddsPatientAndReadsKeyBack()
     TypeText(window.编辑框住址, "城关镇");
     TypeText(window.编辑框参合证号, "HZ-1");
     MessageScript messages;
-    messages.Expect("患者张三的资料已添加成功。", 0, "温馨提示！");
+    messages.Expect("患者张三的资料已添加成功。", MbOk, "温馨提示！");
     ClickButton(window.按钮添加到患者资料库);
     VERIFY_MESSAGES(messages);
 
@@ -478,15 +478,15 @@ void NewPatientReceptionTest::registrationAsksAboutNamesakes()
     const QString question = "患者资料库中有与李四同名患者2位，是否继续添加？";
     {
         MessageScript messages;
-        messages.Expect(question, 52, "温馨提示！", AnswerNo);
+        messages.Expect(question, MbExclamationYesNo, "温馨提示！", AnswerNo);
         ClickButton(window.按钮添加到患者资料库);
         VERIFY_MESSAGES(messages);
         QCOMPARE(program.Value("select count(*) from 患者资料"), QString("2"));
         QCOMPARE(window.编辑框患者ID->text(), QString());
     }
     MessageScript messages;
-    messages.Expect(question, 52, "温馨提示！", AnswerYes);
-    messages.Expect("患者李四的资料已添加成功。", 0, "温馨提示！");
+    messages.Expect(question, MbExclamationYesNo, "温馨提示！", AnswerYes);
+    messages.Expect("患者李四的资料已添加成功。", MbOk, "温馨提示！");
     ClickButton(window.按钮添加到患者资料库);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 患者资料"), QString("3"));
@@ -505,8 +505,8 @@ void NewPatientReceptionTest::failedRegistrationAddsNothing()
     QCOMPARE(window.编辑框患者ID->text(), QString());
     program.FailInserts("患者资料");
     MessageScript messages;
-    messages.Expect("患者资料库中有与张三同名患者2位，是否继续添加？", 52, "温馨提示！", AnswerYes);
-    messages.Expect("患者张三的资料添加失败。。", 0, "温馨提示！");
+    messages.Expect("患者资料库中有与张三同名患者2位，是否继续添加？", MbExclamationYesNo, "温馨提示！", AnswerYes);
+    messages.Expect("患者张三的资料添加失败。。", MbOk, "温馨提示！");
     ClickButton(window.按钮添加到患者资料库);
     VERIFY_MESSAGES(messages);
     // No row, and no older namesake's key on the form.
@@ -674,7 +674,7 @@ void NewPatientReceptionTest::enterActions()
     // The quantity box adds the line: with no item picked it is refused.
     {
         MessageScript messages;
-        messages.Expect("操作程序有误！请先选择收费项目。", 0, "温馨提示！");
+        messages.Expect("操作程序有误！请先选择收费项目。", MbOk, "温馨提示！");
         PressEnter(bills->编辑框数量);
         VERIFY_MESSAGES(messages);
         QCOMPARE(FocusedName(), QString("编辑框收费项目"));
@@ -695,14 +695,14 @@ void NewPatientReceptionTest::enterActions()
     // The lab quantity adds the line and returns to the tooth position, also when refused.
     {
         MessageScript messages;
-        messages.Expect("请填写您需要做外加工项目的牙位信息。", 0, "温馨提示！");
+        messages.Expect("请填写您需要做外加工项目的牙位信息。", MbOk, "温馨提示！");
         PressEnter(bills->编辑框外加工数量);
         VERIFY_MESSAGES(messages);
         QCOMPARE(FocusedName(), QString("编辑框外加工牙位"));
     }
     {
         MessageScript messages;
-        messages.Expect("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", 0, "温馨提示！");
+        messages.Expect("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", MbOk, "温馨提示！");
         TypeText(bills->编辑框外加工牙位, "11");
         TypeText(bills->编辑框外加工数量, "1");
         PressEnter(bills->编辑框外加工数量);

@@ -349,9 +349,9 @@ void RecordQueryTest::deleteVisit()
     QCOMPARE(window.编辑框门诊号->text(), QString("2"));
 
     MessageScript messages;
-    messages.Expect("门诊病历属于法律文书，您确定删除 病人2 的此次就诊吗？", 52, "重要提示！", answer);
+    messages.Expect("门诊病历属于法律文书，您确定删除 病人2 的此次就诊吗？", MbExclamationYesNo, "重要提示！", answer);
     if (answer == AnswerYes)
-        messages.Expect("病历资料已删除成功！", 0, "提示");
+        messages.Expect("病历资料已删除成功！", MbOk, "提示");
     ClickButton(window.按钮删除病历);
     VERIFY_MESSAGES(messages);
 
@@ -380,7 +380,7 @@ void RecordQueryTest::deleteOnHeadingRowAsksForChoice()
     OutpatientRecordQueryWindow window;
     ClickCell(window.高级表格1, 0, 0);
     MessageScript messages;
-    messages.Expect("您未选择任何记录，请点击选择。", 0, "提示");
+    messages.Expect("您未选择任何记录，请点击选择。", MbOk, "提示");
     ClickButton(window.按钮删除病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 病历记录"), QString("1"));
@@ -415,8 +415,8 @@ void RecordQueryTest::failedLineDeleteDeletesNothing()
     OutpatientRecordQueryWindow window;
 
     MessageScript messages;
-    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", 52, "重要提示！", AnswerYes);
-    messages.Expect("病历资料删除失败，未删除任何数据。", 16, "错误提示！");
+    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", MbExclamationYesNo, "重要提示！", AnswerYes);
+    messages.Expect("病历资料删除失败，未删除任何数据。", MbError, "错误提示！");
     ClickButton(window.按钮删除病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 病历记录"), QString("1"));
@@ -428,8 +428,8 @@ void RecordQueryTest::failedLineDeleteDeletesNothing()
 
     // The window keeps working once the deletes go through.
     program.RemoveTriggers();
-    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", 52, "重要提示！", AnswerYes);
-    messages.Expect("病历资料已删除成功！", 0, "提示");
+    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", MbExclamationYesNo, "重要提示！", AnswerYes);
+    messages.Expect("病历资料已删除成功！", MbOk, "提示");
     ClickButton(window.按钮删除病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 外加工项目登记"), QString("0"));
@@ -443,8 +443,8 @@ void RecordQueryTest::deletingOnlyVisitEmptiesDetail()
     AddFeeLine(program, 1, 1, "拍片");
     OutpatientRecordQueryWindow window;
     MessageScript messages;
-    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", 52, "重要提示！", AnswerYes);
-    messages.Expect("病历资料已删除成功！", 0, "提示");
+    messages.Expect("门诊病历属于法律文书，您确定删除 张三 的此次就诊吗？", MbExclamationYesNo, "重要提示！", AnswerYes);
+    messages.Expect("病历资料已删除成功！", MbOk, "提示");
     ClickButton(window.按钮删除病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.高级表格1->RowCount(), 1);

@@ -239,7 +239,7 @@ void RepaymentTest::failedSaveChangesNothing()
         program.FailUpdates("病历记录");
 
     MessageScript messages;
-    messages.Expect("还款未能保存，欠费未改变。", 16, "错误提示！");
+    messages.Expect("还款未能保存，欠费未改变。", MbError, "错误提示！");
     if (time.isEmpty()) {
         Repay(view, "100");
     } else {
@@ -290,7 +290,7 @@ void RepaymentTest::gate()
 
     MessageScript messages;
     if (answer != 0)
-        messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", 52, "操作提示！", answer);
+        messages.Expect("您无此操作权限，以管理员身份进行登录操作吗？", MbExclamationYesNo, "操作提示！", answer);
     QString opened;
     if (!opens.isEmpty())
         OnModal(opens, [&](QDialog* dialog) {

@@ -303,7 +303,7 @@ void ReturningPatientsTest::pickFillsReception()
     NewPatientReceptionWindow reception;
     ShowActive(&reception);
     MessageScript messages;
-    messages.Expect("患者资料库中有2位重名患者，是否选择添加？", 36, "温馨提示！", AnswerYes);
+    messages.Expect("患者资料库中有2位重名患者，是否选择添加？", MbQuestionYesNo, "温馨提示！", AnswerYes);
     TypeText(reception.编辑框姓名, "张三");
     reception.组合框性别->setCurrentIndex(sexBefore);
     bool closedByPick = false;
@@ -457,7 +457,7 @@ void ReturningPatientsTest::editWithoutKey()
     QCOMPARE(edit.透明标签5->text(), QString());
 
     MessageScript messages;
-    messages.Expect("此患者信息未做更改，无需保存。", 0, "温馨提示！");
+    messages.Expect("此患者信息未做更改，无需保存。", MbOk, "温馨提示！");
     ClickButton(edit.按钮1);
     VERIFY_MESSAGES(messages);
 
@@ -465,7 +465,7 @@ void ReturningPatientsTest::editWithoutKey()
     // and then does nothing.
     TypeText(edit.编辑框年龄, "40");
     MessageScript silent;
-    silent.Expect("您确定要删除的信息资料吗？", 36, "重要提示！", AnswerYes);
+    silent.Expect("您确定要删除的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerYes);
     ClickButton(edit.按钮1);
     ClickButton(edit.按钮2);
     VERIFY_MESSAGES(silent);
@@ -500,7 +500,7 @@ void ReturningPatientsTest::unchangedIsNotSaved()
     edit.组合框1->setCurrentIndex(1);
     edit.组合框1->setCurrentIndex(0);
     MessageScript messages;
-    messages.Expect("此患者信息未做更改，无需保存。", 0, "温馨提示！");
+    messages.Expect("此患者信息未做更改，无需保存。", MbOk, "温馨提示！");
     ClickButton(edit.按钮1);
     VERIFY_MESSAGES(messages);
     QVERIFY(edit.isVisible());
@@ -550,7 +550,7 @@ void ReturningPatientsTest::saveChanges()
     QCOMPARE(picker.编辑框1->text(), key);
 
     MessageScript messages;
-    messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
+    messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
     int result = -1;
     OnModal("PatientEditWindow", [&](QDialog* dialog) {
         auto* edit = static_cast<PatientEditWindow*>(dialog);
@@ -597,7 +597,7 @@ void ReturningPatientsTest::savedChangeShowsAsLastChange()
     {
         PatientEditWindow edit(&picker);
         MessageScript messages;
-        messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
+        messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
         SetBoxText(edit.编辑框年龄, "31");
         edit.SavePatientEdit();
         VERIFY_MESSAGES(messages);
@@ -641,7 +641,7 @@ void ReturningPatientsTest::failingSaveChangesNothing()
 
     // Once the database takes the change again, the same window saves it.
     program.RemoveTriggers();
-    messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
+    messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
     ClickButton(edit.按钮1);
     VERIFY_MESSAGES(messages);
     QVERIFY(!edit.isVisible());
@@ -662,7 +662,7 @@ void ReturningPatientsTest::deletePatient()
 
     // No keeps the patient.
     MessageScript messages;
-    messages.Expect("您确定要删除张三的信息资料吗？", 36, "重要提示！", AnswerNo);
+    messages.Expect("您确定要删除张三的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerNo);
     OnModal("PatientEditWindow", [&](QDialog* dialog) {
         auto* edit = static_cast<PatientEditWindow*>(dialog);
         ClickButton(edit->按钮2);
@@ -675,8 +675,8 @@ void ReturningPatientsTest::deletePatient()
     QCOMPARE(program.Value("select count(*) from 患者资料 where 患者ID = " + keys[1]), QString("1"));
 
     // Yes removes it and keeps its visits; the list is filled again and row 1 is selected.
-    messages.Expect("您确定要删除张三的信息资料吗？", 36, "重要提示！", AnswerYes);
-    messages.Expect("患者张三的资料已删除成功！", 0, "温馨提示！");
+    messages.Expect("您确定要删除张三的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerYes);
+    messages.Expect("患者张三的资料已删除成功！", MbOk, "温馨提示！");
     int result = -1;
     OnModal("PatientEditWindow", [&](QDialog* dialog) {
         ClickButton(static_cast<PatientEditWindow*>(dialog)->按钮2);
@@ -697,9 +697,9 @@ void ReturningPatientsTest::deletePatient()
 
     // Deleting the last listed patients leaves nobody selected.
     for (int i = 0; i < 2; ++i) {
-        messages.Expect("您确定要删除张三" + QString(i ? "丰" : "") + "的信息资料吗？", 36, "重要提示！",
+        messages.Expect("您确定要删除张三" + QString(i ? "丰" : "") + "的信息资料吗？", MbQuestionYesNo, "重要提示！",
                         AnswerYes);
-        messages.Expect("患者张三" + QString(i ? "丰" : "") + "的资料已删除成功！", 0, "温馨提示！");
+        messages.Expect("患者张三" + QString(i ? "丰" : "") + "的资料已删除成功！", MbOk, "温馨提示！");
         OnModal("PatientEditWindow",
                 [](QDialog* dialog) { ClickButton(static_cast<PatientEditWindow*>(dialog)->按钮2); });
         ClickButton(picker.按钮1);
@@ -720,7 +720,7 @@ void ReturningPatientsTest::failingDeleteKeepsPatient()
     PatientEditWindow& edit = *windows.edit;
     program.FailDeletes("患者资料");
     MessageScript messages;
-    messages.Expect("您确定要删除张三的信息资料吗？", 36, "重要提示！", AnswerYes);
+    messages.Expect("您确定要删除张三的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerYes);
     ClickButton(edit.按钮2);
     VERIFY_MESSAGES(messages);
     QVERIFY(edit.isVisible());
@@ -773,7 +773,7 @@ void ReturningPatientsTest::addressPickerFillsAddress()
     QCOMPARE(reception.编辑框住址->text(), QString("接诊的住址"));
 
     MessageScript messages;
-    messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
+    messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
     ClickButton(edit.按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select 住址 from 患者资料 where 患者ID = " + key), QString("西街"));
@@ -805,11 +805,11 @@ void ReturningPatientsTest::saveAndDeleteWhileReceptionHoldsPatients()
     ShowActive(&reception);
     MessageScript messages;
     // Leaving the name box asks about the namesakes; 查找患者 is clicked after a No.
-    messages.Expect("患者资料库中有2位重名患者，是否选择添加？", 36, "温馨提示！",
+    messages.Expect("患者资料库中有2位重名患者，是否选择添加？", MbQuestionYesNo, "温馨提示！",
                     throughSearch ? AnswerNo : AnswerYes);
-    messages.Expect("患者资料修改成功，已保存。", 0, "温馨提示！");
-    messages.Expect("您确定要删除张三的信息资料吗？", 36, "重要提示！", AnswerYes);
-    messages.Expect("患者张三的资料已删除成功！", 0, "温馨提示！");
+    messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
+    messages.Expect("您确定要删除张三的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerYes);
+    messages.Expect("患者张三的资料已删除成功！", MbOk, "温馨提示！");
     TypeText(reception.编辑框姓名, "张三");
 
     QElapsedTimer timer;

@@ -521,7 +521,7 @@ void RevisitReceptionTest::refusalsAndQuestions()
         messages.Expect(asked[i].mid(bar + 1), flags, "温馨提示！", answers[i]);
     }
     if (stored != "-")
-        messages.Expect(Saved, 0, "提示！");
+        messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
 
@@ -555,8 +555,8 @@ void RevisitReceptionTest::fullSave()
     QCOMPARE(bills->编辑框欠费金额->text(), QString("20.00"));
 
     MessageScript messages;
-    messages.Expect("此患者欠费20.00元，确定保存病历吗？", 36, "温馨提示！", AnswerYes);
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect("此患者欠费20.00元，确定保存病历吗？", MbQuestionYesNo, "温馨提示！", AnswerYes);
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
 
@@ -596,7 +596,7 @@ void RevisitReceptionTest::earlierVisitWithoutPatientKey()
     TypeDiagnosisAndTreatment(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(day.program.Value("select count(*) from 病历记录 where 门诊号 = 58 and ifnull(患者ID, '') = ''"), QString("1"));
@@ -626,7 +626,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
         day.program.FailUpdates("病历记录");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", 16, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
         ClickButton(window.超级按钮1);
         VERIFY_MESSAGES(messages);
     }
@@ -643,7 +643,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     // Once the fault is gone the same revisit is saved whole.
     day.program.RemoveTriggers();
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(day.Count("病历记录"), QString("3"));
@@ -662,7 +662,7 @@ void RevisitReceptionTest::savedFromTheList()
         TypeDiagnosisAndTreatment(*window);
         AddFeeItem(window->票据区, "检查", "10.00", "1", "1");
         MessageScript messages;
-        messages.Expect(Saved, 0, "提示！");
+        messages.Expect(Saved, MbOk, "提示！");
         ClickButton(window->超级按钮1);
         VERIFY_MESSAGES(messages);
     });

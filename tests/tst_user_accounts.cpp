@@ -43,7 +43,7 @@ static bool LogsIn(const QString& name, const QString& password)
     login.组合框1->setCurrentText(name);
     login.编辑框密码->setText(password);
     MessageScript messages;
-    messages.Expect("登录成功！当前登录医生" + name, 0, "温馨提示！");
+    messages.Expect("登录成功！当前登录医生" + name, MbOk, "温馨提示！");
     ClickButton(login.按钮1);
     return messages.Problems().isEmpty() && App().LoginState.LoggedIn == 1;
 }
@@ -200,14 +200,14 @@ void UserAccountsTest::addRefusals_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("emptied");
-    QTest::newRow("empty name") << "" << "p" << "p" << "请您完整填写各项目" << 48 << "提示" << false;
-    QTest::newRow("empty password") << "王" << "" << "p" << "请您完整填写各项目" << 48 << "提示" << false;
-    QTest::newRow("empty repeat") << "王" << "p" << "" << "请您完整填写各项目" << 48 << "提示" << false;
-    QTest::newRow("mismatch") << "王" << "p" << "q" << "两次密码输入不一致，请重新输入！" << 48 << "提示" << false;
+    QTest::newRow("empty name") << "" << "p" << "p" << "请您完整填写各项目" << MbExclamation << "提示" << false;
+    QTest::newRow("empty password") << "王" << "" << "p" << "请您完整填写各项目" << MbExclamation << "提示" << false;
+    QTest::newRow("empty repeat") << "王" << "p" << "" << "请您完整填写各项目" << MbExclamation << "提示" << false;
+    QTest::newRow("mismatch") << "王" << "p" << "q" << "两次密码输入不一致，请重新输入！" << MbExclamation << "提示" << false;
     QTest::newRow("same name and password") << "王医生" << "wang1" << "wang1"
-        << "数据库中已有相同的用户名及密码，请不要重复添加" << 0 << "温馨提示" << true;
+        << "数据库中已有相同的用户名及密码，请不要重复添加" << MbOk << "温馨提示" << true;
     QTest::newRow("built-in administrator again") << "admin" << "1" << "1"
-        << "数据库中已有相同的用户名及密码，请不要重复添加" << 0 << "温馨提示" << true;
+        << "数据库中已有相同的用户名及密码，请不要重复添加" << MbOk << "温馨提示" << true;
 }
 
 void UserAccountsTest::addRefusals()
@@ -304,7 +304,7 @@ void UserAccountsTest::addNeedsAdministrator()
         program.LogInAs("someone", level);
     UserManagementWindow window;
     MessageScript messages;
-    messages.Expect(message, 48, "温馨提示");
+    messages.Expect(message, MbExclamation, "温馨提示");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
     VERIFY_MODALS();
@@ -474,7 +474,7 @@ void UserAccountsTest::deleteBuiltInAdministratorRefused()
     ShownList list;
     list.Select("1");
     MessageScript messages;
-    messages.Expect("此用户级别为管理员，只能修改不能删除", 48, "重要提示");
+    messages.Expect("此用户级别为管理员，只能修改不能删除", MbExclamation, "重要提示");
     ClickButton(list.window.按钮3);
     VERIFY_MESSAGES(messages);
     VERIFY_MODALS();

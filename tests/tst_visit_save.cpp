@@ -113,7 +113,7 @@ void VisitSaveTest::refusals()
     window.临床区->编辑框治疗措施->setText(treatment);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
     MessageScript messages;
-    messages.Expect(message, 0, "温馨提示！");
+    messages.Expect(message, MbOk, "温馨提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(Count(clinic.program, "病历记录"), QString("0"));
@@ -169,9 +169,9 @@ void VisitSaveTest::questions()
 
     MessageScript messages;
     for (int i = 0; i < asked.size(); ++i)
-        messages.Expect(asked[i], 36, "温馨提示！", answers[i]);
+        messages.Expect(asked[i], MbQuestionYesNo, "温馨提示！", answers[i]);
     if (written)
-        messages.Expect(Saved, 0, "提示！");
+        messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(Count(clinic.program, "病历记录"), QString(written ? "1" : "0"));
@@ -235,8 +235,8 @@ void VisitSaveTest::visitColumns()
 
     MessageScript messages;
     for (const QString& question : asked)
-        messages.Expect(question, 36, "温馨提示！", AnswerYes);
-    messages.Expect(Saved, 0, "提示！");
+        messages.Expect(question, MbQuestionYesNo, "温馨提示！", AnswerYes);
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(VisitColumns(clinic.program, "外加工, 外加工状态, 应收费, 实收, 已付款, 合计总费用, 欠费, 治疗费用, "
@@ -254,7 +254,7 @@ void VisitSaveTest::patientAndClinicalColumns()
     TypeText(window.临床区->编辑框天数, "7");
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(VisitColumns(clinic.program,
@@ -268,7 +268,7 @@ void VisitSaveTest::patientAndClinicalColumns()
     // Without appointment days the appointment is empty, so the visit is never due.
     FillVisit(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(clinic.program.Value("select count(*) from 病历记录 where 门诊号 = 2 and 预约时间 is null"),
@@ -286,7 +286,7 @@ void VisitSaveTest::lineColumns()
     AddLabItem(bills, "11 21", "烤瓷冠", "华美义齿", "300.00", "120", "1");
     clinic.clock.Set(QDateTime(QDate(2024, 3, 11), QTime(0, 5)));
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
 
@@ -316,7 +316,7 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     clinic.program.FailInserts("外加工项目登记");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", 16, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
         ClickButton(window.超级按钮保存病历);
         VERIFY_MESSAGES(messages);
     }
@@ -334,7 +334,7 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     // Once the fault is gone the same visit is saved whole.
     clinic.program.RemoveTriggers();
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 实收"), QStringList{"1|320"});
@@ -363,7 +363,7 @@ void VisitSaveTest::resetForNextPatient()
     bills->高级选择夹1->setCurrentIndex(1);
 
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
 
@@ -409,7 +409,7 @@ void VisitSaveTest::resetClearsBoxesThatAlreadyHeldTheText()
     ReplaceText(window.临床区->编辑框天数, "");
     TypeText(window.临床区->编辑框复诊日期, "2024-04-01");
     MessageScript messages;
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(clinic.program.Value("select 预约时间 from 病历记录"), QString("2024-04-01"));
@@ -431,8 +431,8 @@ void VisitSaveTest::amountReceivedDoesNotCarryOver()
     FillVisit(window);
     ReplaceText(window.票据区->编辑框已付款, "50");
     MessageScript messages;
-    messages.Expect(NoItems, 36, "温馨提示！", AnswerYes);
-    messages.Expect(Saved, 0, "提示！");
+    messages.Expect(NoItems, MbQuestionYesNo, "温馨提示！", AnswerYes);
+    messages.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);
     VERIFY_MESSAGES(messages);
     QCOMPARE(VisitColumns(clinic.program, "实收"), QString("50"));
@@ -450,7 +450,7 @@ void VisitSaveTest::numbersFollowOneAnother()
         FillVisit(window);
         AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
         MessageScript messages;
-        messages.Expect(Saved, 0, "提示！");
+        messages.Expect(Saved, MbOk, "提示！");
         ClickButton(window.超级按钮保存病历);
         VERIFY_MESSAGES(messages);
         QCOMPARE(window.透明标签门诊号->text(), next);

@@ -457,35 +457,35 @@ void TestWidgets::messageScriptAnswersAndReportsMismatches()
 {
     {
         MessageScript script;
-        script.Expect("是否保存？", 36, "提示", AnswerYes);
-        script.Expect("已保存。", 64, "提示");
-        QCOMPARE(ShowMessage("是否保存？", 36, "提示"), int(AnswerYes));
-        QCOMPARE(ShowMessage("已保存。", 64, "提示"), int(AnswerOk));
+        script.Expect("是否保存？", MbQuestionYesNo, "提示", AnswerYes);
+        script.Expect("已保存。", MbInformation, "提示");
+        QCOMPARE(ShowMessage("是否保存？", MbQuestionYesNo, "提示"), int(AnswerYes));
+        QCOMPARE(ShowMessage("已保存。", MbInformation, "提示"), int(AnswerOk));
         VERIFY_MESSAGES(script);
         QCOMPARE(script.shown.size(), 2);
         QCOMPARE(script.shown[0].flags, 36);
     }
     {
         MessageScript script;
-        script.Expect("是否删除？", 36, "提示", AnswerYes);
-        script.Expect("已删除。", 64, "提示");
+        script.Expect("是否删除？", MbQuestionYesNo, "提示", AnswerYes);
+        script.Expect("已删除。", MbInformation, "提示");
         // Wrong title: reported, and a question nobody answered is No.
-        QCOMPARE(ShowMessage("是否删除？", 36, "警告"), int(AnswerNo));
+        QCOMPARE(ShowMessage("是否删除？", MbQuestionYesNo, "警告"), int(AnswerNo));
         const QString problems = script.Problems();
         QVERIFY(problems.contains("警告"));
         QVERIFY(problems.contains("已删除。"));
     }
     {
         MessageScript script;
-        QCOMPARE(ShowMessage("意外", 0, "提示"), int(AnswerOk));
+        QCOMPARE(ShowMessage("意外", MbOk, "提示"), int(AnswerOk));
         QVERIFY(script.Problems().contains("意外"));
     }
     {
         // Checked problems do not fail the test again; a message after the check does.
         MessageScript script;
-        ShowMessage("第一条", 0, "提示");
+        ShowMessage("第一条", MbOk, "提示");
         QVERIFY(!script.Problems().isEmpty());
-        ShowMessage("第二条", 0, "提示");
+        ShowMessage("第二条", MbOk, "提示");
         QEXPECT_FAIL("", "an unchecked unexpected message fails the test", Continue);
     }
     QVERIFY(!Hooks().message);
