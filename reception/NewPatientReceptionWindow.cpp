@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "db/VisitStore.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/BillArea.h"
@@ -46,6 +47,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     分组框4->setGeometry(4, 484, 392, 188);
     高级表格1 = NamedControl<Grid>(分组框4, "高级表格1");
     高级表格1->setGeometry(3, 18, 386, 166);
+    UseCompactRows(高级表格1);  // ten rows of history in the box
 
     票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
     票据区->setGeometry(400, 46, 604, 620);

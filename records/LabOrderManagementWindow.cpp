@@ -94,7 +94,7 @@ void LabOrderManagementWindow::BuildControls()
     编辑框门诊号->setEnabled(false);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(490, 40, 516, 654);
+    高级表格1->setGeometry(490, 40, 519, 654);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     透明标签3 = PlaceLabel(this, "透明标签3", "病历资料与外加工状态修改", 8, 160, 260);

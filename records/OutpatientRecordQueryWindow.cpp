@@ -128,9 +128,10 @@ void OutpatientRecordQueryWindow::BuildControls()
     选择框还款->setGeometry(x + 450, 216, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
-    高级表格2->setGeometry(x, 244, 562, 220);
+    // The bills reach to the window's right edge: their columns take 573 px.
+    高级表格2->setGeometry(x - 2, 244, 576, 220);
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
-    高级表格3->setGeometry(x, 468, 562, 192);
+    高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
