@@ -171,7 +171,7 @@ void MainWindow::InitMainWindow()
         EndProcess(0);
         return;
     }
-    AttachSkin(25);
+    AttachSkin(25, App().ProgramDirectory);
     app.ProductTitle = "Qelvoro口腔门诊管理系统1.0";
     setWindowTitle(app.ProductTitle);
     透明标签3->setText(QString::fromUtf8(MakerLine));
