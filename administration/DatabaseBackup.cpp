@@ -1,9 +1,9 @@
 #include "administration/DatabaseBackup.h"
 
 #include "administration/DatabaseRestoreWindow.h"
+#include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "app/LoginWindow.h"
-#include "app/MainWindow.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "platform/Platform.h"
@@ -132,9 +132,7 @@ bool RestoreDatabaseFile(const QString& path)
         return false;
     candidate.setPermissions(QFileInfo(live).permissions());
 
-    MainWindow* main = MainWindow::Instance();
-    if (main)
-        main->DatabaseConnection().Close();
+    emit Events().DatabaseReplacing();
     // rename replaces the database file in one step; a journal left from the old file must
     // never be played back into the restored one.
     std::error_code error;
@@ -143,7 +141,6 @@ bool RestoreDatabaseFile(const QString& path)
         candidate.setAutoRemove(false);
         QFile::remove(live + "-journal");
     }
-    if (main)
-        OpenProgramDatabase(main->DatabaseConnection());
+    emit Events().DatabaseReplaced();
     return !error;
 }

@@ -137,6 +137,7 @@ private slots:
     void restoreRefusesUncheckedFiles_data();
     void restoreRefusesUncheckedFiles();
     void restoreBackup();
+    void restoreShowsRestoredClinic();
     void chooseFileFillsPath();
 
 private:
@@ -517,8 +518,45 @@ void AdministrationTest::restoreBackup()
     QCOMPARE(rows.Read("机构名称"), QString("备份时"));
     QVERIFY(rows.Run("update 机构名称 set 电话 = '999' where id = 1"));
     QCOMPARE(StoredClinicValue(program.DatabasePath(), "电话"), QString("999"));
-    // Nothing is read again: the main window keeps what it showed.
+    // The main window shows the clinic of the restored file.
     QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+}
+
+void AdministrationTest::restoreShowsRestoredClinic()
+{
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '备份时', 电话 = '111' where id = 1");
+    const QString folder = scratch_.path() + "/restore-clinic";
+    App().BackupFolder = folder;
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    BackUp(main, BackupDone(folder));
+
+    // After the backup the clinic gets another name and phone through its windows.
+    QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", "备份后",
+                            "您的机构名称修改成功！"));
+    QVERIFY(SaveClinicValue(main, "联系电话设置", "InstitutionPhoneWindow", "编辑框电话号码", "222",
+                            "您的联系电话修改成功！"));
+    QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
+    QCOMPARE(main.透明联系电话->text(), QString("联系电话：222  "));
+
+    PlatformRecorder recorder;
+    recorder.openFileAnswers << folder + "/门诊_2014-02-06_0_备份.mdb";
+    WithMenuDialog(main, "数据恢复", "DatabaseRestoreWindow", [&](QDialog* dialog) {
+        auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
+        ClickButton(restore->按钮1);
+        MessageScript messages;
+        messages.Expect("数据库文件恢复成功！", MbOk, "提示！");
+        ClickButton(restore->按钮恢复数据);
+        VERIFY_MESSAGES(messages);
+    });
+
+    // The restored name and phone are shown at once, not at the next start.
+    QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+    QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
+    QCOMPARE(App().InstitutionName, QString("备份时"));
+    QCOMPARE(App().InstitutionPhone, QString("111"));
 }
 
 void AdministrationTest::chooseFileFillsPath()
