@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -31,6 +32,14 @@ bool Connection::Create(const QString& path, const QString& password)
         error_ = QStringLiteral("the file exists");
         return false;
     }
+    // The file is made owner-only before SQLite opens it; its journal takes the same mode.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        Close();
+        error_ = file.errorString();
+        return false;
+    }
+    file.close();
     return OpenFile(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
