@@ -136,6 +136,6 @@ bool RestoreDatabaseFile(const QString& path)
     else
         QFile::remove(live + "-journal");
     if (main)
-        main->DatabaseConnection().OpenProgramDatabase();
+        OpenProgramDatabase(main->DatabaseConnection());
     return !error;
 }

@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/DatabaseLog.h"
 
 namespace {
 
@@ -16,8 +17,10 @@ using Rows = QList<QStringList>;
 bool ReadRows(sqlite3* db, const QString& sql, Rows* rows)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        LogDatabaseFailure("check", db, sql);
         return false;
+    }
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         QStringList row;
@@ -27,6 +30,8 @@ bool ReadRows(sqlite3* db, const QString& sql, Rows* rows)
         }
         rows->append(row);
     }
+    if (result != SQLITE_DONE)
+        LogDatabaseFailure("check", db, sql);
     sqlite3_finalize(statement);
     return result == SQLITE_DONE;
 }
@@ -99,8 +104,12 @@ bool HoldsAnAccount(sqlite3* db)
 bool PassesIntegrityCheck(sqlite3* db)
 {
     Rows result;
-    return db && ReadRows(db, QStringLiteral("PRAGMA integrity_check"), &result)
-        && result == Rows{QStringList{QStringLiteral("ok")}};
+    if (!db || !ReadRows(db, QStringLiteral("PRAGMA integrity_check"), &result))
+        return false;
+    if (result == Rows{QStringList{QStringLiteral("ok")}})
+        return true;
+    LogDatabaseFailure("integrity check", result.value(0).join(u' '));
+    return false;
 }
 
 bool IsRestorableDatabase(const QString& path, const QString& password)
@@ -110,6 +119,15 @@ bool IsRestorableDatabase(const QString& path, const QString& password)
         return false;
     Rows own;
     Rows held;
-    return DescribeOwnSchema(&own) && DescribeSchema(candidate.Handle(), &held) && held == own
-        && HoldsAnAccount(candidate.Handle());
+    if (!DescribeOwnSchema(&own) || !DescribeSchema(candidate.Handle(), &held))
+        return false;
+    if (held != own) {
+        LogDatabaseFailure("restore check", QStringLiteral("the tables, columns or indexes differ from the program's"), path);
+        return false;
+    }
+    if (!HoldsAnAccount(candidate.Handle())) {
+        LogDatabaseFailure("restore check", QStringLiteral("no account holds a valid password hash"), path);
+        return false;
+    }
+    return true;
 }

@@ -482,12 +482,12 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     } else if (kind == "empty") {
         QVERIFY(WriteFileBytes(path, QByteArray()));
     } else if (kind == "other key") {
-        QVERIFY(CreateDatabase(path, "another-key"));
+        QVERIFY(CreateDatabase(path, "another-key", {"1", "123"}));
     } else if (kind == "plain") {
         QVERIFY(WritePlainDatabase(path));
     } else if (kind == "damaged") {
         // The first page (the table list) stays whole; the last page is garbled.
-        QVERIFY(CreateDatabase(path, App().DatabasePassword));
+        QVERIFY(CreateProgramDatabase(path));
         QVERIFY(DamageDatabasePage(path, 0));
     } else if (kind == "partial") {
         Connection partial;
@@ -497,7 +497,7 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     } else if (kind == "crafted") {
         Connection crafted;
         if (replaced.isEmpty()) {
-            QVERIFY(CreateDatabase(path, App().DatabasePassword));
+            QVERIFY(CreateProgramDatabase(path));
             QVERIFY(crafted.Open(path, App().DatabasePassword));
         } else {
             QString schema = SchemaText();
@@ -602,7 +602,7 @@ void AdministrationTest::restoreOverDamagedFile()
     const QString folder = scratch_.path() + "/over-damaged";
     App().BackupFolder = folder;
     const QString copy = scratch_.path() + "/good.mdb";
-    QVERIFY(CreateDatabase(copy, App().DatabasePassword));
+    QVERIFY(CreateProgramDatabase(copy));
     QVERIFY(DamageDatabasePage(program.DatabasePath(), 0));
     const QByteArray damaged = FileBytes(program.DatabasePath());
     FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
