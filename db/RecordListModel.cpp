@@ -76,10 +76,11 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
     blocks_.clear();
     failed_ = false;
     for (const ListColumn& column : columns) {
-        const bool serial = column.form == CellForm::SerialUp || column.form == CellForm::SerialDown;
-        if (!serial && !fields_.contains(column.field))
+        const bool read = column.form != CellForm::SerialUp && column.form != CellForm::SerialDown
+                          && !column.field.isEmpty();
+        if (read && !fields_.contains(column.field))
             fields_ << column.field;
-        fieldOf_ << (serial ? -1 : int(fields_.indexOf(column.field)));
+        fieldOf_ << (read ? int(fields_.indexOf(column.field)) : -1);
     }
 
     const JetStatement translated = TranslateJetSql(sql);
@@ -141,6 +142,8 @@ QString RecordListModel::Text(int row, int column) const
         return QString::number(row + 1);
     if (form == CellForm::SerialDown)
         return QString::number(rowids_.size() - row);
+    if (fieldOf_[column] < 0)
+        return QString();
     const Block* block = ReadBlock(row / BlockRows);
     if (!block)
         return QString();

@@ -22,6 +22,7 @@ enum class CellForm {
     SerialDown,     // the row count down to 1 (no field)
 };
 
+// A column with no field (and no serial) stays empty.
 struct ListColumn {
     QString field;
     CellForm form = CellForm::Text;
@@ -56,7 +57,7 @@ private:
     QString table_;
     QList<ListColumn> columns_;
     QStringList fields_;          // the fields read, each once
-    QVector<int> fieldOf_;        // list column -> place in fields_, -1 for serials
+    QVector<int> fieldOf_;        // list column -> place in fields_, -1 when nothing is read
     QVector<qint64> rowids_;
     mutable QHash<int, Block> blocks_;
     mutable bool failed_ = false;

@@ -78,32 +78,33 @@ void BusinessSummaryWindow::BuildControls()
 void BusinessSummaryWindow::QueryBusinessSummary()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    记录集1.Run(BuildVisitSearchStatement(App().BusinessSummaryListMode, bar));
-    const int count = 记录集1.RecordCount();
+    const int listMode = App().BusinessSummaryListMode;
+    // A money cell shows "%.2f" of a positive amount; zero, a negative amount or no number
+    // leaves it empty. A profit shows whenever it is not zero.
+    visits_.Show(BuildVisitSearchStatement(listMode, bar),
+                 VisitListColumns("治疗措施")
+                     << ListColumn{"合计总费用", CellForm::PositiveMoney} << ListColumn{"实收", CellForm::PositiveMoney}
+                     << ListColumn{"利润", CellForm::NonZeroMoney} << ListColumn{"欠费", CellForm::PositiveMoney}
+                     << ListColumn{"治疗费用", CellForm::PositiveMoney} << ListColumn{}
+                     << ListColumn{"外加工费用", CellForm::PositiveMoney} << ListColumn{}
+                     << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
+    const int count = visits_.rowCount();
+    高级表格1->ShowRows(&visits_, 1);
 
-    QString feeTotal, receivedTotal, arrearsTotal, treatmentTotal, labTotal, netIncome;
-    // A money cell shows "%.2f" of a positive amount, which is added to its total; zero, a
-    // negative amount or no number leaves the cell empty. A profit counts whenever it is not
-    // zero, so a loss lowers the net income.
-    auto money = [this](int row, int column, const QString& field, QString& total, bool signedAmount) {
-        const double v = ToNumber(记录集1.Read(field));
-        if (signedAmount ? std::fabs(v) > 1e-7 : v > 1e-7) {
-            total = NumberText(ToNumber(total) + v);
-            高级表格1->SetCellText(row, column, Money2(v));
-        } else {
-            高级表格1->SetCellText(row, column, QString());
-        }
+    // Each total adds the amounts its column shows; a loss lowers the net income. A total with
+    // nothing to add is empty.
+    auto positive = [](const QString& field) {
+        return "sum(case when clinic_amount(" + field + ") > 1e-7 then clinic_amount(" + field + ") end)";
     };
-    FillVisitList(记录集1, 高级表格1, count, "治疗措施", [&](int row) {
-        money(row, 6, "合计总费用", feeTotal, false);
-        money(row, 7, "实收", receivedTotal, false);
-        money(row, 9, "欠费", arrearsTotal, false);
-        money(row, 10, "治疗费用", treatmentTotal, false);
-        money(row, 12, "外加工费用", labTotal, false);
-        money(row, 8, "利润", netIncome, true);
-        高级表格1->SetCellText(row, 14, 记录集1.Read("门诊号"));
-        高级表格1->SetCellText(row, 15, 记录集1.Read("接诊医生"));
-    });
+    记录集1.Run("select " + positive("合计总费用") + " as 应收, " + positive("实收") + " as 实收, "
+                + positive("欠费") + " as 欠费, " + positive("治疗费用") + " as 治疗费用, "
+                + positive("外加工费用") + " as 外加工费用, "
+                + "sum(case when abs(clinic_amount(利润)) > 1e-7 then clinic_amount(利润) end) as 纯收入"
+                + " from 病历记录" + BuildVisitSearchCondition(listMode, bar));
+    const QString feeTotal = 记录集1.Read("应收"), receivedTotal = 记录集1.Read("实收"),
+                  arrearsTotal = 记录集1.Read("欠费"), treatmentTotal = 记录集1.Read("治疗费用"),
+                  labTotal = 记录集1.Read("外加工费用"), netIncome = 记录集1.Read("纯收入");
+    记录集1.Close();
 
     高级表格1->SetColumnWidth(5, count > 23 ? 170 : 186);
     const int last = 高级表格1->RowCount() - 1;

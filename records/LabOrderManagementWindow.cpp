@@ -155,20 +155,21 @@ void LabOrderManagementWindow::BuildControls()
 
 void LabOrderManagementWindow::QueryLabOrders()
 {
+    const QList<ListColumn> columns = VisitListColumns("初步诊断") << ListColumn{"门诊号"};
     if (App().LabOrderListMode == 1) {
-        记录集1.Run("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc");
+        visits_.Show("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc", columns);
     } else {
-        记录集1.Run("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(编辑框姓名->text())
-                    + " and 就诊时间 between #" + FormatDate(日期框1->date())
-                    + "# and  # " + FormatDate(日期框2->date())
-                    + "# and 外加工状态 like " + LikePattern(组合框订单状态查询->currentText())
-                    + " and 接诊医生 like " + LikePattern(组合框接诊医生->currentText())
-                    + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc");
+        visits_.Show("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(编辑框姓名->text())
+                     + " and 就诊时间 between #" + FormatDate(日期框1->date())
+                     + "# and  # " + FormatDate(日期框2->date())
+                     + "# and 外加工状态 like " + LikePattern(组合框订单状态查询->currentText())
+                     + " and 接诊医生 like " + LikePattern(组合框接诊医生->currentText())
+                     + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc",
+                     columns);
     }
-    const int count = 记录集1.RecordCount();
+    const int count = visits_.rowCount();
     高级表格1->SetColumnWidth(5, count > 22 ? 181 : 197);
-    FillVisitList(记录集1, 高级表格1, count, "初步诊断",
-                  [this](int row) { 高级表格1->SetCellText(row, 6, 记录集1.Read("门诊号")); });
+    高级表格1->ShowRows(&visits_, 1);
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 3, count, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, count, 2, Left);
@@ -181,7 +182,6 @@ void LabOrderManagementWindow::QueryLabOrders()
         SetBoxText(编辑框门诊号, 高级表格1->CellText(1, 6));
         高级表格1->SetCursor(1, 0);
     }
-    记录集1.Close();
 }
 
 void LabOrderManagementWindow::ShowLabOrder()

@@ -14,8 +14,13 @@
 
 QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
 {
+    return "select * from 病历记录" + BuildVisitSearchCondition(listMode, bar) + "  order by 门诊号 desc";
+}
+
+QString BuildVisitSearchCondition(int listMode, const VisitSearchBar& bar)
+{
     if (listMode == 1)
-        return "select * from 病历记录 order by 门诊号 desc";
+        return QString();
 
     QString range;
     const bool arrears = bar.arrears->isChecked();
@@ -29,12 +34,11 @@ QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
     else
         range = "and 就诊时间 between # ";
 
-    return "select * from 病历记录 where 姓名&拼音简码 like" + LikePattern(bar.name->text())
+    return " where 姓名&拼音简码 like" + LikePattern(bar.name->text())
            + " and 性别 like " + LikePattern(bar.sex->currentText())
            + " and 接诊医生 like " + LikePattern(bar.doctor->currentText())
            + range + FormatDate(bar.firstDay->date())
-           + "# and  # " + FormatDate(bar.lastDay->date())
-           + "#  order by 门诊号 desc";
+           + "# and  # " + FormatDate(bar.lastDay->date()) + "#";
 }
 
 void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
@@ -50,20 +54,10 @@ void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, i
     });
 }
 
-void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
-                   const std::function<void(int row)>& ownCells)
+QList<ListColumn> VisitListColumns(const QString& column5Field)
 {
-    grid->SetRowCount(count + 1);
-    for (int i = 1; i <= count; ++i) {
-        grid->SetCellText(i, 0, QString::number(count - i + 1));
-        grid->SetCellText(i, 1, FormatDate(ParseDateText(recordSet.Read("就诊时间"))));
-        grid->SetCellText(i, 2, recordSet.Read("姓名"));
-        grid->SetCellText(i, 3, recordSet.Read("性别"));
-        grid->SetCellText(i, 4, recordSet.Read("年龄"));
-        grid->SetCellText(i, 5, recordSet.Read(column5Field));
-        ownCells(i);
-        recordSet.MoveNext();
-    }
+    return {{QString(), CellForm::SerialDown}, {"就诊时间", CellForm::Day}, {"姓名"}, {"性别"}, {"年龄"},
+            {column5Field}};
 }
 
 void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)
