@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
-#include "db/Database.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -13,9 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Qelvoro");
     LoadResources();
 
-    QFont font = QApplication::font();
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
-    QApplication::setFont(font);
+    QApplication::setFont(InterfaceFont());
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTexts);
@@ -24,7 +22,7 @@ int main(int argc, char** argv)
     LoadSettings();
     // A new installation gets its database with the shipped rows; an existing file is never touched.
     if (!FileExists(DatabaseFile()))
-        CreateDatabase(DatabaseFile(), App().DatabasePassword);
+        CreateProgramDatabase();
 
     MainWindow window;
     window.show();

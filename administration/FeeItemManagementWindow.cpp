@@ -17,6 +17,9 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
     SetOuterSize(this, 800, 600);
 
     std::tie(高级表格1, 透明标签1, 超级按钮1, 超级按钮2, 超级按钮3, 编辑框1) = BuildItemList(this);
+    // The columns take 799 px, a few more than the window holds: the initials column at the
+    // right edge is cut short rather than the list scrolling sideways.
+    高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KeepKeyOfCursorRow(高级表格1, 7, 编辑框1);
     connect(超级按钮1, &PictureButton::clicked, this, &FeeItemManagementWindow::AddFeeItem);
     connect(超级按钮2, &PictureButton::clicked, this, &FeeItemManagementWindow::ModifyFeeItem);
@@ -28,7 +31,7 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
 void FeeItemManagementWindow::InitFeeItemManagementWindow()
 {
     if (!数据库连接1.IsOpen())
-        数据库连接1.OpenProgramDatabase();
+        OpenProgramDatabase(数据库连接1);
     WriteListHeadings(高级表格1, {{"序号", 60}, {"项目名称", 255}, {"备注信息", 184}, {"单位", 60},
                                   {"收费标准", 70}, {"成本价", 70}, {"拼音简码", 100}, {"项目代码", 0}},
                       6);

@@ -16,7 +16,7 @@ LabManagementWindow::LabManagementWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle("外加工厂家管理");
     SetOuterSize(this, 380, 190);
 
-    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 114);
+    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 117);
     connect(按钮1, &QPushButton::clicked, this, &LabManagementWindow::AddLab);
     connect(按钮2, &QPushButton::clicked, this, &LabManagementWindow::ModifyLab);
     connect(按钮3, &QPushButton::clicked, this, &LabManagementWindow::DeleteLab);
@@ -28,7 +28,7 @@ void LabManagementWindow::InitLabManagementWindow()
 {
     WriteListHeadings(高级表格1, {{"序号", 55}, {"厂家全称", 300}, {"单位代码", 0}}, 1);
     if (!数据库连接1.IsOpen())
-        数据库连接1.OpenProgramDatabase();
+        OpenProgramDatabase(数据库连接1);
 
     记录集1.Run("select * from 外加工厂家");
     const int n = FillList(高级表格1, 记录集1, {"厂家全称", "单位代码"});

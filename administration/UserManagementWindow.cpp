@@ -3,6 +3,7 @@
 #include "administration/AddUserWindow.h"
 #include "administration/DeleteUserWindow.h"
 #include "administration/EditUserWindow.h"
+#include "app/AppState.h"
 #include "app/Login.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -20,7 +21,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     SetOuterSize(this, 380, 250);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 364, 140);
+    高级表格1->setGeometry(0, 0, 374, 140);
     高级表格1->SetColumnCount(4);
     按钮1 = MakeButton(this, "按钮1", "添加用户");
     按钮1->setGeometry(30, 148, 90, 26);
@@ -39,7 +40,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     connect(按钮2, &QPushButton::clicked, this, &UserManagementWindow::EditUser);
     connect(按钮3, &QPushButton::clicked, this, &UserManagementWindow::DeleteUser);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     InitUserManagementWindow();
 }
 

@@ -1,18 +1,16 @@
 #include "db/RecordListModel.h"
 
 #include "db/Connection.h"
+#include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "text/TextRoutines.h"
 
-#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <cmath>
 #include <sqlite3.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(listLog, "qelvoro.db")
 
 constexpr int BlockRows = 128;
 // Blocks kept before the oldest are read again; a screen needs one or two.
@@ -56,7 +54,7 @@ RecordListModel::RecordListModel(Connection& connection, QObject* parent)
 
 void RecordListModel::Fail(const QString& sql) const
 {
-    qCWarning(listLog) << "list read failed:" << connection_.LastError() << "in" << sql;
+    LogDatabaseFailure("list read", connection_.Handle(), sql);
     if (failed_)
         return;
     failed_ = true;

@@ -86,7 +86,7 @@ void AppointmentListWindow::InitAppointmentListWindow()
 
 void AppointmentListWindow::LoadAppointmentList()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     visits_.Show(DueVisits + " order by 预约时间 desc",
                  {{QString(), CellForm::SerialDown}, {"姓名"}, {"性别"}, {"年龄"}, {"预约时间", CellForm::Day},
                   {"初步诊断"}, {"治疗措施"}, {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},

@@ -1,6 +1,7 @@
 #include "reception/NewPatientReceptionWindow.h"
 
 #include "app/AppState.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/BillArea.h"
@@ -45,6 +46,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     分组框4->setGeometry(4, 484, 392, 188);
     高级表格1 = NamedControl<Grid>(分组框4, "高级表格1");
     高级表格1->setGeometry(3, 18, 386, 166);
+    UseCompactRows(高级表格1);  // ten rows of history in the box
 
     票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
     票据区->setGeometry(400, 46, 604, 620);
@@ -88,7 +90,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
         高级表格1->SetColumnWidth(c, widths[c]);
     }
     高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     票据区->FillLabCombo();
     NextOutpatientNumber();
 }

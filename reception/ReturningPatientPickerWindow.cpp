@@ -1,5 +1,6 @@
 #include "reception/ReturningPatientPickerWindow.h"
 
+#include "app/AppState.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
@@ -21,7 +22,7 @@ ReturningPatientPickerWindow::ReturningPatientPickerWindow(NewPatientReceptionWi
 {
     setObjectName("ReturningPatientPickerWindow");
     SetOuterSize(this, 406, 267);
-    高级表格1 = AddPickerGrid(this, 401, 204,
+    高级表格1 = AddPickerGrid(this, 400, 204,
                           {"序号", "姓名", "性别", "年龄", "住址", "联系电话", "患者ID", "参合证号"},
                           {40, 70, 40, 40, 90, 100, 0, 0});
     透明标签1 = ValueLabel(this, "透明标签1", 4, 206, 262);
@@ -41,7 +42,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
 {
     setWindowTitle("复诊患者选择器");
     // Every run opens the connection again.
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     patients_.Show("select * from 患者资料 where 姓名&简码 like " + LikePattern(reception_->编辑框姓名->text()),
                    {{QString(), CellForm::SerialUp}, {"姓名"}, {"性别"}, {"年龄"}, {"住址"}, {"电话"}, {"患者ID"},
                     {"参合证号"}});

@@ -30,7 +30,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
                      {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
     高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     QueryBusinessSummary();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
 }
@@ -67,7 +67,7 @@ void BusinessSummaryWindow::BuildControls()
     按钮2->setGeometry(934, 7, 70, 26);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(2, 40, 1004, 620);
+    高级表格1->setGeometry(0, 40, 1018, 620);
     透明标签5 = new TransparentLabel(this);
     透明标签5->setObjectName("透明标签5");
     透明标签5->setGeometry(8, 666, 996, 26);

@@ -39,7 +39,7 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
                      {40, 100, 80, 50, 50, 197, 0});
     高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     // The labs are in the box before the first visit is shown, so that it shows that
     // visit's lab.
     AddTableItems(记录集1, 组合框修改厂家, "外加工厂家", "厂家全称");
@@ -92,7 +92,7 @@ void LabOrderManagementWindow::BuildControls()
     编辑框门诊号->setEnabled(false);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(490, 40, 516, 654);
+    高级表格1->setGeometry(490, 40, 519, 654);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     透明标签3 = PlaceLabel(this, "透明标签3", "病历资料与外加工状态修改", 8, 160, 260);

@@ -42,7 +42,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
                    "合计", "成本价合计", "门诊号"},
                   {50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0});
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     QueryVisitRecords();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
     按钮删除病历->setEnabled(App().LoginState.Level == "管理员");
@@ -126,9 +126,10 @@ void OutpatientRecordQueryWindow::BuildControls()
     选择框还款->setGeometry(x + 450, 216, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
-    高级表格2->setGeometry(x, 244, 562, 220);
+    // The bills reach to the window's right edge: their columns take 573 px.
+    高级表格2->setGeometry(x - 2, 244, 576, 220);
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
-    高级表格3->setGeometry(x, 468, 562, 192);
+    高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

@@ -1,5 +1,7 @@
 #include "widgets/Grid.h"
 
+#include "platform/Look.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QHeaderView>
@@ -218,6 +220,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this))
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    ApplyGridMetrics(this);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
