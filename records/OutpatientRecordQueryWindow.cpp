@@ -88,42 +88,46 @@ void OutpatientRecordQueryWindow::BuildControls()
     titleFont.setBold(true);
     透明标签21->setFont(titleFont);
 
-    PlaceLabel(this, QString(), "门诊号：", x, 62, 50);
-    透明标签门诊号 = PlaceLabel(this, "透明标签门诊号", QString(), x + 50, 63, 80);
-    PlaceLabel(this, QString(), "就诊时间：", x + 134, 62, 64);
-    透明就诊时间 = PlaceLabel(this, "透明就诊时间", QString(), x + 198, 63, 80);
-    PlaceLabel(this, QString(), "预约时间：", x + 282, 62, 64);
-    透明预约时间 = PlaceLabel(this, "透明预约时间", QString(), x + 346, 63, 80);
-    PlaceLabel(this, QString(), "接诊医生：", x + 430, 62, 64);
-    透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), x + 494, 63, 66);
+    PlaceLabel(this, QString(), "门诊号：", x, 60, 50);
+    透明标签门诊号 = PlaceLabel(this, "透明标签门诊号", QString(), x + 50, 61, 80);
+    PlaceLabel(this, QString(), "就诊时间：", x + 134, 60, 64);
+    透明就诊时间 = PlaceLabel(this, "透明就诊时间", QString(), x + 198, 61, 80);
+    PlaceLabel(this, QString(), "预约时间：", x + 282, 60, 64);
+    透明预约时间 = PlaceLabel(this, "透明预约时间", QString(), x + 346, 61, 80);
+    PlaceLabel(this, QString(), "接诊医生：", x + 430, 60, 64);
+    透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), x + 494, 61, 66);
 
-    透明标签36 = PlaceLabel(this, "透明标签36", QString(), x, 85, 560);
+    透明标签36 = PlaceLabel(this, "透明标签36", QString(), x, 80, 560);
 
-    PlaceLabel(this, QString(), "体温：", x, 106, 40);
-    透明体温 = PlaceLabel(this, "透明体温", QString(), x + 40, 107, 90);
-    PlaceLabel(this, QString(), "心率：", x + 134, 106, 40);
-    透明心率 = PlaceLabel(this, "透明心率", QString(), x + 174, 107, 100);
-    PlaceLabel(this, QString(), "血压：", x + 282, 106, 40);
-    透明血压 = PlaceLabel(this, "透明血压", QString(), x + 322, 107, 160);
+    PlaceLabel(this, QString(), "体温：", x, 100, 40);
+    透明体温 = PlaceLabel(this, "透明体温", QString(), x + 40, 101, 90);
+    PlaceLabel(this, QString(), "心率：", x + 134, 100, 40);
+    透明心率 = PlaceLabel(this, "透明心率", QString(), x + 174, 101, 100);
+    PlaceLabel(this, QString(), "血压：", x + 282, 100, 40);
+    透明血压 = PlaceLabel(this, "透明血压", QString(), x + 322, 101, 160);
 
-    PlaceLabel(this, QString(), "牙位信息：", x, 128, 64);
-    透明牙位 = PlaceLabel(this, "透明牙位", QString(), x + 64, 129, 496);
-    PlaceLabel(this, QString(), "初步诊断：", x, 150, 64);
-    透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), x + 64, 151, 496);
-    PlaceLabel(this, QString(), "治疗措施：", x, 172, 64);
-    透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 173, 496);
-    PlaceLabel(this, QString(), "简要病历：", x, 194, 64);
-    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 195, 496);
+    PlaceLabel(this, QString(), "牙位信息：", x, 120, 64);
+    透明牙位 = PlaceLabel(this, "透明牙位", QString(), x + 64, 121, 496);
+    PlaceLabel(this, QString(), "初步诊断：", x, 140, 64);
+    透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), x + 64, 141, 496);
+    PlaceLabel(this, QString(), "治疗措施：", x, 160, 64);
+    透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 161, 496);
+    PlaceLabel(this, QString(), "简要病历：", x, 180, 64);
+    // The case note wraps over two lines, its first line level with its caption.
+    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 182, 496);
+    透明简要病历->setWordWrap(true);
+    透明简要病历->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    透明简要病历->resize(496, 36);
 
-    PlaceLabel(this, QString(), "应收金额：", x, 216, 64);
-    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 217, 80);
-    PlaceLabel(this, QString(), "实收金额：", x + 150, 216, 64);
-    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 217, 80);
-    PlaceLabel(this, QString(), "欠费金额：", x + 300, 216, 64);
-    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 217, 80);
+    PlaceLabel(this, QString(), "应收金额：", x, 218, 64);
+    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 219, 80);
+    PlaceLabel(this, QString(), "实收金额：", x + 150, 218, 64);
+    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 219, 80);
+    PlaceLabel(this, QString(), "欠费金额：", x + 300, 218, 64);
+    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 219, 80);
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText(" 还款");
-    选择框还款->setGeometry(x + 450, 216, 70, 24);
+    选择框还款->setGeometry(x + 450, 217, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
     // The bills reach to the window's right edge: their columns take 573 px.

@@ -364,7 +364,10 @@ QString ElidedAmounts(Grid* grid, const QList<int>& amounts)
         option.features |= QStyleOptionViewItem::HasDisplay;
         option.text = grid->CellText(row, c);
         option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+        // The text is drawn inside the item's text rect less the style's text margin.
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, grid) + 1;
+        const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid)
+                               .adjusted(margin, 0, -margin, 0);
         const qreal need = QFontMetricsF(option.font).horizontalAdvance(option.text);
         if (need > room.width())
             problems << QString("column %1: \"%2\" needs %3 px, has %4").arg(c).arg(option.text).arg(need).arg(room.width());
@@ -382,6 +385,7 @@ private slots:
     void controlsInsideTheirWindowWithWholeTexts();
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
+    void recordQueryShowsAWholeCaseNote();
 
 private:
     // The window of the current data row, shown at its size.
@@ -472,6 +476,25 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void LayoutTest::recordQueryShowsAWholeCaseNote()
+{
+    const QString note = "左下第一磨牙冷热刺激痛三天，夜间自发痛，叩痛（+），牙龈轻度红肿；"
+                         "X线片示根尖周透射影，建议根管治疗后全冠修复，嘱一周后复诊。";
+    program_->Exec("insert into 病历记录 (门诊号, 姓名, 就诊时间, 病历记录) values (1, '王五', '2014-03-15', '"
+                   + note + "')");
+    MessageScript messages;
+    Opened opened = Open("OutpatientRecordQueryWindow");
+    VERIFY_MESSAGES(messages);
+    auto* shown = opened.window->findChild<QLabel*>("透明简要病历");
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), note);
+    QVERIFY(shown->wordWrap());
+    QStringList problems;
+    CheckControls(opened.window, problems);
+    program_->Exec("delete from 病历记录");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 QTEST_MAIN(LayoutTest)
