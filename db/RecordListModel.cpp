@@ -1,5 +1,6 @@
 #include "db/RecordListModel.h"
 
+#include "db/BillTotals.h"
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
@@ -30,15 +31,15 @@ QString Shown(CellForm form, const QString& value)
         return Money2(ToNumber(value));
     case CellForm::PositiveMoney: {
         const double amount = ToNumber(value);
-        return amount > 1e-7 ? Money2(amount) : QString();
+        return amount > NothingAmount ? Money2(amount) : QString();
     }
     case CellForm::NonZeroMoney: {
         const double amount = ToNumber(value);
-        return std::fabs(amount) > 1e-7 ? Money2(amount) : QString();
+        return std::fabs(amount) > NothingAmount ? Money2(amount) : QString();
     }
     case CellForm::MoneyOrBlank: {
         const QString shown = Money2(ToNumber(value));
-        return std::fabs(ToNumber(shown)) <= 1e-7 ? QString(" ") : shown;
+        return std::fabs(ToNumber(shown)) <= NothingAmount ? QString(" ") : shown;
     }
     default:
         return value;

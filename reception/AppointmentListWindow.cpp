@@ -2,6 +2,8 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"
@@ -19,9 +21,6 @@ constexpr int KeyColumn = 11;
 constexpr int DiagnosisWidth = 165;
 constexpr int DiagnosisWideWidth = 183;
 constexpr int RowsBeforeNarrow = 25;
-
-// The visits still waiting for their revisit: an appointment date and "未复诊".
-const QString DueVisits = "select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'";
 
 PictureButton* FooterButton(QWidget* parent, const QString& name, const QString& caption,
                             const QString& picture, int x)
@@ -87,10 +86,10 @@ void AppointmentListWindow::InitAppointmentListWindow()
 void AppointmentListWindow::LoadAppointmentList()
 {
     OpenProgramDatabase(数据库连接1);
-    visits_.Show(DueVisits + " order by 预约时间 desc",
-                 {{QString(), CellForm::SerialDown}, {"姓名"}, {"性别"}, {"年龄"}, {"预约时间", CellForm::Day},
-                  {"初步诊断"}, {"治疗措施"}, {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},
-                  {"欠费", CellForm::MoneyOrBlank}, {"门诊号"}});
+    VisitStore::FindDueVisits(visits_, {{QString(), CellForm::SerialDown}, {"姓名"}, {"性别"}, {"年龄"},
+                                        {"预约时间", CellForm::Day}, {"初步诊断"}, {"治疗措施"},
+                                        {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},
+                                        {"欠费", CellForm::MoneyOrBlank}, {"门诊号"}});
     const int n = visits_.rowCount();
     高级表格1->ShowRows(&visits_, 1);
     高级表格1->SetColumnWidth(5, n < RowsBeforeNarrow ? DiagnosisWideWidth : DiagnosisWidth);
@@ -98,7 +97,7 @@ void AppointmentListWindow::LoadAppointmentList()
     高级表格1->SetBlockAlignment(1, 2, n, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 7, n, 8, Qt::AlignCenter);
 
-    记录集1.Run(DueVisits + " and 预约时间 = #" + FormatDate(Now()) + "#");
+    VisitStore::FindVisitsDueOn(记录集1, Now().date());
     透明标签2->setText("今日应复诊患者" + QString::number(记录集1.RecordCount()) + "人");
     记录集1.Close();
 }

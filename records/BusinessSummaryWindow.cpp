@@ -1,6 +1,8 @@
 #include "records/BusinessSummaryWindow.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
 
 BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
     : QDialog(parent)
@@ -78,29 +79,22 @@ void BusinessSummaryWindow::BuildControls()
 void BusinessSummaryWindow::QueryBusinessSummary()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    const int listMode = App().BusinessSummaryListMode;
+    const VisitSearch search = VisitSearchOf(App().BusinessSummaryListMode, bar);
     // A money cell shows "%.2f" of a positive amount; zero, a negative amount or no number
     // leaves it empty. A profit shows whenever it is not zero.
-    visits_.Show(BuildVisitSearchStatement(listMode, bar),
-                 VisitListColumns("治疗措施")
-                     << ListColumn{"合计总费用", CellForm::PositiveMoney} << ListColumn{"实收", CellForm::PositiveMoney}
-                     << ListColumn{"利润", CellForm::NonZeroMoney} << ListColumn{"欠费", CellForm::PositiveMoney}
-                     << ListColumn{"治疗费用", CellForm::PositiveMoney} << ListColumn{}
-                     << ListColumn{"外加工费用", CellForm::PositiveMoney} << ListColumn{}
-                     << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
+    VisitStore::SearchVisits(visits_, search,
+                             VisitListColumns("治疗措施")
+                                 << ListColumn{"合计总费用", CellForm::PositiveMoney}
+                                 << ListColumn{"实收", CellForm::PositiveMoney}
+                                 << ListColumn{"利润", CellForm::NonZeroMoney}
+                                 << ListColumn{"欠费", CellForm::PositiveMoney}
+                                 << ListColumn{"治疗费用", CellForm::PositiveMoney} << ListColumn{}
+                                 << ListColumn{"外加工费用", CellForm::PositiveMoney} << ListColumn{}
+                                 << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
     const int count = visits_.rowCount();
     高级表格1->ShowRows(&visits_, 1);
 
-    // Each total adds the amounts its column shows; a loss lowers the net income. A total with
-    // nothing to add is empty.
-    auto positive = [](const QString& field) {
-        return "sum(case when clinic_amount(" + field + ") > 1e-7 then clinic_amount(" + field + ") end)";
-    };
-    记录集1.Run("select " + positive("合计总费用") + " as 应收, " + positive("实收") + " as 实收, "
-                + positive("欠费") + " as 欠费, " + positive("治疗费用") + " as 治疗费用, "
-                + positive("外加工费用") + " as 外加工费用, "
-                + "sum(case when abs(clinic_amount(利润)) > 1e-7 then clinic_amount(利润) end) as 纯收入"
-                + " from 病历记录" + BuildVisitSearchCondition(listMode, bar));
+    VisitStore::VisitTotals(记录集1, search);
     const QString feeTotal = 记录集1.Read("应收"), receivedTotal = 记录集1.Read("实收"),
                   arrearsTotal = 记录集1.Read("欠费"), treatmentTotal = 记录集1.Read("治疗费用"),
                   labTotal = 记录集1.Read("外加工费用"), netIncome = 记录集1.Read("纯收入");

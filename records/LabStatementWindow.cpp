@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
@@ -111,17 +112,12 @@ void LabStatementWindow::Search(int listMode)
 
 void LabStatementWindow::QueryLabStatement()
 {
-    QString condition;
-    if (App().LabStatementListMode != 1) {
-        condition = " where 外加工项目名称 like " + LikePattern(编辑框项目名称->text())
-                    + "and 加工厂家 like " + LikePattern(组合框1->currentText())
-                    + "and 修改时间 between # " + FormatDate(日期框1->date())
-                    + "# and  # " + FormatDate(日期框2->date()) + "#";
-    }
-    lines_.Show("select * from 外加工项目登记" + condition + " order by 修改时间 desc",
-                {{QString(), CellForm::SerialDown}, {"修改时间", CellForm::Day}, {"牙位"}, {"外加工项目名称"},
-                 {"加工厂家"}, {"数量"}, {"单位"}, {"成本价"}, {"成本价合计"}, {"订单状态"}, {"单价"}, {"合计"},
-                 {"姓名"}, {"性别"}, {"年龄"}});
+    const LabLineSearch search{App().LabStatementListMode == 1, 编辑框项目名称->text(), 组合框1->currentText(),
+                               日期框1->date(), 日期框2->date()};
+    VisitStore::SearchLabLines(lines_, search,
+                               {{QString(), CellForm::SerialDown}, {"修改时间", CellForm::Day}, {"牙位"},
+                                {"外加工项目名称"}, {"加工厂家"}, {"数量"}, {"单位"}, {"成本价"}, {"成本价合计"},
+                                {"订单状态"}, {"单价"}, {"合计"}, {"姓名"}, {"性别"}, {"年龄"}});
     const int count = lines_.rowCount();
     高级表格1->ShowRows(&lines_, 1);
     高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);
@@ -130,8 +126,7 @@ void LabStatementWindow::QueryLabStatement()
     SetColumnWidths({10, 11, 8, 7}, 0);
 
     // Both totals add line totals: what each line costs and what the patient pays for it.
-    记录集1.Run("select total(clinic_amount(成本价合计)) as 成本, total(clinic_amount(合计)) as 售价"
-                " from 外加工项目登记" + condition);
+    VisitStore::LabLineTotals(记录集1, search);
     LabStatementCostTotal = NumberText(ToNumber(记录集1.Read("成本")));
     LabStatementSaleTotal = NumberText(ToNumber(记录集1.Read("售价")));
 

@@ -1,6 +1,8 @@
 #include "records/OutpatientRecordQueryWindow.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "records/RecordQueryRepaymentWindow.h"
@@ -165,8 +167,8 @@ void OutpatientRecordQueryWindow::BuildControls()
 void OutpatientRecordQueryWindow::QueryVisitRecords()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    visits_.Show(BuildVisitSearchStatement(App().RecordQueryListMode, bar),
-                 VisitListColumns("初步诊断") << ListColumn{"门诊号"});
+    VisitStore::SearchVisits(visits_, VisitSearchOf(App().RecordQueryListMode, bar),
+                             VisitListColumns("初步诊断") << ListColumn{"门诊号"});
     const int count = visits_.rowCount();
     透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");
     高级表格1->SetColumnWidth(5, count > 24 ? 150 : 166);
@@ -203,9 +205,8 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
 
     qint64 number = 0;
     const bool isKey = ParseKey(shown, &number);
-    const QString visit = QString::number(number);
     if (isKey)
-        记录集1.Run("select * from 病历记录 where 门诊号 =" + visit);
+        VisitStore::FindVisit(记录集1, number);
     else
         记录集1.Close();
     高级表格3->SetRowCount(2);
@@ -214,7 +215,7 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
 
     int feeLines = 0;
     if (isKey) {
-        记录集1.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + QuoteSqlText(visit));
+        VisitStore::FindFeeLines(记录集1, number);
         feeLines = 记录集1.RecordCount();
     }
     if (feeLines == 0) {
@@ -222,21 +223,21 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
     } else {
         高级表格2->SetRowCount(feeLines + 2);
         高级表格2->SetColumnWidth(1, feeLines > 6 ? 214 : 230);
-        FillBillLines(记录集1, 高级表格2, feeLines, 10);
+        FillBillLines(记录集1, 高级表格2, feeLines, FeeLines.columns);
         高级表格2->SetBlockAlignment(2, 1, feeLines + 1, 2, Left);
         记录集1.Close();
     }
 
     int labLines = 0;
     if (isKey) {
-        记录集2.Run("select * from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit));
+        VisitStore::FindLabLines(记录集2, number);
         labLines = 记录集2.RecordCount();
     }
     if (labLines > 0) {
         高级表格3->SetRowCount(labLines + 2);
         高级表格3->SetColumnWidth(2, labLines > 4 ? 142 : 150);
         高级表格3->SetColumnWidth(3, labLines > 4 ? 95 : 103);
-        FillBillLines(记录集2, 高级表格3, labLines, 11);
+        FillBillLines(记录集2, 高级表格3, labLines, LabLines.columns);
         高级表格3->SetBlockAlignment(2, 1, labLines + 1, 3, Left);
         记录集2.Close();
     }
@@ -260,7 +261,7 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     透明标准金额->setText(Money2(ToNumber(visit.Read("合计总费用"))));
     透明实收金额->setText(Money2(ToNumber(visit.Read("已付款"))));
     const double arrears = ToNumber(visit.Read("欠费"));
-    const bool owing = arrears > 1e-7;
+    const bool owing = arrears > NothingAmount;
     透明欠费->setText(owing ? Money2(arrears) : QString());
     选择框还款->setVisible(owing);
     透明简要病历->setText(visit.Read("病历记录"));
@@ -291,17 +292,7 @@ void OutpatientRecordQueryWindow::DeleteVisit()
     // The visit goes with all its lines or not at all: lines left behind would attach
     // themselves to a later visit that gets the same number.
     qint64 number = 0;
-    bool deleted = ParseKey(编辑框门诊号->text(), &number) && 数据库连接1.Begin();
-    if (deleted) {
-        const QString visit = QString::number(number);
-        deleted = 记录集1.Run("delete from 病历记录 where 门诊号 =" + visit)
-                  && 记录集2.Run("delete from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit))
-                  && 记录集3.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + QuoteSqlText(visit))
-                  && 数据库连接1.Commit();
-        if (!deleted)
-            数据库连接1.Rollback();
-    }
-    if (!deleted) {
+    if (!ParseKey(编辑框门诊号->text(), &number) || !VisitStore(数据库连接1).DeleteVisit(number)) {
         ShowMessage("病历资料删除失败，未删除任何数据。", MbError, "错误提示！");
         return;
     }

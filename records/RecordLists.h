@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "db/RecordListModel.h"
+#include "db/VisitStore.h"
 
 class Grid;
 class TransparentLabel;
@@ -28,11 +29,8 @@ struct VisitSearchBar {
     QCheckBox* labWork;    // 选择框2
 };
 
-// The condition of the visit search (" where ..."): list mode 1 lists every visit (no
-// condition), 0 the visits that match the search bar.
-QString BuildVisitSearchCondition(int listMode, const VisitSearchBar& bar);
-// The visit search's statement: the visits of the condition, the newest visit first.
-QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar);
+// The visit search: list mode 1 lists every visit, 0 the visits that match the search bar.
+VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar);
 
 // The two buttons of a search: searchButton lists what matches the search controls (list mode
 // 0), showAllButton lists everything (list mode 1); each sets the mode and then runs query.
