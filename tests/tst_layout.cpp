@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -216,6 +218,9 @@ bool IsLeafControl(const QWidget* w)
         || qobject_cast<const QMenuBar*>(w);
 }
 
+// The space a line edit keeps between its frame's contents and its text, on each side.
+constexpr int LineEditTextMargin = 2;
+
 // Why a control's text does not fit it ("" when it fits or has no text).
 QString TextProblem(QWidget* w)
 {
@@ -255,6 +260,26 @@ QString TextProblem(QWidget* w)
         const int need = fm.horizontalAdvance(button->text());
         if (need > button->width())
             return QString("needs %1 px, has %2").arg(need).arg(button->width());
+        return {};
+    }
+    if (auto* date = qobject_cast<QDateEdit*>(w)) {
+        auto* edit = date->findChild<QLineEdit*>();
+        const int need = fm.horizontalAdvance(date->text()) + 2 * LineEditTextMargin;
+        if (edit && need > edit->contentsRect().width())
+            return QString("needs %1 px, has %2").arg(need).arg(edit->contentsRect().width());
+        return {};
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int need = fm.horizontalAdvance(combo->itemText(i)) + 2 * LineEditTextMargin;
+            if (need > room.width())
+                return QString("item \"%1\" needs %2 px, has %3").arg(combo->itemText(i)).arg(need).arg(room.width());
+        }
         return {};
     }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
