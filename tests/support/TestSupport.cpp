@@ -243,6 +243,13 @@ QString ModalProblems()
 
 // ---- user-like input ----
 
+void ShowWindow(QWidget* window)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ActivateWindow(window);
+}
+
 void TypeText(QWidget* w, const QString& text)
 {
     FocusForInput(w);

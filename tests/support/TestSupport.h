@@ -129,6 +129,10 @@ QString ModalProblems();
         QVERIFY2(modalProblems.isEmpty(), qPrintable(modalProblems)); \
     } while (false)
 
+// Shows window as the user sees it (exposed and active): only then do a box's typing aids,
+// such as a combo box's completion, come into play.
+void ShowWindow(QWidget* window);
+
 // User-like input.
 void TypeText(QWidget* w, const QString& text);   // focuses w and types (Chinese too)
 void ReplaceText(QWidget* w, const QString& text); // selects all, then types
