@@ -1,6 +1,5 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
-#include "db/Database.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -24,7 +23,7 @@ int main(int argc, char** argv)
     LoadSettings();
     // A new installation gets its database with the shipped rows; an existing file is never touched.
     if (!FileExists(DatabaseFile()))
-        CreateDatabase(DatabaseFile(), App().DatabasePassword);
+        CreateProgramDatabase();
 
     MainWindow window;
     window.show();

@@ -1,6 +1,7 @@
 #include "administration/AddUserWindow.h"
 
 #include "administration/UserManagementWindow.h"
+#include "app/AppState.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -41,7 +42,7 @@ AddUserWindow::AddUserWindow(UserManagementWindow* owner)
     connect(按钮1, &QPushButton::clicked, this, &AddUserWindow::SaveUser);
     connect(按钮2, &QPushButton::clicked, this, &AddUserWindow::ResetBoxes);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
 }
 
 void AddUserWindow::SaveUser()

@@ -48,7 +48,7 @@ AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(
         按钮保存->setText("保存修改");
         SetBoxText(编辑框3, list->CellText(row, 3));
     }
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
 }
 
 void AddressEditWindow::SaveAddress()

@@ -147,6 +147,6 @@ bool RestoreDatabaseFile(const QString& path)
         QFile::remove(live + "-journal");
     }
     if (main)
-        main->DatabaseConnection().OpenProgramDatabase();
+        OpenProgramDatabase(main->DatabaseConnection());
     return !error;
 }

@@ -47,7 +47,7 @@ EditUserWindow::EditUserWindow(UserManagementWindow* owner)
     connect(按钮1, &QPushButton::clicked, this, &EditUserWindow::SaveChanges);
 
     编辑框id->setText(owner_->编辑框1->text());
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框id->text(), &key))
         记录集1.Run("select * from admin where 编号 = " + QString::number(key));

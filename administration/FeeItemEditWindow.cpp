@@ -50,7 +50,7 @@ FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(
     connect(按钮1, &QPushButton::clicked, this, &FeeItemEditWindow::SaveFeeItem);
     connect(按钮2, &QPushButton::clicked, this, &FeeItemEditWindow::ResetFeeItem);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     if (App().FeeItemEditMode == "添加") {
         setWindowTitle("一般收费项目添加");
     } else if (App().FeeItemEditMode == "修改") {

@@ -1,5 +1,6 @@
 #include "administration/InstitutionNameWindow.h"
 
+#include "app/AppState.h"
 #include "app/MainWindow.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -24,7 +25,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
     按钮确定保存->setGeometry(134, 68, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionNameWindow::SaveInstitutionName);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
 }
 
 void InstitutionNameWindow::SaveInstitutionName()

@@ -28,7 +28,7 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
     按钮确定保存->setGeometry(134, 68, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionPhoneWindow::SaveInstitutionPhone);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
 }
 
 void InstitutionPhoneWindow::SaveInstitutionPhone()

@@ -26,7 +26,7 @@ LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), ope
     按钮1->setGeometry(296, 15, 60, 26);
     connect(按钮1, &QPushButton::clicked, this, &LabEditWindow::SaveLab);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     if (App().LabEditMode == "修改") {
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();

@@ -3,6 +3,7 @@
 #include "administration/AddUserWindow.h"
 #include "administration/DeleteUserWindow.h"
 #include "administration/EditUserWindow.h"
+#include "app/AppState.h"
 #include "app/Login.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -39,7 +40,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     connect(按钮2, &QPushButton::clicked, this, &UserManagementWindow::EditUser);
     connect(按钮3, &QPushButton::clicked, this, &UserManagementWindow::DeleteUser);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     InitUserManagementWindow();
 }
 

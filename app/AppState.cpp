@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "db/Connection.h"
+#include "db/Database.h"
+
 AppState& App()
 {
     static AppState state;
@@ -37,4 +40,15 @@ void LoadSettings()
     app.InitialUserPassword = ini.value("InitialUserPassword", "1").toString();
     app.DefaultPermissionPassword = ini.value("DefaultPermissionPassword", "123").toString();
     app.BackupFolder = ini.value("BackupFolder", DefaultBackupFolder()).toString();
+}
+
+bool OpenProgramDatabase(Connection& db)
+{
+    return db.Open(DatabaseFile(), App().DatabasePassword);
+}
+
+bool CreateProgramDatabase(const QString& path)
+{
+    return CreateDatabase(path, App().DatabasePassword,
+                          {App().InitialUserPassword, App().DefaultPermissionPassword});
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class Connection;
+
 struct LoginStateData {
     int LoggedIn = 0;   // 1 while a user is logged in
     QString UserName;   // kept after log out and after a failed attempt
@@ -66,3 +68,10 @@ QString DatabaseFile();
 // Reads qelvoro.ini from the program directory into the settings of App();
 // keys that are missing keep their defaults.
 void LoadSettings();
+
+// Opens the program's database file with the configured database password.
+bool OpenProgramDatabase(Connection& db);
+
+// Writes a new database at path (the program's database file unless told otherwise), keyed
+// with the configured database password and shipping the configured passwords.
+bool CreateProgramDatabase(const QString& path = DatabaseFile());

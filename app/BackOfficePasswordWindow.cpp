@@ -40,7 +40,7 @@ BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
 
 void BackOfficePasswordWindow::LoadPermissionPassword()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     stored_ = ::LoadPermissionPassword(记录集1);
     透明标签2->setVisible(IsDefaultPermissionPassword(stored_));
 }

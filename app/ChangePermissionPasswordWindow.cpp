@@ -55,7 +55,7 @@ ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
 
 void ChangePermissionPasswordWindow::LoadPermissionPassword()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     stored_ = ::LoadPermissionPassword(记录集1);
     透明标签6->setVisible(IsDefaultPermissionPassword(stored_));
 }

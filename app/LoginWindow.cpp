@@ -55,7 +55,7 @@ LoginWindow::LoginWindow(QWidget* parent)
     connect(按钮2, &QPushButton::clicked, this, &QDialog::reject);
 
     透明标签2->setText(App().ProductTitle);
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     FillLoginUserList();
     组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
     编辑框密码->setFocus();

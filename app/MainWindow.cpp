@@ -178,7 +178,7 @@ void MainWindow::InitMainWindow()
 
     记录集1.Close();
     数据库连接1.Close();
-    if (数据库连接1.OpenProgramDatabase()) {
+    if (OpenProgramDatabase(数据库连接1)) {
         LoadInstitutionInfo();
     } else {
         app.InstitutionName.clear();

@@ -14,8 +14,6 @@ public:
     // Opens an existing file (never creates one) and keys it; false on a missing file,
     // a wrong key or a file that is not a database.
     bool Open(const QString& path, const QString& password);
-    // Opens the program's database file with the configured database password.
-    bool OpenProgramDatabase();
     // Makes a new, empty encrypted database file at a path where no file is, and opens it.
     bool Create(const QString& path, const QString& password);
     void Close();

@@ -6,10 +6,15 @@
 
 #include <sodium.h>
 
-#include "app/AppState.h"
 #include "db/Connection.h"
+#include "db/DatabaseLog.h"
 #include "db/RecordSet.h"
-#include "platform/Platform.h"
+
+// Outside any namespace, as the resource's registration function requires.
+static void LoadSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace {
 
@@ -23,21 +28,27 @@ bool SodiumReady()
 
 QString SchemaText()
 {
-    LoadResources();
+    LoadSchemaResource();
     QFile schema(QStringLiteral(":/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly))
+    if (!schema.open(QIODevice::ReadOnly)) {
+        LogDatabaseFailure("create", QStringLiteral("the schema cannot be read"));
         return QString();
+    }
     return QString::fromUtf8(schema.readAll());
 }
 
 // The tables and the rows a new installation starts with, in one transaction.
-bool WriteNewDatabase(const QString& path, const QString& password)
+bool WriteNewDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
     Connection db;
     const QString schema = SchemaText();
-    const QString permissionHash = HashPassword(App().DefaultPermissionPassword);
-    const QString administratorHash = HashPassword(App().InitialUserPassword);
-    if (schema.isEmpty() || permissionHash.isEmpty() || administratorHash.isEmpty() || !db.Create(path, password) || !db.Begin() || !db.Execute(schema))
+    const QString permissionHash = HashPassword(shipped.Permission);
+    const QString administratorHash = HashPassword(shipped.Administrator);
+    if (permissionHash.isEmpty() || administratorHash.isEmpty()) {
+        LogDatabaseFailure("create", QStringLiteral("a shipped password could not be hashed"));
+        return false;
+    }
+    if (schema.isEmpty() || !db.Create(path, password) || !db.Begin() || !db.Execute(schema))
         return false;
     RecordSet rows(db);
     const bool written =
@@ -57,20 +68,27 @@ bool WriteNewDatabase(const QString& path, const QString& password)
 
 }  // namespace
 
-bool CreateDatabase(const QString& path, const QString& password)
+bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        LogDatabaseFailure("create", QStringLiteral("the file exists"), path);
         return false;
+    }
     // The file is written under a passing name beside its place and moved there only when
     // it is whole, so a failure leaves nothing behind and an existing file is never replaced.
     QString work;
     {
         QTemporaryFile name(path + QStringLiteral(".XXXXXX"));
-        if (!name.open())
+        if (!name.open()) {
+            LogDatabaseFailure("create", name.errorString(), path);
             return false;
+        }
         work = name.fileName();
     }
-    const bool created = WriteNewDatabase(work, password) && QFile::rename(work, path);
+    const bool written = WriteNewDatabase(work, password, shipped);
+    const bool created = written && QFile::rename(work, path);
+    if (written && !created)
+        LogDatabaseFailure("create", QStringLiteral("the new file could not be moved in place"), path);
     if (!created) {
         QFile::remove(work);
         QFile::remove(work + QStringLiteral("-journal"));

@@ -2,10 +2,17 @@
 // Creating a new database file, and the password hashes stored in it.
 #include <QString>
 
+// The passwords a new installation ships with: the built-in administrator's and the
+// permission password of the back office.
+struct ShippedPasswords {
+    QString Administrator;
+    QString Permission;
+};
+
 // Writes a new encrypted database at path with the schema and the shipped rows
 // (the clinic row, the permission password, the built-in administrator).
 // Never overwrites: false when the file exists or cannot be written.
-bool CreateDatabase(const QString& path, const QString& password);
+bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped);
 
 // Hashes made after UseFastPasswordHashes(true) take the smallest work and memory, for tests;
 // every hash verifies the same way, as it carries its own parameters.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "db/Connection.h"
+#include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "text/TextRoutines.h"
 
@@ -18,20 +19,30 @@ struct Statement {
     ~Statement() { sqlite3_finalize(handle); }
 };
 
-// Prepares exactly one statement: false for an error, an empty text or more than one statement.
+// Prepares exactly one statement: false (logged) for an error, an empty text or more than one
+// statement.
 bool Prepare(sqlite3* db, const QString& sql, Statement* statement)
 {
-    if (!db)
+    if (!db) {
+        LogDatabaseFailure("statement", db, sql);
         return false;
+    }
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement->handle, &tail)
-            != SQLITE_OK
-        || !statement->handle)
+        != SQLITE_OK) {
+        LogDatabaseFailure("statement", db, sql);
         return false;
+    }
+    if (!statement->handle) {
+        LogDatabaseFailure("statement", QStringLiteral("no statement in the text"), sql);
+        return false;
+    }
     for (const char* p = tail; p && p < text.constData() + text.size(); ++p)
-        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f')
+        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f') {
+            LogDatabaseFailure("statement", QStringLiteral("more than one statement"), sql);
             return false;
+        }
     return true;
 }
 
@@ -138,12 +149,17 @@ bool RecordSet::Run(const QString& sql)
 {
     Reset();
     sqlite3* db = connection_.Handle();
-    if (!db || sql.contains(QChar(0)))
+    if (!db || sql.contains(QChar(0))) {
+        LogDatabaseFailure("statement", db ? QStringLiteral("text holds NUL")
+                                           : QStringLiteral("no open database"), sql);
         return false;
+    }
     const JetStatement translated = TranslateJetSql(sql);
     const bool select = translated.verb == u"select";
-    if (!select && translated.verb != u"update" && translated.verb != u"delete")
+    if (!select && translated.verb != u"update" && translated.verb != u"delete") {
+        LogDatabaseFailure("statement", QStringLiteral("not a SELECT, UPDATE or DELETE"), sql);
         return false;
+    }
     Statement statement;
     if (!Prepare(db, translated.sql, &statement))
         return false;
@@ -152,7 +168,11 @@ bool RecordSet::Run(const QString& sql)
         int rc;
         while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         }
-        return rc == SQLITE_DONE;
+        if (rc != SQLITE_DONE) {
+            LogDatabaseFailure("statement", db, translated.sql);
+            return false;
+        }
+        return true;
     }
     if (!translated.table.isEmpty()) {
         // The rows are found only when the count or a row is asked for.
@@ -176,6 +196,7 @@ bool RecordSet::Run(const QString& sql)
         rows_.append(row);
     }
     if (rc != SQLITE_DONE) {
+        LogDatabaseFailure("statement", db, translated.sql);
         Reset();
         return false;
     }
@@ -213,6 +234,7 @@ bool RecordSet::EnsureRows()
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW)
         rowids_.append(sqlite3_column_int64(statement.handle, 0));
     if (rc != SQLITE_DONE) {
+        LogDatabaseFailure("statement", connection_.Handle(), select_);
         rowids_.clear();
         return false;
     }
@@ -390,8 +412,10 @@ bool RecordSet::Write(int position, const QString& text)
 bool RecordSet::Save()
 {
     sqlite3* db = connection_.Handle();
-    if (!db || table_.isEmpty() || (!adding_ && !rowid_))
+    if (!db || table_.isEmpty() || (!adding_ && !rowid_)) {
+        LogDatabaseFailure("save", QStringLiteral("no row to save"), table_);
         return false;
+    }
     QStringList names;
     QVector<QVariant> values;
     for (int i = 0; i < columns_.size(); ++i) {
@@ -417,14 +441,20 @@ bool RecordSet::Save()
     if (!Prepare(db, sql, &statement))
         return false;
     for (int i = 0; i < values.size(); ++i)
-        if (!Bind(statement.handle, i + 1, values[i]))
+        if (!Bind(statement.handle, i + 1, values[i])) {
+            LogDatabaseFailure("save", db, sql);
             return false;
-    if (sqlite3_step(statement.handle) != SQLITE_DONE)
+        }
+    if (sqlite3_step(statement.handle) != SQLITE_DONE) {
+        LogDatabaseFailure("save", db, sql);
         return false;
+    }
     if (!adding_) {
         // The row may have been deleted since it was read: then nothing was saved.
-        if (sqlite3_changes(db) != 1)
+        if (sqlite3_changes(db) != 1) {
+            LogDatabaseFailure("save", QStringLiteral("the row is gone"), sql);
             return false;
+        }
         LoadRow(*rowid_);
         return true;
     }

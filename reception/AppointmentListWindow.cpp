@@ -94,7 +94,7 @@ void AppointmentListWindow::InitAppointmentListWindow()
 
 void AppointmentListWindow::LoadAppointmentList()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     记录集1.Run(DueVisits + " order by 预约时间 desc");
     const int n = 记录集1.RecordCount();
     高级表格1->SetRowCount(n + 1);

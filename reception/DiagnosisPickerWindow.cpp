@@ -16,7 +16,7 @@ DiagnosisPickerWindow::DiagnosisPickerWindow(QWidget* parent)
     SetOuterSize(this, 406, 239);
     setWindowTitle("双击可选择疾病名称");
     高级表格1 = AddPickerGrid(this, 400, 204, {"序号", "疾病诊断名称", "拼音简码"}, {50, 250, 80});
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     ListDiagnoses();
     OnPick(高级表格1, false, [this](int row) { Pick(row); });
 }

@@ -19,7 +19,7 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
     setWindowTitle("外加工项目选择");
     高级表格1 = AddPickerGrid(this, 416, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
                               {35, 173, 35, 50, 120, 0});
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     ListLabItems();
     高级表格1->SetCursor(1, 0);
     OnPick(高级表格1, true, [this](int row) { Pick(row); });

@@ -88,7 +88,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
         高级表格1->SetColumnWidth(c, widths[c]);
     }
     高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     票据区->FillLabCombo();
     NextOutpatientNumber();
 }

@@ -74,7 +74,7 @@ PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
     connect(按钮1, &QPushButton::clicked, this, &PatientEditWindow::SavePatientEdit);
     connect(按钮2, &QPushButton::clicked, this, &PatientEditWindow::DeletePatient);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     LoadPatientForEdit();
 }
 

@@ -124,7 +124,7 @@ void RevisitReceptionWindow::SelectVisit(const QString& key)
 
 void RevisitReceptionWindow::LoadEarlierVisit()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     SelectVisit(owner_->编辑框门诊号->text());
     透明姓名->setText(记录集1.Read("姓名"));
     透明性别->setText(记录集1.Read("性别"));

@@ -30,7 +30,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
                      {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
     高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
 
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     QueryBusinessSummary();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
 }

@@ -65,7 +65,7 @@ bool RepaymentWindow::WriteRepayment()
 
 void RepaymentWindow::RecordRepayment()
 {
-    数据库连接1.OpenProgramDatabase();
+    OpenProgramDatabase(数据库连接1);
     if (WriteRepayment()) {
         const QString shown = Money2(ToNumber(记录集1.Read("欠费")));
         owner_.arrears->setText(shown);

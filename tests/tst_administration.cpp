@@ -416,12 +416,12 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     } else if (kind == "empty") {
         QVERIFY(WriteFileBytes(path, QByteArray()));
     } else if (kind == "other key") {
-        QVERIFY(CreateDatabase(path, "another-key"));
+        QVERIFY(CreateDatabase(path, "another-key", {"1", "123"}));
     } else if (kind == "plain") {
         QVERIFY(WritePlainDatabase(path));
     } else if (kind == "damaged") {
         // The first page (the table list) stays whole; the last page is garbled.
-        QVERIFY(CreateDatabase(path, App().DatabasePassword));
+        QVERIFY(CreateProgramDatabase(path));
         QByteArray bytes = FileBytes(path);
         QVERIFY(bytes.size() >= 3 * 4096);
         for (qsizetype i = bytes.size() - 3000; i < bytes.size() - 2000; ++i)

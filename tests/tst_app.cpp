@@ -12,7 +12,9 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "db/Connection.h"
 #include "db/Database.h"
+#include "db/RecordSet.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
@@ -59,6 +61,7 @@ private slots:
     void failedPermissionSaveSaysSo();
     void unreadablePermissionPasswordNeverGrants();
     void mainWindowScreenshot();
+    void programDatabaseFollowsSettings();
 };
 
 void AppTest::startShowsClinicAndHidesLoginControls()
@@ -668,6 +671,38 @@ void AppTest::mainWindowScreenshot()
     QCOMPARE(shot.width(), window.width());
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("mainwindow.png");
     QVERIFY(shot.save(path));
+}
+
+void AppTest::programDatabaseFollowsSettings()
+{
+    TestProgram program;
+    Connection db;
+    App().DatabasePassword = "another";
+    const bool opened = OpenProgramDatabase(db);
+    App().DatabasePassword = "qorvt";
+    QVERIFY(!opened);
+    QVERIFY(OpenProgramDatabase(db));
+    // Opening again on the same connection replaces the first handle.
+    QVERIFY(OpenProgramDatabase(db));
+    RecordSet rows(db);
+    QVERIFY(rows.Run("select * from admin"));
+    QCOMPARE(rows.Read("用户名"), QString("admin"));
+
+    // A new database ships the passwords the settings name.
+    App().InitialUserPassword = "初始";
+    App().DefaultPermissionPassword = "987";
+    const QString path = program.Directory() + "/新.mdb";
+    const bool created = CreateProgramDatabase(path);
+    App().InitialUserPassword = "1";
+    App().DefaultPermissionPassword = "123";
+    QVERIFY(created);
+    Connection other;
+    QVERIFY(other.Open(path, App().DatabasePassword));
+    RecordSet stored(other);
+    QVERIFY(stored.Run("select * from admin"));
+    QVERIFY(VerifyPassword("初始", stored.Read("密码")));
+    QVERIFY(stored.Run("select * from 查看密码"));
+    QVERIFY(VerifyPassword("987", stored.Read("密码")));
 }
 
 QTEST_MAIN(AppTest)

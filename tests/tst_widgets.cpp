@@ -421,7 +421,7 @@ void TestWidgets::testProgramGivesAFreshDatabaseAndFailingWrites()
 
         // A window's own connection sees the test's triggers.
         Connection window;
-        QVERIFY(window.OpenProgramDatabase());
+        QVERIFY(OpenProgramDatabase(window));
         RecordSet rows(window);
         program.FailInserts("外加工项目登记");
         program.FailUpdates("机构名称");

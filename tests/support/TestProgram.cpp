@@ -54,7 +54,7 @@ TestProgram::TestProgram()
     App().ProgramDirectory = dir_.path();
     LoadSettings();
     UseFastPasswordHashes(true);
-    if (!CreateDatabase(DatabasePath(), App().DatabasePassword))
+    if (!CreateProgramDatabase(DatabasePath()))
         qFatal("cannot create the test database");
     if (!db_.Open(DatabasePath(), App().DatabasePassword))
         qFatal("cannot open the test database: %s", qPrintable(db_.LastError()));

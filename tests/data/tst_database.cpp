@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-#include "app/AppState.h"
+#include "DatabaseLogCapture.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/JetDialect.h"
@@ -45,8 +45,10 @@ QString Value(Connection& db, const QString& sql)
     return Column(db, sql).value(0);
 }
 
-// A temporary program directory with a fresh database, a connection for the record sets under
-// test and a second connection that checks what was stored.
+const ShippedPasswords Shipped{QStringLiteral("1"), QStringLiteral("123")};
+
+// A temporary folder with a fresh database, a connection for the record sets under test and a
+// second connection that checks what was stored.
 struct Program {
     QTemporaryDir dir;
     Connection db;
@@ -54,13 +56,13 @@ struct Program {
 
     Program()
     {
-        App().ProgramDirectory = dir.path();
-        App().DatabasePassword = QStringLiteral("qorvt");
-        if (!CreateDatabase(DatabaseFile(), App().DatabasePassword))
+        if (!CreateDatabase(DatabaseFile(), Key(), Shipped))
             qFatal("the test database could not be created");
-        if (!db.OpenProgramDatabase() || !check.OpenProgramDatabase())
+        if (!db.Open(DatabaseFile(), Key()) || !check.Open(DatabaseFile(), Key()))
             qFatal("the test database could not be opened");
     }
+    static QString Key() { return QStringLiteral("qorvt"); }
+    QString DatabaseFile() const { return dir.filePath(QStringLiteral("门诊.mdb")); }
     bool Exec(const QString& sql) { return check.Execute(sql); }
     QString Stored(const QString& sql) { return Value(check, sql); }
     QStringList StoredColumn(const QString& sql, int column = 0) { return Column(check, sql, column); }
@@ -109,7 +111,6 @@ private slots:
     void createFailureLeavesNothing();
     void openFailsCleanly_data();
     void openFailsCleanly();
-    void openProgramDatabaseUsesSettings();
 
     void translation_data();
     void translation();
@@ -152,6 +153,10 @@ private slots:
     void passwordHashes_data();
     void passwordHashes();
     void hashesAreSaltedAndCarryParameters();
+
+    void failuresAreLogged_data();
+    void failuresAreLogged();
+    void hashesNeverLogged();
 };
 
 void DatabaseTest::initTestCase()
@@ -173,15 +178,10 @@ void DatabaseTest::newDatabaseHoldsShippedRows()
     QVERIFY(VerifyPassword("1", adminHash));
     QVERIFY(!VerifyPassword("123", adminHash));
 
-    // The shipped passwords follow the settings.
+    // The shipped passwords are the ones the caller names.
     QTemporaryDir other;
-    App().InitialUserPassword = "初始";
-    App().DefaultPermissionPassword = "987";
     const QString path = other.filePath("门诊.mdb");
-    const bool created = CreateDatabase(path, "key");
-    App().InitialUserPassword = "1";
-    App().DefaultPermissionPassword = "123";
-    QVERIFY(created);
+    QVERIFY(CreateDatabase(path, "key", {"初始", "987"}));
     Connection db;
     QVERIFY(db.Open(path, "key"));
     QVERIFY(VerifyPassword("初始", Value(db, "select 密码 from admin")));
@@ -234,16 +234,16 @@ void DatabaseTest::createNeverOverwrites()
     QVERIFY(p.Exec("insert into 外加工厂家 (厂家全称) values ('甲')"));
     p.db.Close();
     p.check.Close();
-    const QByteArray before = FileDigest(DatabaseFile());
-    QVERIFY(!CreateDatabase(DatabaseFile(), App().DatabasePassword));
-    QCOMPARE(FileDigest(DatabaseFile()), before);
+    const QByteArray before = FileDigest(p.DatabaseFile());
+    QVERIFY(!CreateDatabase(p.DatabaseFile(), Program::Key(), Shipped));
+    QCOMPARE(FileDigest(p.DatabaseFile()), before);
 
     const QString text = p.dir.filePath("notes.txt");
     QFile file(text);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("病历");
     file.close();
-    QVERIFY(!CreateDatabase(text, "key"));
+    QVERIFY(!CreateDatabase(text, "key", Shipped));
     QCOMPARE(FileDigest(text), QCryptographicHash::hash(QByteArray("病历"), QCryptographicHash::Sha256));
     QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt", "门诊.mdb"}));
 }
@@ -252,7 +252,7 @@ void DatabaseTest::createFailureLeavesNothing()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("missing");
-    QVERIFY(!CreateDatabase(folder + "/门诊.mdb", "key"));
+    QVERIFY(!CreateDatabase(folder + "/门诊.mdb", "key", Shipped));
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -301,21 +301,7 @@ void DatabaseTest::openFailsCleanly()
     QCOMPARE(QFileInfo(path).size(), size);
     QVERIFY(!QFileInfo::exists(path + "-journal"));
     // The right key still opens the database afterwards.
-    QVERIFY(db.Open(DatabaseFile(), "qorvt"));
-}
-
-void DatabaseTest::openProgramDatabaseUsesSettings()
-{
-    Program p;
-    Connection db;
-    App().DatabasePassword = "another";
-    const bool opened = db.OpenProgramDatabase();
-    App().DatabasePassword = "qorvt";
-    QVERIFY(!opened);
-    QVERIFY(db.OpenProgramDatabase());
-    // Opening again on the same connection replaces the first handle.
-    QVERIFY(db.OpenProgramDatabase());
-    QCOMPARE(Value(db, "select 用户名 from admin"), QString("admin"));
+    QVERIFY(db.Open(p.DatabaseFile(), "qorvt"));
 }
 
 void DatabaseTest::translation_data()
@@ -1152,6 +1138,68 @@ void DatabaseTest::hashesAreSaltedAndCarryParameters()
     QVERIFY2(real.startsWith("$argon2id$v=19$m=65536,t=2,p=1$"), qPrintable(real));
     QVERIFY(VerifyPassword("123", real));
     QVERIFY(!VerifyPassword("124", real));
+}
+
+void DatabaseTest::failuresAreLogged_data()
+{
+    // What fails, and the texts its one log line must hold (the step, SQLite's message, the
+    // statement or the file).
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("wrong key") << "wrong key" << QStringList{"open", "key probe", "not a database", "门诊.mdb"};
+    QTest::newRow("missing file") << "missing file" << QStringList{"open", "unable to open", "缺失.mdb"};
+    QTest::newRow("statement") << "statement"
+                               << QStringList{"statement", "no such table: 无此表", "select * from 无此表"};
+    QTest::newRow("refused statement") << "refused statement"
+                                       << QStringList{"statement", "insert into 病种"};
+    QTest::newRow("executed statement") << "executed statement"
+                                        << QStringList{"statement", "syntax error", "create tabel"};
+    QTest::newRow("save") << "save" << QStringList{"save", "拒绝", "insert into \"病种\""};
+    QTest::newRow("commit") << "commit" << QStringList{"statement", "no transaction is active", "commit"};
+}
+
+void DatabaseTest::failuresAreLogged()
+{
+    QFETCH(QString, failure);
+    QFETCH(QStringList, logged);
+    Program p;
+    QVERIFY(p.Exec("create trigger refuse before insert on 病种 begin select raise(abort, '拒绝'); end"));
+    DatabaseLogCapture log;
+    Connection db;
+    RecordSet rows(p.db);
+    if (failure == "wrong key")
+        QVERIFY(!db.Open(p.DatabaseFile(), "秘钥-wrong"));
+    else if (failure == "missing file")
+        QVERIFY(!db.Open(p.dir.filePath("缺失.mdb"), "秘钥-wrong"));
+    else if (failure == "statement")
+        QVERIFY(!rows.Run("select * from 无此表"));
+    else if (failure == "refused statement")
+        QVERIFY(!rows.Run("insert into 病种 (名称) values ('x')"));
+    else if (failure == "executed statement")
+        QVERIFY(!p.db.Execute("create tabel x (a)"));
+    else if (failure == "save")
+        QVERIFY(!AddRow(p.db, "病种", {{"名称", "龋齿"}}));
+    else if (failure == "commit")
+        QVERIFY(!p.db.Commit());
+    QCOMPARE(log.lines.size(), 1);
+    const QString line = log.lines.first();
+    for (const QString& text : logged)
+        QVERIFY2(line.contains(text), qPrintable(line));
+    QVERIFY2(!line.contains("秘钥"), qPrintable(line));
+}
+
+void DatabaseTest::hashesNeverLogged()
+{
+    // A password hash written through a record set is bound, so a failing save names the
+    // statement without the hash.
+    Program p;
+    QVERIFY(p.Exec("create trigger refuse before insert on admin begin select raise(abort, 'x'); end"));
+    const QString hash = HashPassword("口令");
+    DatabaseLogCapture log;
+    QVERIFY(!AddRow(p.db, "admin", {{"用户名", "张医生"}, {"密码", hash}}));
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(!log.lines.first().contains(hash) && !log.lines.first().contains("口令"), qPrintable(log.lines.first()));
+    QVERIFY(log.lines.first().contains("insert into \"admin\""));
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)
