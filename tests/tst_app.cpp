@@ -1,6 +1,8 @@
 // Start-up, main window, login, administrator check and the permission password windows.
 #include <QtTest>
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -58,6 +60,7 @@ private slots:
     void changePermissionPasswordChecks_data();
     void changePermissionPasswordChecks();
     void changePermissionPasswordAndHints();
+    void failedPermissionSaveSaysSo_data();
     void failedPermissionSaveSaysSo();
     void unreadablePermissionPasswordNeverGrants();
     void mainWindowScreenshot();
@@ -623,11 +626,24 @@ void AppTest::changePermissionPasswordAndHints()
     QVERIFY(!laterBackOffice.透明标签2->isHidden());
 }
 
+void AppTest::failedPermissionSaveSaysSo_data()
+{
+    QTest::addColumn<bool>("hashFails");
+    QTest::newRow("update refused") << false;
+    QTest::newRow("password hash fails") << true;
+}
+
+// A failed change keeps the old permission password in force and the dialog open.
 void AppTest::failedPermissionSaveSaysSo()
 {
+    QFETCH(bool, hashFails);
     TestProgram program;
     const QString before = program.Value("select 密码 from 查看密码");
-    program.FailUpdates("查看密码");
+    if (!hashFails)
+        program.FailUpdates("查看密码");
+    std::optional<FailingPasswordHashes> failingHashes;
+    if (hashFails)
+        failingHashes.emplace();
     ChangePermissionPasswordWindow window;
     window.编辑框旧密码->setText("123");
     window.编辑框新密码->setText("456");
@@ -638,6 +654,7 @@ void AppTest::failedPermissionSaveSaysSo()
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QCOMPARE(program.Value("select 密码 from 查看密码"), before);
+    QVERIFY(VerifyPassword("123", program.Value("select 密码 from 查看密码")));
 }
 
 void AppTest::unreadablePermissionPasswordNeverGrants()

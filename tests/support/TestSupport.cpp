@@ -1,6 +1,8 @@
 // Scripted message boxes, the platform fakes, modal window handling and user-like input.
 #include "support/TestSupport.h"
 
+#include "db/Database.h"
+
 #include "widgets/Grid.h"
 
 #include <QApplication>
@@ -203,6 +205,16 @@ FakeProcesses::FakeProcesses(const QStringList& names) : previous_(Hooks().proce
 FakeProcesses::~FakeProcesses()
 {
     Hooks().processes = previous_;
+}
+
+FailingPasswordHashes::FailingPasswordHashes()
+{
+    FailPasswordHashes(true);
+}
+
+FailingPasswordHashes::~FailingPasswordHashes()
+{
+    FailPasswordHashes(false);
 }
 
 PlatformRecorder::PlatformRecorder() : previous_(Hooks())

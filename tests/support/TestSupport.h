@@ -103,6 +103,13 @@ private:
     std::function<QStringList()> previous_;
 };
 
+// Every password hash fails while this lives, as one does when the memory it needs cannot be had.
+class FailingPasswordHashes {
+public:
+    FailingPasswordHashes();
+    ~FailingPasswordHashes();
+};
+
 // Records what would be printed, opened, chosen in a file dialog, or the exit code.
 class PlatformRecorder {
 public:
