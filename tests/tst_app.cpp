@@ -1,8 +1,6 @@
 // Start-up, main window, login, administrator check and the permission password windows.
 #include <QtTest>
 
-#include <optional>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -641,9 +639,7 @@ void AppTest::failedPermissionSaveSaysSo()
     const QString before = program.Value("select 密码 from 查看密码");
     if (!hashFails)
         program.FailUpdates("查看密码");
-    std::optional<FailingPasswordHashes> failingHashes;
-    if (hashFails)
-        failingHashes.emplace();
+    const FailingPasswordHashes failingHashes(hashFails);
     ChangePermissionPasswordWindow window;
     window.编辑框旧密码->setText("123");
     window.编辑框新密码->setText("456");

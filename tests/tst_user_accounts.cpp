@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <optional>
 
 #include "administration/AddUserWindow.h"
 #include "administration/DeleteUserWindow.h"
@@ -290,9 +289,7 @@ void UserAccountsTest::addFailureKeepsDialogOpen()
     program.LogInAs("admin", "管理员");
     if (!hashFails)
         program.FailInserts("admin");
-    std::optional<FailingPasswordHashes> failingHashes;
-    if (hashFails)
-        failingHashes.emplace();
+    const FailingPasswordHashes failingHashes(hashFails);
     ShownList list;
     AddThroughDialog(list.window, "赵", "z", "z", "用户名和密码添加失败！！！", 48, "温馨提示", [](AddUserWindow* add) {
         QVERIFY(add->isVisible());
@@ -437,9 +434,7 @@ void UserAccountsTest::editFailureSaysSo()
     const QString before = program.Value("select 用户名 || 密码 from admin where 编号 = " + key);
     if (!hashFails)
         program.FailUpdates("admin");
-    std::optional<FailingPasswordHashes> failingHashes;
-    if (hashFails)
-        failingHashes.emplace();
+    const FailingPasswordHashes failingHashes(hashFails);
     ShownList list;
     list.Select(key);
     EditThroughDialog(list.window, "王医生改", "wang1", "w2", "w2", "用户名及密码修改失败！",

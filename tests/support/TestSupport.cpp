@@ -207,9 +207,9 @@ FakeProcesses::~FakeProcesses()
     Hooks().processes = previous_;
 }
 
-FailingPasswordHashes::FailingPasswordHashes()
+FailingPasswordHashes::FailingPasswordHashes(bool fail)
 {
-    FailPasswordHashes(true);
+    FailPasswordHashes(fail);
 }
 
 FailingPasswordHashes::~FailingPasswordHashes()

@@ -103,10 +103,11 @@ private:
     std::function<QStringList()> previous_;
 };
 
-// Every password hash fails while this lives, as one does when the memory it needs cannot be had.
+// With fail set, every password hash fails while this lives, as one does when the memory it
+// needs cannot be had.
 class FailingPasswordHashes {
 public:
-    FailingPasswordHashes();
+    explicit FailingPasswordHashes(bool fail);
     ~FailingPasswordHashes();
 };
 
