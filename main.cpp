@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -12,9 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Qelvoro");
     LoadResources();
 
-    QFont font = QApplication::font();
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
-    QApplication::setFont(font);
+    QApplication::setFont(InterfaceFont());
     QTranslator qtTexts;
     if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTexts);

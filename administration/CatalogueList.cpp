@@ -32,7 +32,7 @@ std::tuple<Grid*, TransparentLabel*, QLineEdit*, QPushButton*, QPushButton*>
 BuildNameEntryList(QDialog* window, const QString& nameBoxName)
 {
     Grid* list = NamedControl<Grid>(window, "高级表格1");
-    list->setGeometry(0, 0, 364, 172);
+    list->setGeometry(0, 0, 374, 172);
     auto* label = NamedControl<TransparentLabel>(window, "透明标签1");
     label->setText("项目名称：");
     label->setGeometry(6, 180, 66, 24);
@@ -61,7 +61,7 @@ void TakeKeyOfRow(Grid* list, int row, int keyColumn, QLineEdit* keyBox)
 std::tuple<Grid*, QPushButton*, QPushButton*, QPushButton*> BuildButtonList(QDialog* window, int listHeight)
 {
     Grid* list = NamedControl<Grid>(window, "高级表格1");
-    list->setGeometry(0, 0, 364, listHeight);
+    list->setGeometry(0, 0, 374, listHeight);
     QPushButton* add = MakeButton(window, "按钮1", "添 加");
     QPushButton* modify = MakeButton(window, "按钮2", "修 改");
     QPushButton* remove = MakeButton(window, "按钮3", "删 除");
@@ -75,7 +75,7 @@ std::tuple<Grid*, TransparentLabel*, PictureButton*, PictureButton*, PictureButt
 BuildItemList(QDialog* window)
 {
     Grid* list = NamedControl<Grid>(window, "高级表格1");
-    list->setGeometry(0, 0, 784, 497);
+    list->setGeometry(0, 0, 794, 497);
     auto* count = NamedControl<TransparentLabel>(window, "透明标签1");
     count->setGeometry(12, 517, 360, 24);
     auto* add = new PictureButton(window, "添加新项目", ":/pictures/item_add.png");

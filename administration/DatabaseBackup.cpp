@@ -5,6 +5,7 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 
@@ -17,11 +18,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// Every table of the database; an empty file opens as an empty database and holds none.
-const char* const kTables[] = {"病历记录", "患者资料", "一般诊疗项目门诊登记", "外加工项目登记",
-                               "诊疗项目", "外加工项目", "外加工厂家", "治疗措施", "病种", "住址",
-                               "机构名称", "admin", "查看密码"};
 
 // The first column of the first row of a statement; "" when it returns no row or fails.
 QString FirstValue(sqlite3* db, const QString& sql)
@@ -43,12 +39,13 @@ bool IsWholeDatabase(const QString& path)
         return false;
     if (FirstValue(check.Handle(), "PRAGMA quick_check") != "ok")
         return false;
+    // An empty file opens as an empty database and holds none of the tables.
     QStringList names;
-    for (const char* table : kTables)
-        names << QuoteSqlText(QString::fromUtf8(table));
+    for (const QString& table : ClinicTables)
+        names << QuoteSqlText(table);
     const QString count = FirstValue(check.Handle(),
         "select count(*) from sqlite_master where type = 'table' and name in (" + names.join(",") + ")");
-    return count == QString::number(std::size(kTables));
+    return count == QString::number(ClinicTables.size());
 }
 
 bool CopyContents(QFile& source, QFile& target)

@@ -28,10 +28,10 @@ DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
     按钮2->setGeometry(194, 72, 90, 26);
     透明标签2 = new TransparentLabel(this, "注意：数据恢复可以挽回因为您对软件的操作不当引起的数据丢失，");
     透明标签2->setObjectName("透明标签2");
-    透明标签2->setGeometry(10, 110, 344, 20);
+    透明标签2->setGeometry(10, 110, 362, 20);
     透明标签3 = new TransparentLabel(this, "恢复后将覆盖现有数据，请谨慎操作！");
     透明标签3->setObjectName("透明标签3");
-    透明标签3->setGeometry(10, 132, 344, 20);
+    透明标签3->setGeometry(10, 132, 362, 20);
 
     connect(按钮1, &QPushButton::clicked, this, &DatabaseRestoreWindow::ChooseFile);
     connect(按钮恢复数据, &QPushButton::clicked, this, &DatabaseRestoreWindow::RestoreData);

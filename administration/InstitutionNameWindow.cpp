@@ -22,7 +22,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
     编辑框机构名称 = NamedControl<QLineEdit>(this, "编辑框机构名称");
     编辑框机构名称->setGeometry(10, 36, 344, 24);
     按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");
-    按钮确定保存->setGeometry(134, 68, 96, 26);
+    按钮确定保存->setGeometry(134, 66, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionNameWindow::SaveInstitutionName);
 
     OpenProgramDatabase(数据库连接1);

@@ -25,7 +25,7 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
     编辑框电话号码 = NamedControl<QLineEdit>(this, "编辑框电话号码");
     编辑框电话号码->setGeometry(80, 36, 274, 24);
     按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");
-    按钮确定保存->setGeometry(134, 68, 96, 26);
+    按钮确定保存->setGeometry(134, 66, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionPhoneWindow::SaveInstitutionPhone);
 
     OpenProgramDatabase(数据库连接1);

@@ -16,7 +16,7 @@ LabManagementWindow::LabManagementWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle("外加工厂家管理");
     SetOuterSize(this, 380, 190);
 
-    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 114);
+    std::tie(高级表格1, 按钮1, 按钮2, 按钮3) = BuildButtonList(this, 117);
     connect(按钮1, &QPushButton::clicked, this, &LabManagementWindow::AddLab);
     connect(按钮2, &QPushButton::clicked, this, &LabManagementWindow::ModifyLab);
     connect(按钮3, &QPushButton::clicked, this, &LabManagementWindow::DeleteLab);

@@ -21,7 +21,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     SetOuterSize(this, 380, 250);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(0, 0, 364, 140);
+    高级表格1->setGeometry(0, 0, 374, 140);
     高级表格1->SetColumnCount(4);
     按钮1 = MakeButton(this, "按钮1", "添加用户");
     按钮1->setGeometry(30, 148, 90, 26);

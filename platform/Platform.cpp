@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "app/AppState.h"
+#include "platform/Look.h"
 #include "widgets/Grid.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -208,14 +208,7 @@ void AttachSkin(int n)
 {
     Q_UNUSED(n);  // the clinic uses one skin
     ExtractSkinKitLibrary();
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
-    QFile skin(":/skin.qss");
-    if (!skin.open(QIODevice::ReadOnly))
-        return;
-    application->setStyle(QStyleFactory::create("Fusion"));
-    application->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    ApplyInterfaceLook();
 }
 
 void EndProcess(int code)

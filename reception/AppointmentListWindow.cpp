@@ -2,6 +2,8 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"
@@ -21,14 +23,11 @@ constexpr int DiagnosisWidth = 165;
 constexpr int DiagnosisWideWidth = 183;
 constexpr int RowsBeforeNarrow = 25;
 
-// The visits still waiting for their revisit: an appointment date and "未复诊".
-const QString DueVisits = "select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'";
-
 // Arrears as the list shows them: two decimals, a single blank when nothing is owed.
 QString ArrearsText(const QString& stored)
 {
     const QString shown = Money2(ToNumber(stored));
-    return std::fabs(ToNumber(shown)) <= 1e-7 ? QString(" ") : shown;
+    return std::fabs(ToNumber(shown)) <= NothingAmount ? QString(" ") : shown;
 }
 
 PictureButton* FooterButton(QWidget* parent, const QString& name, const QString& caption,
@@ -95,7 +94,7 @@ void AppointmentListWindow::InitAppointmentListWindow()
 void AppointmentListWindow::LoadAppointmentList()
 {
     OpenProgramDatabase(数据库连接1);
-    记录集1.Run(DueVisits + " order by 预约时间 desc");
+    VisitStore::FindDueVisits(记录集1);
     const int n = 记录集1.RecordCount();
     高级表格1->SetRowCount(n + 1);
     高级表格1->SetColumnWidth(5, n < RowsBeforeNarrow ? DiagnosisWideWidth : DiagnosisWidth);
@@ -119,7 +118,7 @@ void AppointmentListWindow::LoadAppointmentList()
     高级表格1->SetBlockAlignment(1, 7, n, 8, Qt::AlignCenter);
     记录集1.Close();
 
-    记录集1.Run(DueVisits + " and 预约时间 = #" + FormatDate(Now()) + "#");
+    VisitStore::FindVisitsDueOn(记录集1, Now().date());
     透明标签2->setText("今日应复诊患者" + QString::number(记录集1.RecordCount()) + "人");
     记录集1.Close();
 }

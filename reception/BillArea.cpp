@@ -1,7 +1,9 @@
 #include "reception/BillArea.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
 #include "db/RecordSet.h"
+#include "db/Schema.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"
@@ -44,14 +46,13 @@ constexpr int LabRowsBeforeNarrow = 6;
 constexpr int LabItemWidth = 172;
 constexpr int LabItemNarrowWidth = 156;
 
-// The sum of one column over the lines of a bill, last line first, re-formatted with two
-// decimals after every addition; the empty text for a bill without lines.
-QString ColumnSum(const Grid* bill, int column)
+// The amounts of a bill's lines (from row 2 on), read where the line table keeps them.
+QList<BillLineAmounts> LineAmounts(const Grid* bill, const BillLineTable& table)
 {
-    QString sum;
-    for (int row = bill->RowCount() - 1; row >= 2; --row)
-        sum = Money2(ToNumber(sum) + ToNumber(bill->CellText(row, column)));
-    return sum;
+    QList<BillLineAmounts> lines;
+    for (int row = 2; row < bill->RowCount(); ++row)
+        lines.append({bill->CellText(row, table.totalColumn), bill->CellText(row, table.costColumn)});
+    return lines;
 }
 
 }  // namespace
@@ -280,8 +281,8 @@ void BillArea::AddFeeLine()
     高级表格2->SetCellText(row, 4, 透明标签单价->text());
     高级表格2->SetCellText(row, 5, 编辑框成本价->text());
     高级表格2->SetCellText(row, 6, 编辑框数量->text());
-    高级表格2->SetCellText(row, 7, Money2(ToNumber(透明标签单价->text()) * quantity));
-    高级表格2->SetCellText(row, 8, Money2(ToNumber(编辑框成本价->text()) * quantity));
+    高级表格2->SetCellText(row, FeeLines.totalColumn, Money2(ToNumber(透明标签单价->text()) * quantity));
+    高级表格2->SetCellText(row, FeeLines.costColumn, Money2(ToNumber(编辑框成本价->text()) * quantity));
 
     ClearBillEntry();
     FocusEntry(编辑框收费项目);
@@ -317,8 +318,8 @@ void BillArea::AddLabLine()
     高级表格3->SetCellText(row, 6, 编辑框外加工成本价->text());
     高级表格3->SetCellText(row, 7, 编辑框外加工数量->text());
     const double quantity = ToNumber(高级表格3->CellText(row, 7));
-    高级表格3->SetCellText(row, 8, Money2(ToNumber(高级表格3->CellText(row, 5)) * quantity));
-    高级表格3->SetCellText(row, 9, Money2(ToNumber(高级表格3->CellText(row, 6)) * quantity));
+    高级表格3->SetCellText(row, LabLines.totalColumn, Money2(ToNumber(高级表格3->CellText(row, 5)) * quantity));
+    高级表格3->SetCellText(row, LabLines.costColumn, Money2(ToNumber(高级表格3->CellText(row, 6)) * quantity));
 
     高级表格3->SetBlockAlignment(2, 1, row, 3, Qt::AlignLeft);
     AdjustBillColumnWidths();
@@ -403,20 +404,26 @@ void BillArea::RenumberBillLines(Grid* bill)
         bill->SetCellText(row, 0, QString::number(row - 1));
 }
 
+BillTotals BillArea::Totals() const
+{
+    return ComputeBillTotals(LineAmounts(高级表格2, FeeLines), LineAmounts(高级表格3, LabLines),
+                             编辑框已付款->text());
+}
+
 void BillArea::RecomputeBillTotals()
 {
-    编辑框合计价格->setText(ColumnSum(高级表格2, 7));
-    编辑框外加工合计价格->setText(ColumnSum(高级表格3, 8));
-    透明标签57->setText(Money2(ToNumber(编辑框合计价格->text()) + ToNumber(编辑框外加工合计价格->text())));
-    编辑框项目成本价合计->setText(Money2(ToNumber(ColumnSum(高级表格2, 8))));
-    编辑框外加工成本合计->setText(Money2(ToNumber(ColumnSum(高级表格3, 9))));
-    SetBoxText(编辑框已付款, 透明标签57->text());
+    const BillTotals totals = Totals();
+    编辑框合计价格->setText(totals.feeTotal);
+    编辑框外加工合计价格->setText(totals.labTotal);
+    透明标签57->setText(totals.grandTotal);
+    编辑框项目成本价合计->setText(totals.feeCost);
+    编辑框外加工成本合计->setText(totals.labCost);
+    SetBoxText(编辑框已付款, totals.grandTotal);
 }
 
 void BillArea::UpdateArrears()
 {
-    const double arrears = ToNumber(透明标签57->text()) - ToNumber(编辑框已付款->text());
-    编辑框欠费金额->setText(arrears >= -1e-7 ? Money2(arrears) : QString());
+    编辑框欠费金额->setText(Totals().arrears);
 }
 
 int BillArea::FeeLineCount() const

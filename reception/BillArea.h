@@ -4,6 +4,8 @@
 // It works on its owner's record set and stands for its owner towards the item pickers.
 #include <QWidget>
 
+#include "db/BillTotals.h"
+
 class Grid;
 class QComboBox;
 class QGroupBox;
@@ -94,6 +96,9 @@ public:
     void PrintLabBill();
     void RecomputeBillTotals();
     void UpdateArrears();
+
+    // The totals of both bills and the arrears for the amount in 编辑框已付款.
+    BillTotals Totals() const;
 
     int FeeLineCount() const;
     int LabLineCount() const;

@@ -16,7 +16,7 @@ FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
     setObjectName("FeeItemPickerWindow");
     SetOuterSize(this, 421, 264);
     setWindowTitle("常用诊疗项目选择");
-    高级表格1 = AddPickerGrid(this, 416, 229, {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"},
+    高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"},
                               {40, 155, 90, 40, 70, 0});
     OpenProgramDatabase(数据库连接1);
     ListFeeItems();

@@ -17,7 +17,7 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
     setObjectName("LabItemPickerWindow");
     SetOuterSize(this, 421, 264);
     setWindowTitle("外加工项目选择");
-    高级表格1 = AddPickerGrid(this, 416, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
+    高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
                               {35, 173, 35, 50, 120, 0});
     OpenProgramDatabase(数据库连接1);
     ListLabItems();

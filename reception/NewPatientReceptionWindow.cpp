@@ -1,6 +1,8 @@
 #include "reception/NewPatientReceptionWindow.h"
 
 #include "app/AppState.h"
+#include "db/VisitStore.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/BillArea.h"
@@ -45,6 +47,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     分组框4->setGeometry(4, 484, 392, 188);
     高级表格1 = NamedControl<Grid>(分组框4, "高级表格1");
     高级表格1->setGeometry(3, 18, 386, 166);
+    UseCompactRows(高级表格1);  // ten rows of history in the box
 
     票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
     票据区->setGeometry(400, 46, 604, 620);
@@ -280,7 +283,7 @@ void NewPatientReceptionWindow::LoadVisitHistory()
         高级表格1->SetRowCount(1);
         return;
     }
-    记录集1.Run("select * from 病历记录 where 患者ID = " + QuoteSqlText(key));
+    VisitStore::FindVisitsOfPatient(记录集1, key);
     const int count = 记录集1.RecordCount();
     高级表格1->SetRowCount(count + 1);
     for (int row = 1; row <= count; ++row) {
@@ -304,7 +307,7 @@ void NewPatientReceptionWindow::OpenAddressPicker()
 
 void NewPatientReceptionWindow::NextOutpatientNumber()
 {
-    const QString last = LastOutpatientNumber(记录集1);
+    const QString last = VisitStore(数据库连接1).LastOutpatientNumber();
     if (!last.isEmpty())
         App().LastOutpatientNumber = last;
     透明标签门诊号->setText(NumberText(ToNumber(App().LastOutpatientNumber) + 1));
@@ -321,7 +324,7 @@ void NewPatientReceptionWindow::SaveVisit()
     const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
                                透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
                                编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
-    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::NewPatient, patient, *临床区, *票据区))
+    if (!WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区))
         return;
     NextOutpatientNumber();
     ResetAfterSave();

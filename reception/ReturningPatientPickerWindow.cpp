@@ -23,7 +23,7 @@ ReturningPatientPickerWindow::ReturningPatientPickerWindow(NewPatientReceptionWi
 {
     setObjectName("ReturningPatientPickerWindow");
     SetOuterSize(this, 406, 267);
-    高级表格1 = AddPickerGrid(this, 401, 204,
+    高级表格1 = AddPickerGrid(this, 400, 204,
                           {"序号", "姓名", "性别", "年龄", "住址", "联系电话", "患者ID", "参合证号"},
                           {40, 70, 40, 40, 90, 100, 0, 0});
     透明标签1 = ValueLabel(this, "透明标签1", 4, 206, 262);

@@ -1,6 +1,7 @@
 #include "reception/RevisitReceptionWindow.h"
 
 #include "app/AppState.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/BillArea.h"
@@ -119,7 +120,7 @@ void RevisitReceptionWindow::SelectVisit(const QString& key)
     记录集1.Close();
     qint64 number = 0;
     if (ParseKey(key, &number))
-        记录集1.Run("select * from 病历记录 where 门诊号 = " + QString::number(number));
+        VisitStore::FindVisit(记录集1, number);
 }
 
 void RevisitReceptionWindow::LoadEarlierVisit()
@@ -169,7 +170,7 @@ void RevisitReceptionWindow::FillFromEarlierVisit()
 
 void RevisitReceptionWindow::NextOutpatientNumber()
 {
-    透明标签门诊号->setText(NumberText(ToNumber(LastOutpatientNumber(记录集1)) + 1));
+    透明标签门诊号->setText(NumberText(ToNumber(VisitStore(数据库连接1).LastOutpatientNumber()) + 1));
 }
 
 void RevisitReceptionWindow::SaveRevisit()
@@ -181,10 +182,10 @@ void RevisitReceptionWindow::SaveRevisit()
                                透明电话->text(),       透明住址->text(),   透明参合证号->text()};
     // The earlier visit is marked in the same transaction as the new one is written.
     qint64 earlier = 0;
-    const QString markEarlier = ParseKey(编辑框门诊号->text(), &earlier)
-        ? "update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + QString::number(earlier)
-        : QString();
-    if (!WriteVisit(数据库连接1, 记录集1, ReceptionKind::Revisit, patient, *临床区, *票据区, markEarlier))
+    std::optional<qint64> revisitOf;
+    if (ParseKey(编辑框门诊号->text(), &earlier))
+        revisitOf = earlier;
+    if (!WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, revisitOf))
         return;
     owner_->高级表格1->Clear();
     owner_->InitAppointmentListWindow();

@@ -4,11 +4,12 @@
 // windows save through here.
 #include <QString>
 
+#include <optional>
+
 #include "reception/BillArea.h"
 
 class ClinicalBlock;
 class Connection;
-class RecordSet;
 
 // The patient of the visit as the reception window shows it.
 struct VisitPatient {
@@ -27,14 +28,11 @@ struct VisitPatient {
 // received and on arrears; false when one of them stops the save.
 bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills);
 
-// Writes the outpatient number into every bill line, then the visit row and one row per fee
-// line and per lab line, and finally statementBeforeCommit when one is given, all in one
-// transaction. Shows "病历已经成功完整保存。" and returns true when everything was stored;
-// otherwise rolls back, shows the failure message and returns false. Fee lines carry the
-// patient's name, sex and age only for a new patient.
-bool WriteVisit(Connection& connection, RecordSet& records, ReceptionKind kind,
-                const VisitPatient& patient, const ClinicalBlock& clinical, BillArea& bills,
-                const QString& statementBeforeCommit = QString());
-
-// The 门诊号 of the last visit in the order the visits were added; "" when there is none.
-QString LastOutpatientNumber(RecordSet& records);
+// Writes the outpatient number into every bill line, then stores the visit with its lines and,
+// for a revisit, the mark of the earlier visit revisitOf, all or nothing. Shows
+// "病历已经成功完整保存。" and returns true when everything was stored; otherwise shows the
+// failure message and returns false. Fee lines carry the patient's name, sex and age only for
+// a new patient.
+bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
+                const ClinicalBlock& clinical, BillArea& bills,
+                std::optional<qint64> revisitOf = std::nullopt);

@@ -1,6 +1,8 @@
 #include "records/BusinessSummaryWindow.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -67,7 +69,7 @@ void BusinessSummaryWindow::BuildControls()
     按钮2->setGeometry(934, 7, 70, 26);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(2, 40, 1004, 620);
+    高级表格1->setGeometry(0, 40, 1018, 620);
     透明标签5 = new TransparentLabel(this);
     透明标签5->setObjectName("透明标签5");
     透明标签5->setGeometry(8, 666, 996, 26);
@@ -78,7 +80,7 @@ void BusinessSummaryWindow::BuildControls()
 void BusinessSummaryWindow::QueryBusinessSummary()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    记录集1.Run(BuildVisitSearchStatement(App().BusinessSummaryListMode, bar));
+    VisitStore::SearchVisits(记录集1, VisitSearchOf(App().BusinessSummaryListMode, bar));
     const int count = 记录集1.RecordCount();
 
     QString feeTotal, receivedTotal, arrearsTotal, treatmentTotal, labTotal, netIncome;
@@ -87,7 +89,7 @@ void BusinessSummaryWindow::QueryBusinessSummary()
     // zero, so a loss lowers the net income.
     auto money = [this](int row, int column, const QString& field, QString& total, bool signedAmount) {
         const double v = ToNumber(记录集1.Read(field));
-        if (signedAmount ? std::fabs(v) > 1e-7 : v > 1e-7) {
+        if (signedAmount ? std::fabs(v) > NothingAmount : v > NothingAmount) {
             total = NumberText(ToNumber(total) + v);
             高级表格1->SetCellText(row, column, Money2(v));
         } else {

@@ -1,6 +1,8 @@
 #include "records/LabOrderManagementWindow.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderRepaymentWindow.h"
 #include "records/RecordLists.h"
@@ -92,7 +94,7 @@ void LabOrderManagementWindow::BuildControls()
     编辑框门诊号->setEnabled(false);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
-    高级表格1->setGeometry(490, 40, 516, 654);
+    高级表格1->setGeometry(490, 40, 519, 654);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     透明标签3 = PlaceLabel(this, "透明标签3", "病历资料与外加工状态修改", 8, 160, 260);
@@ -155,16 +157,9 @@ void LabOrderManagementWindow::BuildControls()
 
 void LabOrderManagementWindow::QueryLabOrders()
 {
-    if (App().LabOrderListMode == 1) {
-        记录集1.Run("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc");
-    } else {
-        记录集1.Run("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(编辑框姓名->text())
-                    + " and 就诊时间 between #" + FormatDate(日期框1->date())
-                    + "# and  # " + FormatDate(日期框2->date())
-                    + "# and 外加工状态 like " + LikePattern(组合框订单状态查询->currentText())
-                    + " and 接诊医生 like " + LikePattern(组合框接诊医生->currentText())
-                    + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc");
-    }
+    VisitStore::SearchLabOrders(记录集1, {App().LabOrderListMode == 1, 编辑框姓名->text(), 日期框1->date(),
+                                         日期框2->date(), 组合框订单状态查询->currentText(),
+                                         组合框接诊医生->currentText()});
     const int count = 记录集1.RecordCount();
     高级表格1->SetColumnWidth(5, count > 22 ? 181 : 197);
     FillVisitList(记录集1, 高级表格1, count, "初步诊断",
@@ -196,9 +191,8 @@ void LabOrderManagementWindow::ShowLabOrder()
 
     qint64 number = 0;
     if (ParseKey(shown, &number)) {
-        const QString visit = QString::number(number);
-        记录集1.Run("select * from 病历记录 where 门诊号 =" + visit);
-        记录集2.Run("select * from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit));
+        VisitStore::FindVisit(记录集1, number);
+        VisitStore::FindLabLines(记录集2, number);
     } else {
         记录集1.Close();
         记录集2.Close();
@@ -217,7 +211,7 @@ void LabOrderManagementWindow::ShowLabOrder()
     透明实际收取->setText(Money2(ToNumber(order.Read("实收"))));
     const double arrears = ToNumber(order.Read("欠费"));
     透明欠费->setText(Money2(arrears));
-    选择框还款->setVisible(arrears > 1e-7);
+    选择框还款->setVisible(arrears > NothingAmount);
     透明接诊医生->setText(order.Read("接诊医生"));
     透明现加工状态->setText(order.Read("外加工状态"));
 
@@ -226,7 +220,7 @@ void LabOrderManagementWindow::ShowLabOrder()
     const int lines = 记录集2.RecordCount();
     高级表格3->SetRowCount(lines + 2);
     if (lines > 0) {
-        FillBillLines(记录集2, 高级表格3, lines, 11);
+        FillBillLines(记录集2, 高级表格3, lines, LabLines.columns);
         高级表格3->SetBlockAlignment(2, 1, lines + 1, 3, Left);
         记录集2.Close();
     }
@@ -283,19 +277,7 @@ void LabOrderManagementWindow::SaveLabOrderState()
 
     // The visit and all its lab lines change together or not at all.
     qint64 number = 0;
-    bool saved = ParseKey(编辑框门诊号->text(), &number) && 数据库连接1.Begin();
-    if (saved) {
-        const QString visit = QString::number(number);
-        saved = 记录集1.Run("Update 外加工项目登记 set 加工厂家 = " + QuoteSqlText(lab) + "where 门诊号 ="
-                            + QuoteSqlText(visit))
-                && 记录集2.Run("Update 病历记录 set 外加工状态 = " + QuoteSqlText(state) + "where 门诊号 =" + visit)
-                && 记录集2.Run("Update 外加工项目登记 set 订单状态 = " + QuoteSqlText(state) + "where 门诊号 ="
-                               + QuoteSqlText(visit))
-                && 数据库连接1.Commit();
-        if (!saved)
-            数据库连接1.Rollback();
-    }
-    if (!saved) {
+    if (!ParseKey(编辑框门诊号->text(), &number) || !VisitStore(数据库连接1).SaveLabOrderState(number, lab, state)) {
         ShowMessage("外加工订单状态保存失败，未做任何修改。", MbError, "错误提示！");
         return;
     }

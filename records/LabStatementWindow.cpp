@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
@@ -114,14 +115,8 @@ void LabStatementWindow::QueryLabStatement()
     LabStatementCostTotal = "0";
     LabStatementSaleTotal = "0";
     LabStatementLineCount = 0;
-    if (App().LabStatementListMode == 1) {
-        记录集1.Run("select * from 外加工项目登记 order by 修改时间 desc");
-    } else {
-        记录集1.Run("select * from 外加工项目登记 where 外加工项目名称 like " + LikePattern(编辑框项目名称->text())
-                    + "and 加工厂家 like " + LikePattern(组合框1->currentText())
-                    + "and 修改时间 between # " + FormatDate(日期框1->date())
-                    + "# and  # " + FormatDate(日期框2->date()) + "# order by 修改时间 desc");
-    }
+    VisitStore::SearchLabLines(记录集1, {App().LabStatementListMode == 1, 编辑框项目名称->text(),
+                                        组合框1->currentText(), 日期框1->date(), 日期框2->date()});
     const int count = 记录集1.RecordCount();
     高级表格1->SetRowCount(count + 1);
     高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);

@@ -1,6 +1,8 @@
 #include "records/OutpatientRecordQueryWindow.h"
 
 #include "app/AppState.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "records/RecordQueryRepaymentWindow.h"
@@ -88,47 +90,52 @@ void OutpatientRecordQueryWindow::BuildControls()
     titleFont.setBold(true);
     透明标签21->setFont(titleFont);
 
-    PlaceLabel(this, QString(), "门诊号：", x, 62, 50);
-    透明标签门诊号 = PlaceLabel(this, "透明标签门诊号", QString(), x + 50, 63, 80);
-    PlaceLabel(this, QString(), "就诊时间：", x + 134, 62, 64);
-    透明就诊时间 = PlaceLabel(this, "透明就诊时间", QString(), x + 198, 63, 80);
-    PlaceLabel(this, QString(), "预约时间：", x + 282, 62, 64);
-    透明预约时间 = PlaceLabel(this, "透明预约时间", QString(), x + 346, 63, 80);
-    PlaceLabel(this, QString(), "接诊医生：", x + 430, 62, 64);
-    透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), x + 494, 63, 66);
+    PlaceLabel(this, QString(), "门诊号：", x, 60, 50);
+    透明标签门诊号 = PlaceLabel(this, "透明标签门诊号", QString(), x + 50, 61, 80);
+    PlaceLabel(this, QString(), "就诊时间：", x + 134, 60, 64);
+    透明就诊时间 = PlaceLabel(this, "透明就诊时间", QString(), x + 198, 61, 80);
+    PlaceLabel(this, QString(), "预约时间：", x + 282, 60, 64);
+    透明预约时间 = PlaceLabel(this, "透明预约时间", QString(), x + 346, 61, 80);
+    PlaceLabel(this, QString(), "接诊医生：", x + 430, 60, 64);
+    透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), x + 494, 61, 66);
 
-    透明标签36 = PlaceLabel(this, "透明标签36", QString(), x, 85, 560);
+    透明标签36 = PlaceLabel(this, "透明标签36", QString(), x, 80, 560);
 
-    PlaceLabel(this, QString(), "体温：", x, 106, 40);
-    透明体温 = PlaceLabel(this, "透明体温", QString(), x + 40, 107, 90);
-    PlaceLabel(this, QString(), "心率：", x + 134, 106, 40);
-    透明心率 = PlaceLabel(this, "透明心率", QString(), x + 174, 107, 100);
-    PlaceLabel(this, QString(), "血压：", x + 282, 106, 40);
-    透明血压 = PlaceLabel(this, "透明血压", QString(), x + 322, 107, 160);
+    PlaceLabel(this, QString(), "体温：", x, 100, 40);
+    透明体温 = PlaceLabel(this, "透明体温", QString(), x + 40, 101, 90);
+    PlaceLabel(this, QString(), "心率：", x + 134, 100, 40);
+    透明心率 = PlaceLabel(this, "透明心率", QString(), x + 174, 101, 100);
+    PlaceLabel(this, QString(), "血压：", x + 282, 100, 40);
+    透明血压 = PlaceLabel(this, "透明血压", QString(), x + 322, 101, 160);
 
-    PlaceLabel(this, QString(), "牙位信息：", x, 128, 64);
-    透明牙位 = PlaceLabel(this, "透明牙位", QString(), x + 64, 129, 496);
-    PlaceLabel(this, QString(), "初步诊断：", x, 150, 64);
-    透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), x + 64, 151, 496);
-    PlaceLabel(this, QString(), "治疗措施：", x, 172, 64);
-    透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 173, 496);
-    PlaceLabel(this, QString(), "简要病历：", x, 194, 64);
-    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 195, 496);
+    PlaceLabel(this, QString(), "牙位信息：", x, 120, 64);
+    透明牙位 = PlaceLabel(this, "透明牙位", QString(), x + 64, 121, 496);
+    PlaceLabel(this, QString(), "初步诊断：", x, 140, 64);
+    透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), x + 64, 141, 496);
+    PlaceLabel(this, QString(), "治疗措施：", x, 160, 64);
+    透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 161, 496);
+    PlaceLabel(this, QString(), "简要病历：", x, 180, 64);
+    // The case note wraps over two lines, its first line level with its caption.
+    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 182, 496);
+    透明简要病历->setWordWrap(true);
+    透明简要病历->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    透明简要病历->resize(496, 36);
 
-    PlaceLabel(this, QString(), "应收金额：", x, 216, 64);
-    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 217, 80);
-    PlaceLabel(this, QString(), "实收金额：", x + 150, 216, 64);
-    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 217, 80);
-    PlaceLabel(this, QString(), "欠费金额：", x + 300, 216, 64);
-    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 217, 80);
+    PlaceLabel(this, QString(), "应收金额：", x, 218, 64);
+    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 219, 80);
+    PlaceLabel(this, QString(), "实收金额：", x + 150, 218, 64);
+    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 219, 80);
+    PlaceLabel(this, QString(), "欠费金额：", x + 300, 218, 64);
+    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 219, 80);
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText(" 还款");
-    选择框还款->setGeometry(x + 450, 216, 70, 24);
+    选择框还款->setGeometry(x + 450, 217, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
-    高级表格2->setGeometry(x, 244, 562, 220);
+    // The bills reach to the window's right edge: their columns take 573 px.
+    高级表格2->setGeometry(x - 2, 244, 576, 220);
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
-    高级表格3->setGeometry(x, 468, 562, 192);
+    高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -160,7 +167,7 @@ void OutpatientRecordQueryWindow::BuildControls()
 void OutpatientRecordQueryWindow::QueryVisitRecords()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    记录集1.Run(BuildVisitSearchStatement(App().RecordQueryListMode, bar));
+    VisitStore::SearchVisits(记录集1, VisitSearchOf(App().RecordQueryListMode, bar));
     const int count = 记录集1.RecordCount();
     透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");
     高级表格1->SetColumnWidth(5, count > 24 ? 150 : 166);
@@ -199,9 +206,8 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
 
     qint64 number = 0;
     const bool isKey = ParseKey(shown, &number);
-    const QString visit = QString::number(number);
     if (isKey)
-        记录集1.Run("select * from 病历记录 where 门诊号 =" + visit);
+        VisitStore::FindVisit(记录集1, number);
     else
         记录集1.Close();
     高级表格3->SetRowCount(2);
@@ -210,7 +216,7 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
 
     int feeLines = 0;
     if (isKey) {
-        记录集1.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + QuoteSqlText(visit));
+        VisitStore::FindFeeLines(记录集1, number);
         feeLines = 记录集1.RecordCount();
     }
     if (feeLines == 0) {
@@ -218,21 +224,21 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
     } else {
         高级表格2->SetRowCount(feeLines + 2);
         高级表格2->SetColumnWidth(1, feeLines > 6 ? 214 : 230);
-        FillBillLines(记录集1, 高级表格2, feeLines, 10);
+        FillBillLines(记录集1, 高级表格2, feeLines, FeeLines.columns);
         高级表格2->SetBlockAlignment(2, 1, feeLines + 1, 2, Left);
         记录集1.Close();
     }
 
     int labLines = 0;
     if (isKey) {
-        记录集2.Run("select * from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit));
+        VisitStore::FindLabLines(记录集2, number);
         labLines = 记录集2.RecordCount();
     }
     if (labLines > 0) {
         高级表格3->SetRowCount(labLines + 2);
         高级表格3->SetColumnWidth(2, labLines > 4 ? 142 : 150);
         高级表格3->SetColumnWidth(3, labLines > 4 ? 95 : 103);
-        FillBillLines(记录集2, 高级表格3, labLines, 11);
+        FillBillLines(记录集2, 高级表格3, labLines, LabLines.columns);
         高级表格3->SetBlockAlignment(2, 1, labLines + 1, 3, Left);
         记录集2.Close();
     }
@@ -256,7 +262,7 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     透明标准金额->setText(Money2(ToNumber(visit.Read("合计总费用"))));
     透明实收金额->setText(Money2(ToNumber(visit.Read("已付款"))));
     const double arrears = ToNumber(visit.Read("欠费"));
-    const bool owing = arrears > 1e-7;
+    const bool owing = arrears > NothingAmount;
     透明欠费->setText(owing ? Money2(arrears) : QString());
     选择框还款->setVisible(owing);
     透明简要病历->setText(visit.Read("病历记录"));
@@ -287,17 +293,7 @@ void OutpatientRecordQueryWindow::DeleteVisit()
     // The visit goes with all its lines or not at all: lines left behind would attach
     // themselves to a later visit that gets the same number.
     qint64 number = 0;
-    bool deleted = ParseKey(编辑框门诊号->text(), &number) && 数据库连接1.Begin();
-    if (deleted) {
-        const QString visit = QString::number(number);
-        deleted = 记录集1.Run("delete from 病历记录 where 门诊号 =" + visit)
-                  && 记录集2.Run("delete from 外加工项目登记 where 门诊号 =" + QuoteSqlText(visit))
-                  && 记录集3.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + QuoteSqlText(visit))
-                  && 数据库连接1.Commit();
-        if (!deleted)
-            数据库连接1.Rollback();
-    }
-    if (!deleted) {
+    if (!ParseKey(编辑框门诊号->text(), &number) || !VisitStore(数据库连接1).DeleteVisit(number)) {
         ShowMessage("病历资料删除失败，未删除任何数据。", MbError, "错误提示！");
         return;
     }

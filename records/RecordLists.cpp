@@ -1,6 +1,7 @@
 #include "records/RecordLists.h"
 
 #include "db/RecordSet.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -12,29 +13,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar)
+VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar)
 {
-    if (listMode == 1)
-        return "select * from 病历记录 order by 门诊号 desc";
-
-    QString range;
-    const bool arrears = bar.arrears->isChecked();
-    const bool labWork = bar.labWork->isChecked();
-    if (arrears && labWork)
-        range = " and 欠费 > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ";
-    else if (labWork)
-        range = "and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ";
-    else if (arrears)
-        range = " and 欠费 > 0 and 就诊时间 between # ";
-    else
-        range = "and 就诊时间 between # ";
-
-    return "select * from 病历记录 where 姓名&拼音简码 like" + LikePattern(bar.name->text())
-           + " and 性别 like " + LikePattern(bar.sex->currentText())
-           + " and 接诊医生 like " + LikePattern(bar.doctor->currentText())
-           + range + FormatDate(bar.firstDay->date())
-           + "# and  # " + FormatDate(bar.lastDay->date())
-           + "#  order by 门诊号 desc";
+    return {listMode == 1,
+            bar.name->text(),
+            bar.sex->currentText(),
+            bar.doctor->currentText(),
+            bar.firstDay->date(),
+            bar.lastDay->date(),
+            bar.arrears->isChecked(),
+            bar.labWork->isChecked()};
 }
 
 void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,

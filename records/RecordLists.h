@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "db/VisitStore.h"
+
 class Grid;
 class TransparentLabel;
 class RecordSet;
@@ -25,9 +27,8 @@ struct VisitSearchBar {
     QCheckBox* labWork;    // 选择框2
 };
 
-// The visit search: list mode 1 lists every visit, 0 the visits that match the search bar;
-// the newest visit first.
-QString BuildVisitSearchStatement(int listMode, const VisitSearchBar& bar);
+// The visit search: list mode 1 lists every visit, 0 the visits that match the search bar.
+VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar);
 
 // The two buttons of a search: searchButton lists what matches the search controls (list mode
 // 0), showAllButton lists everything (list mode 1); each sets the mode and then runs query.

@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/LoginWindow.h"
+#include "db/BillTotals.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
@@ -49,32 +51,20 @@ RepaymentWindow::RepaymentWindow(QWidget* parent, const RepaymentOwner& owner,
     编辑框金额->setText(owner_.arrears->text());
 }
 
-bool RepaymentWindow::WriteRepayment()
-{
-    qint64 number = 0;
-    if (!ParseKey(owner_.visitNumber->text(), &number))
-        return false;
-    if (!记录集1.Run("select * from 病历记录 where 门诊号 =" + QString::number(number))
-        || 记录集1.RecordCount() < 1)
-        return false;
-    const double arrears = ToNumber(记录集1.Read("欠费")) - ToNumber(编辑框金额->text());
-    return 记录集1.Write("欠费", NumberText(arrears))
-           && 记录集1.Write("还款时间", 编辑框时间->text())
-           && 记录集1.Save();
-}
-
 void RepaymentWindow::RecordRepayment()
 {
     OpenProgramDatabase(数据库连接1);
-    if (WriteRepayment()) {
-        const QString shown = Money2(ToNumber(记录集1.Read("欠费")));
+    qint64 number = 0;
+    QString arrears;
+    if (ParseKey(owner_.visitNumber->text(), &number)
+        && VisitStore(数据库连接1).RecordRepayment(number, 编辑框金额->text(), 编辑框时间->text(), &arrears)) {
+        const QString shown = Money2(ToNumber(arrears));
         owner_.arrears->setText(shown);
-        if (!(ToNumber(shown) > 1e-7))
+        if (!(ToNumber(shown) > NothingAmount))
             owner_.repaymentBox->hide();
     } else {
         ShowMessage("还款未能保存，欠费未改变。", MbError, "错误提示！");
     }
-    记录集1.Close();
     owner_.repaymentBox->setChecked(false);
     accept();
 }

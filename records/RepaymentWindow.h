@@ -4,7 +4,6 @@
 #include <QDialog>
 
 #include "db/Connection.h"
-#include "db/RecordSet.h"
 
 class TransparentLabel;
 class QCheckBox;
@@ -39,9 +38,6 @@ public:
     void CancelRepayment();
 
 private:
-    bool WriteRepayment();
-
     RepaymentOwner owner_;
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 };

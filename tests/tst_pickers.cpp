@@ -107,10 +107,10 @@ void PickersTest::windows_data()
     QTest::addColumn<QSize>("grid");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<QList<int>>("widths");   // with no rows
-    QTest::newRow("fee") << "fee" << "FeeItemPickerWindow" << "常用诊疗项目选择" << QSize(421, 264) << QSize(416, 229)
+    QTest::newRow("fee") << "fee" << "FeeItemPickerWindow" << "常用诊疗项目选择" << QSize(421, 264) << QSize(415, 229)
                          << QStringList{"序号", "收费项目名称", "备注", "单位", "单价", "成本价"}
                          << QList<int>{40, 172, 90, 40, 70, 0};
-    QTest::newRow("lab") << "lab" << "LabItemPickerWindow" << "外加工项目选择" << QSize(421, 264) << QSize(416, 229)
+    QTest::newRow("lab") << "lab" << "LabItemPickerWindow" << "外加工项目选择" << QSize(421, 264) << QSize(415, 229)
                          << QStringList{"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"}
                          << QList<int>{35, 173, 35, 50, 120, 0};
     QTest::newRow("diagnosis") << "diagnosis" << "DiagnosisPickerWindow" << "双击可选择疾病名称" << QSize(406, 239) << QSize(400, 204)

@@ -1,5 +1,7 @@
 #include "widgets/Grid.h"
 
+#include "platform/Look.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -33,6 +35,7 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    ApplyGridMetrics(this);
 
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!programChange_)

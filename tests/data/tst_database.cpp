@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/JetDialect.h"
 #include "db/RecordSet.h"
+#include "db/Schema.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -107,6 +108,7 @@ private slots:
 
     void newDatabaseHoldsShippedRows();
     void newDatabaseTables();
+    void schemaFactsMatchTables();
     void createNeverOverwrites();
     void createFailureLeavesNothing();
     void openFailsCleanly_data();
@@ -226,6 +228,21 @@ void DatabaseTest::newDatabaseTables()
     const QDateTime added = ParseDateText(p.Stored("select 添加时间 from 治疗措施"));
     QVERIFY2(added >= before.addMSecs(-before.time().msec()) && added <= QDateTime::currentDateTime().addSecs(1),
              qPrintable(added.toString()));
+}
+
+void DatabaseTest::schemaFactsMatchTables()
+{
+    Program p;
+    QStringList tables = ClinicTables;
+    tables.sort();
+    QCOMPARE(p.StoredColumn("select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"),
+             tables);
+    for (const BillLineTable& table : {FeeLines, LabLines}) {
+        const QStringList names = p.StoredColumn("pragma table_info(" + table.name + ")", 1);
+        QCOMPARE(names.value(table.totalColumn), QString("合计"));
+        QCOMPARE(names.value(table.costColumn), QString("成本价合计"));
+        QCOMPARE(names.value(table.VisitNumberColumn()), QString("门诊号"));
+    }
 }
 
 void DatabaseTest::createNeverOverwrites()

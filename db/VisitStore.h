@@ -1,0 +1,105 @@
+#pragma once
+// Every statement on the visits (病历记录) and their bill lines (一般诊疗项目门诊登记, 外加工项目登记).
+// A visit is named by its 门诊号; the store writes it bare into 病历记录 and as quoted text into
+// the line tables, as they keep it. Each change that touches more than one row is one
+// transaction: it is stored whole or, after a failure, not at all.
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "db/Schema.h"
+
+class Connection;
+class RecordSet;
+
+// Column texts by column name.
+using NamedValues = QList<QPair<QString, QString>>;
+
+// A visit to write, with its bill lines.
+struct NewVisit {
+    qint64 number = 0;                // 门诊号
+    NamedValues columns;              // the visit row; 门诊号 is added by the store
+    QList<QStringList> feeLines;      // cells of bill 1 by position, 门诊号 last
+    NamedValues feeNamed;             // written into every fee line
+    QList<QStringList> labLines;      // cells of bill 2 by position, 门诊号 last
+    NamedValues labNamed;             // written into every lab line
+    std::optional<qint64> revisitOf;  // the earlier visit this revisit marks "已复诊"
+};
+
+// The filters of the visit search (record query, business summary).
+struct VisitSearch {
+    bool all = false;   // every visit, ignoring the filters below
+    QString name;       // matched against name and initials
+    QString sex;
+    QString doctor;
+    QDate firstDay;
+    QDate lastDay;
+    bool arrears = false;
+    bool labWork = false;
+};
+
+// The filters of the lab-order list.
+struct LabOrderSearch {
+    bool all = false;   // every visit with lab work
+    QString name;
+    QDate firstDay;
+    QDate lastDay;
+    QString state;
+    QString doctor;
+};
+
+// The filters of the lab statement.
+struct LabLineSearch {
+    bool all = false;   // every lab line
+    QString item;
+    QString lab;
+    QDate firstDay;
+    QDate lastDay;
+};
+
+class VisitStore {
+public:
+    explicit VisitStore(Connection& connection);
+
+    // Writes the visit row, one row per fee line and per lab line (each with its profit, its
+    // 门诊号 and the named values) and, for a revisit, the mark of the earlier visit. A value
+    // a column refuses leaves that column empty.
+    bool WriteVisit(const NewVisit& visit);
+    // Deletes the visit and all its lines.
+    bool DeleteVisit(qint64 number);
+    // Gives all lab lines of the visit the lab and the state, and the visit the state.
+    // visitChanged tells whether a visit row took the state.
+    bool SaveLabOrderState(qint64 number, const QString& lab, const QString& state,
+                           bool* visitChanged = nullptr);
+    // Takes amount off the visit's arrears and notes when; arrearsAfter gets the stored arrears.
+    bool RecordRepayment(qint64 number, const QString& amount, const QString& time,
+                         QString* arrearsAfter = nullptr);
+    // The 门诊号 of the visit added last; "" when there is none.
+    QString LastOutpatientNumber();
+
+    // Reads: each runs its statement on rows (a record set of the same connection).
+    static bool FindVisit(RecordSet& rows, qint64 number);
+    static bool FindVisitsOfPatient(RecordSet& rows, const QString& patientId);
+    static bool FindFeeLines(RecordSet& rows, qint64 number);
+    static bool FindLabLines(RecordSet& rows, qint64 number);
+    // The newest visit first.
+    static bool SearchVisits(RecordSet& rows, const VisitSearch& search);
+    // Visits waiting for their revisit, the latest appointment first.
+    static bool FindDueVisits(RecordSet& rows);
+    static bool FindVisitsDueOn(RecordSet& rows, const QDate& day);
+    static bool SearchLabOrders(RecordSet& rows, const LabOrderSearch& search);
+    static bool SearchLabLines(RecordSet& rows, const LabLineSearch& search);
+
+private:
+    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit);
+    bool WriteLines(RecordSet& rows, const BillLineTable& table, const QList<QStringList>& lines,
+                    const NamedValues& named, qint64 number);
+    // Ends the transaction begun for a change: commits when done, otherwise rolls back.
+    bool Finish(bool done);
+
+    Connection& connection_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The look's metrics, kept in one place: the interface font, the grids' font, row height and
+// cell padding, and the scroll-bar extent. The window layouts were drawn for these numbers: a
+// list shows the rows its width rule counts on before its vertical scroll bar appears, the
+// column a rule narrows by 16 pixels makes room for the bar, and a 50-pixel money column
+// holds 99999.99 whole.
+class QAbstractItemView;
+class QFont;
+
+// Interface font: Noto Sans CJK SC first, so Chinese never falls back to Japanese glyphs.
+constexpr int InterfaceFontPointSize = 9;
+// Grid cells are a pixel size smaller than the interface font (the money columns are 50 px).
+constexpr int GridFontPixelSize = 11;
+// Row height of every grid; the patient-history box of the reception window uses the
+// compact height to show its ten rows.
+constexpr int GridRowHeight = 23;
+constexpr int CompactGridRowHeight = 16;
+// Horizontal space between a cell's border and its text, on each side.
+constexpr int GridCellPadding = 1;
+constexpr int ScrollBarExtent = 14;
+
+// The interface font at the given point size.
+QFont InterfaceFont(int pointSize = InterfaceFontPointSize);
+
+// Fusion with the metrics above, the skin's style sheet and the interface font, for the
+// whole application.
+void ApplyInterfaceLook();
+
+// Gives a grid its font, row height and column limits.
+void ApplyGridMetrics(QAbstractItemView* view);
+// Rows of the compact height for a grid whose box holds more rows than the usual height allows.
+void UseCompactRows(QAbstractItemView* view);

@@ -1,0 +1,285 @@
+// The visit store on a real encrypted file: a visit written with its lines, deleted with its
+// lines, a lab order's state, a repayment, and the reads the windows run. Every change is
+// also made to fail part way, and must then leave nothing of itself behind.
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/RecordSet.h"
+#include "db/VisitStore.h"
+
+namespace {
+
+// A fresh database, the connection the store works on and a second one that checks and
+// prepares rows with plain SQL.
+struct Clinic {
+    QTemporaryDir dir;
+    Connection db;
+    Connection check;
+
+    Clinic()
+    {
+        const QString path = dir.filePath(QStringLiteral("门诊.mdb"));
+        if (!CreateDatabase(path, QStringLiteral("key"), {QStringLiteral("1"), QStringLiteral("123")})
+            || !db.Open(path, QStringLiteral("key")) || !check.Open(path, QStringLiteral("key")))
+            qFatal("the test database could not be made");
+    }
+    bool Exec(const QString& sql) { return check.Execute(sql); }
+    QString Value(const QString& sql) { return Column(sql).value(0); }
+    QStringList Column(const QString& sql)
+    {
+        RecordSet rows(check);
+        QStringList values;
+        if (!rows.Run(sql))
+            return {QStringLiteral("<failed>")};
+        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
+            values.append(rows.Read(1));
+        return values;
+    }
+    // Everything the visit tables hold, to compare before and after a failed change.
+    QStringList Everything()
+    {
+        return Column("select 门诊号 || '|' || ifnull(复诊状态, '') || '|' || ifnull(外加工状态, '') || '|' "
+                      "|| ifnull(欠费, '') || '|' || ifnull(还款时间, '') from 病历记录")
+               + Column("select 序号 || '|' || 收费项目 || '|' || 门诊号 from 一般诊疗项目门诊登记")
+               + Column("select 序号 || '|' || ifnull(加工厂家, '') || '|' || ifnull(订单状态, '') || '|' "
+                        "|| 门诊号 from 外加工项目登记");
+    }
+};
+
+NewVisit SampleVisit(qint64 number)
+{
+    NewVisit visit;
+    visit.number = number;
+    visit.columns = {{"姓名", "王芳"}, {"就诊时间", "2026-12-14"}, {"欠费", "380.5"}, {"复诊状态", "未复诊"},
+                     {"外加工", "有"}, {"外加工状态", "已记录"}};
+    visit.feeLines = {{"1", "洁治", "全口", "次", "100", "20", "2", "200.00", "40.00", ""},
+                      {"2", "拔牙", "", "颗", "80.5", "10", "1", "80.50", "10.00", ""}};
+    visit.feeNamed = {{"接诊医生", "李医生"}};
+    visit.labLines = {{"1", "11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1", "800.00", "300.00", ""}};
+    visit.labNamed = {{"接诊医生", "李医生"}, {"订单状态", "已记录"}};
+    return visit;
+}
+
+}  // namespace
+
+class VisitStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { UseFastPasswordHashes(true); }
+    void writeVisit();
+    void writeRevisitMarksEarlierVisit();
+    void failedWriteLeavesNothing_data();
+    void failedWriteLeavesNothing();
+    void deleteVisit();
+    void failedDeleteLeavesEverything_data();
+    void failedDeleteLeavesEverything();
+    void saveLabOrderState();
+    void failedLabOrderStateChangesNothing_data();
+    void failedLabOrderStateChangesNothing();
+    void recordRepayment();
+    void failedRepaymentChangesNothing();
+    void lastOutpatientNumberIsLastAdded();
+    void readsFindOnlyTheirVisit();
+};
+
+void VisitStoreTest::writeVisit()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    // 病历记录 keeps 门诊号 as a number, the line tables as text.
+    QCOMPARE(c.Value("select typeof(门诊号) || '|' || 门诊号 || '|' || 姓名 || '|' || 欠费 from 病历记录"),
+             QString("integer|1001|王芳|380.5"));
+    QCOMPARE(c.Column("select typeof(门诊号) || '|' || 门诊号 || '|' || 序号 || '|' || 收费项目 || '|' || 利润 "
+                      "|| '|' || 接诊医生 from 一般诊疗项目门诊登记"),
+             (QStringList{"text|1001|1|洁治|160|李医生", "text|1001|2|拔牙|70.5|李医生"}));
+    QCOMPARE(c.Column("select typeof(门诊号) || '|' || 门诊号 || '|' || 牙位 || '|' || 加工厂家 || '|' || 利润 "
+                      "|| '|' || 订单状态 from 外加工项目登记"),
+             (QStringList{"text|1001|11|华美义齿|500|已记录"}));
+
+    // A visit without bills writes no lines.
+    NewVisit bare = SampleVisit(1002);
+    bare.feeLines.clear();
+    bare.labLines.clear();
+    QVERIFY(VisitStore(c.db).WriteVisit(bare));
+    QCOMPARE(c.Value("select count(*) from 一般诊疗项目门诊登记 where 门诊号 = '1002'"), QString("0"));
+    QCOMPARE(c.Value("select count(*) from 病历记录"), QString("2"));
+}
+
+void VisitStoreTest::writeRevisitMarksEarlierVisit()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    NewVisit revisit = SampleVisit(1003);
+    revisit.revisitOf = 1001;
+    QVERIFY(VisitStore(c.db).WriteVisit(revisit));
+    QCOMPARE(c.Column("select 门诊号 || '|' || 复诊状态 from 病历记录"),
+             (QStringList{"1001|已复诊", "1002|未复诊", "1003|未复诊"}));
+}
+
+void VisitStoreTest::failedWriteLeavesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("visit row") << "before insert on 病历记录";
+    QTest::newRow("first fee line") << "before insert on 一般诊疗项目门诊登记";
+    QTest::newRow("second fee line") << "before insert on 一般诊疗项目门诊登记 when new.序号 = '2'";
+    QTest::newRow("lab line") << "before insert on 外加工项目登记";
+    QTest::newRow("mark of the earlier visit") << "before update on 病历记录";
+    QTest::newRow("number already taken") << "";
+}
+
+void VisitStoreTest::failedWriteLeavesNothing()
+{
+    QFETCH(QString, trigger);
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    if (!trigger.isEmpty())
+        QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
+    const QStringList before = c.Everything();
+
+    NewVisit revisit = SampleVisit(trigger.isEmpty() ? 1002 : 1003);
+    revisit.revisitOf = 1001;
+    QVERIFY(!VisitStore(c.db).WriteVisit(revisit));
+    QCOMPARE(c.Everything(), before);
+    // The connection is left without a transaction: the next change stands on its own.
+    QVERIFY(c.Exec("drop trigger if exists refuse"));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1004)));
+    QCOMPARE(c.Value("select count(*) from 病历记录"), QString("3"));
+}
+
+void VisitStoreTest::deleteVisit()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QVERIFY(VisitStore(c.db).DeleteVisit(1001));
+    QCOMPARE(c.Column("select 门诊号 from 病历记录"), QStringList{"1002"});
+    QCOMPARE(c.Column("select distinct 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1002"});
+    QCOMPARE(c.Column("select distinct 门诊号 from 外加工项目登记"), QStringList{"1002"});
+    // A number that names no visit deletes nothing and is no failure.
+    QVERIFY(VisitStore(c.db).DeleteVisit(4711));
+    QCOMPARE(c.Value("select count(*) from 病历记录"), QString("1"));
+}
+
+void VisitStoreTest::failedDeleteLeavesEverything_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("visit row") << "病历记录";
+    QTest::newRow("lab lines") << "外加工项目登记";
+    QTest::newRow("fee lines") << "一般诊疗项目门诊登记";
+}
+
+void VisitStoreTest::failedDeleteLeavesEverything()
+{
+    QFETCH(QString, table);
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(c.Exec("create trigger refuse before delete on " + table + " begin select raise(abort, 'refused'); end"));
+    const QStringList before = c.Everything();
+    QVERIFY(!VisitStore(c.db).DeleteVisit(1001));
+    QCOMPARE(c.Everything(), before);
+}
+
+void VisitStoreTest::saveLabOrderState()
+{
+    Clinic c;
+    NewVisit visit = SampleVisit(1001);
+    visit.labLines.append({"2", "12", "烤瓷冠", "华美义齿", "颗", "800", "300", "1", "800.00", "300.00", ""});
+    QVERIFY(VisitStore(c.db).WriteVisit(visit));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    bool changed = false;
+    QVERIFY(VisitStore(c.db).SaveLabOrderState(1001, "华美二厂", "已送件", &changed));
+    QVERIFY(changed);
+    QCOMPARE(c.Column("select 门诊号 || '|' || 外加工状态 from 病历记录"), (QStringList{"1001|已送件", "1002|已记录"}));
+    QCOMPARE(c.Column("select 门诊号 || '|' || 加工厂家 || '|' || 订单状态 from 外加工项目登记"),
+             (QStringList{"1001|华美二厂|已送件", "1001|华美二厂|已送件", "1002|华美义齿|已记录"}));
+
+    // No visit of that number: nothing changes, and the caller can tell.
+    const QStringList before = c.Everything();
+    QVERIFY(VisitStore(c.db).SaveLabOrderState(0, "华美二厂", "已回件", &changed));
+    QVERIFY(!changed);
+    QCOMPARE(c.Everything(), before);
+}
+
+void VisitStoreTest::failedLabOrderStateChangesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("lab of the lines") << "before update of 加工厂家 on 外加工项目登记";
+    QTest::newRow("state of the visit") << "before update of 外加工状态 on 病历记录";
+    QTest::newRow("state of the lines") << "before update of 订单状态 on 外加工项目登记";
+}
+
+void VisitStoreTest::failedLabOrderStateChangesNothing()
+{
+    QFETCH(QString, trigger);
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
+    const QStringList before = c.Everything();
+    QVERIFY(!VisitStore(c.db).SaveLabOrderState(1001, "华美二厂", "已送件"));
+    QCOMPARE(c.Everything(), before);
+}
+
+void VisitStoreTest::recordRepayment()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QString left;
+    QVERIFY(VisitStore(c.db).RecordRepayment(1001, "100", "2026-12-20 09:30:00", &left));
+    QCOMPARE(left, QString("280.5"));
+    QCOMPARE(c.Column("select 门诊号 || '|' || 欠费 || '|' || ifnull(还款时间, '') from 病历记录"),
+             (QStringList{"1001|280.5|2026-12-20 09:30:00", "1002|380.5|"}));
+    QVERIFY(VisitStore(c.db).RecordRepayment(1001, "280.50", "2026-12-21 10:00:00", &left));
+    QCOMPARE(left, QString("0"));
+    // A visit that is not there is no repayment.
+    QVERIFY(!VisitStore(c.db).RecordRepayment(4711, "10", "2026-12-21 10:00:00"));
+}
+
+void VisitStoreTest::failedRepaymentChangesNothing()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(c.Exec("create trigger refuse before update on 病历记录 begin select raise(abort, 'refused'); end"));
+    const QStringList before = c.Everything();
+    QVERIFY(!VisitStore(c.db).RecordRepayment(1001, "100", "2026-12-20 09:30:00"));
+    QCOMPARE(c.Everything(), before);
+    // A repayment time that is no time is refused before anything is written.
+    QVERIFY(c.Exec("drop trigger refuse"));
+    QVERIFY(!VisitStore(c.db).RecordRepayment(1001, "100", "不是时间"));
+    QCOMPARE(c.Everything(), before);
+}
+
+void VisitStoreTest::lastOutpatientNumberIsLastAdded()
+{
+    Clinic c;
+    QCOMPARE(VisitStore(c.db).LastOutpatientNumber(), QString());
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1005)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QCOMPARE(VisitStore(c.db).LastOutpatientNumber(), QString("1001"));
+}
+
+void VisitStoreTest::readsFindOnlyTheirVisit()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(10011)));
+    RecordSet rows(c.db);
+    QVERIFY(VisitStore::FindVisit(rows, 1001));
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.Read("门诊号"), QString("1001"));
+    QVERIFY(VisitStore::FindFeeLines(rows, 1001));
+    QCOMPARE(rows.RecordCount(), 2);
+    QVERIFY(VisitStore::FindLabLines(rows, 10011));
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.Read("门诊号"), QString("10011"));
+    QVERIFY(VisitStore::FindLabLines(rows, 4711));
+    QCOMPARE(rows.RecordCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(VisitStoreTest)
+#include "tst_visitstore.moc"

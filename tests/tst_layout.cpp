@@ -1,0 +1,526 @@
+// Every window and dialog at its own size with the clinic's look: controls inside the window,
+// texts whole, and every list showing the rows and columns its width rule counts on.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "administration/AddUserWindow.h"
+#include "administration/AddressEditWindow.h"
+#include "administration/AddressManagementWindow.h"
+#include "administration/DatabaseRestoreWindow.h"
+#include "administration/DeleteUserWindow.h"
+#include "administration/DiagnosisManagementWindow.h"
+#include "administration/EditUserWindow.h"
+#include "administration/FeeItemEditWindow.h"
+#include "administration/FeeItemManagementWindow.h"
+#include "administration/InstitutionNameWindow.h"
+#include "administration/InstitutionPhoneWindow.h"
+#include "administration/LabEditWindow.h"
+#include "administration/LabItemEditWindow.h"
+#include "administration/LabItemManagementWindow.h"
+#include "administration/LabManagementWindow.h"
+#include "administration/TreatmentManagementWindow.h"
+#include "administration/UserManagementWindow.h"
+#include "app/AppState.h"
+#include "app/BackOfficePasswordWindow.h"
+#include "app/ChangePermissionPasswordWindow.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "platform/Look.h"
+#include "reception/AddressPickerWindow.h"
+#include "reception/AppointmentListWindow.h"
+#include "reception/DiagnosisPickerWindow.h"
+#include "reception/FeeItemPickerWindow.h"
+#include "reception/LabItemPickerWindow.h"
+#include "reception/NewPatientReceptionWindow.h"
+#include "reception/PatientEditWindow.h"
+#include "reception/ReturningPatientPickerWindow.h"
+#include "reception/RevisitReceptionWindow.h"
+#include "reception/TreatmentPickerWindow.h"
+#include "records/BusinessSummaryWindow.h"
+#include "records/LabOrderManagementWindow.h"
+#include "records/LabOrderRepaymentWindow.h"
+#include "records/LabStatementWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
+#include "records/RecordQueryRepaymentWindow.h"
+#include "support/TestSupport.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+namespace {
+
+// A column that a list narrows once it holds more rows than fit.
+struct Narrowing {
+    int column;
+    int wide;
+    int narrow;
+};
+
+// A grid of a window: the rows (headings and title included) its width rule counts on showing
+// without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
+// them, its money columns, and how far its columns may run past a grid as wide as its window
+// (only where the window's given size cannot hold the given column widths).
+struct GridRule {
+    QString name;
+    int rowsBeforeBar;
+    QList<Narrowing> narrowed;
+    QList<int> amounts;
+    int overhang = 0;
+};
+
+// The window under test and whatever opened it (deleting the opener deletes both).
+struct Opened {
+    std::unique_ptr<QWidget> opener;
+    QWidget* window = nullptr;
+};
+
+template <class W>
+Opened Alone()
+{
+    auto* window = new W;
+    return {std::unique_ptr<QWidget>(window), window};
+}
+
+template <class Owner, class W>
+Opened OpenedBy()
+{
+    auto* owner = new Owner;
+    return {std::unique_ptr<QWidget>(owner), new W(owner)};
+}
+
+struct WindowCase {
+    QString name;
+    std::function<Opened()> open;
+    QList<GridRule> grids;
+};
+
+const QList<int> FeeBillAmounts{4, 7};
+const QList<int> LabBillAmounts{5, 8};
+
+const QList<WindowCase>& Windows()
+{
+    static const QList<WindowCase> windows{
+        {"MainWindow", Alone<MainWindow>, {}},
+        {"LoginWindow", Alone<LoginWindow>, {}},
+        {"BackOfficePasswordWindow", Alone<BackOfficePasswordWindow>, {}},
+        {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
+        {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
+         {{"高级表格1", 10, {{2, 134, 118}}, {3}},
+          {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
+        {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
+         {{"高级表格1", 8, {{5, 118, 100}}, {}}}},
+        {"PatientEditWindow",
+         [] {
+             auto* reception = new NewPatientReceptionWindow;
+             auto* picker = new ReturningPatientPickerWindow(reception);
+             return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker)};
+         },
+         {}},
+        {"AppointmentListWindow", Alone<AppointmentListWindow>, {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}}}},
+        {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
+         {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
+        {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}}}},
+        {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}}}},
+        {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}}}},
+        {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}}}},
+        {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}}}},
+        {"OutpatientRecordQueryWindow", Alone<OutpatientRecordQueryWindow>,
+         {{"高级表格1", 25, {{5, 166, 150}}, {}},
+          {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts},
+          {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts}}},
+        {"RecordQueryRepaymentWindow", OpenedBy<OutpatientRecordQueryWindow, RecordQueryRepaymentWindow>, {}},
+        {"LabOrderManagementWindow", Alone<LabOrderManagementWindow>,
+         {{"高级表格1", 23, {{5, 197, 181}}, {}}, {"高级表格3", 0, {}, LabBillAmounts}}},
+        {"LabOrderRepaymentWindow", OpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
+        {"BusinessSummaryWindow", Alone<BusinessSummaryWindow>,
+         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}}}},
+        {"LabStatementWindow", Alone<LabStatementWindow>, {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}}}},
+        {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}}}},
+        {"LabEditWindow", OpenedBy<LabManagementWindow, LabEditWindow>, {}},
+        {"LabItemManagementWindow", Alone<LabItemManagementWindow>,
+         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}}}},
+        {"LabItemEditWindow", OpenedBy<LabItemManagementWindow, LabItemEditWindow>, {}},
+        {"FeeItemManagementWindow", Alone<FeeItemManagementWindow>,
+         {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7}}},
+        {"FeeItemEditWindow", OpenedBy<FeeItemManagementWindow, FeeItemEditWindow>, {}},
+        {"TreatmentManagementWindow", Alone<TreatmentManagementWindow>, {{"高级表格1", 7, {{1, 200, 184}}, {}}}},
+        {"DiagnosisManagementWindow", Alone<DiagnosisManagementWindow>, {{"高级表格1", 6, {{1, 228, 212}}, {}}}},
+        {"AddressManagementWindow", Alone<AddressManagementWindow>, {{"高级表格1", 7, {{1, 216, 200}}, {}}}},
+        {"AddressEditWindow", OpenedBy<AddressManagementWindow, AddressEditWindow>, {}},
+        {"InstitutionNameWindow", Alone<InstitutionNameWindow>, {}},
+        {"InstitutionPhoneWindow", Alone<InstitutionPhoneWindow>, {}},
+        {"UserManagementWindow", Alone<UserManagementWindow>, {{"高级表格1", 6, {{1, 237, 221}}, {}}}},
+        {"AddUserWindow", OpenedBy<UserManagementWindow, AddUserWindow>, {}},
+        {"DeleteUserWindow", OpenedBy<UserManagementWindow, DeleteUserWindow>, {}},
+        {"EditUserWindow", OpenedBy<UserManagementWindow, EditUserWindow>, {}},
+        {"DatabaseRestoreWindow", Alone<DatabaseRestoreWindow>, {}},
+    };
+    return windows;
+}
+
+const WindowCase* FindWindow(const QString& name)
+{
+    for (const WindowCase& c : Windows())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString Describe(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty()) {
+        if (auto* label = qobject_cast<const QLabel*>(w))
+            name = "label \"" + label->text() + "\"";
+        else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+            name = "button \"" + button->text() + "\"";
+        else
+            name = w->metaObject()->className();
+    }
+    return name;
+}
+
+// Controls whose children are their own parts, not controls of the window.
+bool IsLeafControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w)
+        || qobject_cast<const QMenuBar*>(w);
+}
+
+// The space a line edit keeps between its frame's contents and its text, on each side.
+constexpr int LineEditTextMargin = 2;
+
+// Why a control's text does not fit it ("" when it fits or has no text).
+QString TextProblem(QWidget* w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return {};
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin());
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return QString("needs %1 px of height, has %2").arg(label->heightForWidth(label->width())).arg(label->height());
+            return {};
+        }
+        const QSize need = fm.size(0, label->text());
+        if (need.width() > room.width() || need.height() > room.height())
+            return QString("needs %1x%2, has %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
+        return {};
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int need = fm.horizontalAdvance(button->text());
+        if (need > room.width() || fm.height() > button->height())
+            return QString("needs %1 px, has %2").arg(need).arg(room.width());
+        return {};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        const QSize need = w->sizeHint();
+        if (need.width() > w->width())
+            return QString("needs %1 px, has %2").arg(need.width()).arg(w->width());
+        return {};
+    }
+    if (auto* button = qobject_cast<QToolButton*>(w)) {
+        const int need = fm.horizontalAdvance(button->text());
+        if (need > button->width())
+            return QString("needs %1 px, has %2").arg(need).arg(button->width());
+        return {};
+    }
+    if (auto* date = qobject_cast<QDateEdit*>(w)) {
+        auto* edit = date->findChild<QLineEdit*>();
+        const int need = fm.horizontalAdvance(date->text()) + 2 * LineEditTextMargin;
+        if (edit && need > edit->contentsRect().width())
+            return QString("needs %1 px, has %2").arg(need).arg(edit->contentsRect().width());
+        return {};
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int need = fm.horizontalAdvance(combo->itemText(i)) + 2 * LineEditTextMargin;
+            if (need > room.width())
+                return QString("item \"%1\" needs %2 px, has %3").arg(combo->itemText(i)).arg(need).arg(room.width());
+        }
+        return {};
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        const int need = fm.horizontalAdvance(box->title());
+        if (need > box->width())
+            return QString("needs %1 px, has %2").arg(need).arg(box->width());
+    }
+    return {};
+}
+
+// A window's background picture, stretched to the window's outer size and so running under
+// its frame; what lies on it must stay inside the window.
+bool IsBackground(const QWidget* w)
+{
+    return qobject_cast<const PictureBox*>(w) && w->pos() == QPoint(0, 0);
+}
+
+// Where a control shows in its parent: a transparent label only shows its text.
+QRect VisibleRect(const QWidget* w)
+{
+    auto* label = qobject_cast<const TransparentLabel*>(w);
+    if (!label || label->text().isEmpty() || label->wordWrap())
+        return w->geometry();
+    const QSize text = label->fontMetrics().size(0, label->text());
+    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text,
+                                            label->contentsRect());
+    return drawn.translated(label->pos());
+}
+
+// Every shown control of container: inside room (the container's own rect unless it is a
+// background) and with its text whole; tab pages are visited one after another.
+void CheckControls(QWidget* container, QStringList& problems, QRect room = QRect())
+{
+    if (room.isNull())
+        room = container->rect();
+    for (QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || !w->isVisibleTo(container))
+            continue;
+        if (IsBackground(w)) {
+            CheckControls(w, problems, room);
+            continue;
+        }
+        if (!room.contains(VisibleRect(w)))
+            problems << QString("%1 at (%2,%3 %4x%5) leaves %6 (%7x%8)")
+                            .arg(Describe(w)).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                            .arg(Describe(container)).arg(room.width()).arg(room.height());
+        const QString text = TextProblem(w);
+        if (!text.isEmpty())
+            problems << Describe(w) + " text cut: " + text;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                Settle();
+                CheckControls(tabs->widget(i), problems);
+            }
+            tabs->setCurrentIndex(current);
+        } else if (!IsLeafControl(w)) {
+            CheckControls(w, problems);
+        }
+    }
+}
+
+int VisibleColumnsWidth(const Grid* grid)
+{
+    int width = 0;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        width += grid->ColumnWidth(c);
+    return width;
+}
+
+// Rows of the grid up to count, with 99999.99 in every money cell of the last row.
+void FillRows(Grid* grid, int count, const QList<int>& amounts)
+{
+    grid->SetRowCount(count);
+    for (int c : amounts)
+        grid->SetCellText(count - 1, c, "99999.99");
+    Settle();
+}
+
+// Where the columns or rows of a grid do not fit it ("" when they do).
+QString FitProblem(const Grid* grid, bool barAllowed, int overhang)
+{
+    QStringList problems;
+    if (grid->horizontalScrollBar()->isVisible())
+        problems << "horizontal scroll bar";
+    if (!barAllowed && grid->verticalScrollBar()->isVisible())
+        problems << "vertical scroll bar";
+    if (VisibleColumnsWidth(grid) > grid->viewport()->width() + overhang)
+        problems << QString("columns %1 px in %2 px").arg(VisibleColumnsWidth(grid)).arg(grid->viewport()->width());
+    return problems.join(", ");
+}
+
+// Money cells of the last row whose text the grid would elide.
+QString ElidedAmounts(Grid* grid, const QList<int>& amounts)
+{
+    QStringList problems;
+    const int row = grid->RowCount() - 1;
+    for (int c : amounts) {
+        if (grid->ColumnWidth(c) == 0)
+            continue;
+        const QModelIndex index = grid->model()->index(row, c);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(index).adjusted(0, 0, grid->showGrid() ? -1 : 0, 0);
+        option.font = grid->font();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = grid->CellText(row, c);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // The text is drawn inside the item's text rect less the style's text margin.
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, grid) + 1;
+        const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid)
+                               .adjusted(margin, 0, -margin, 0);
+        const qreal need = QFontMetricsF(option.font).horizontalAdvance(option.text);
+        if (need > room.width())
+            problems << QString("column %1: \"%2\" needs %3 px, has %4").arg(c).arg(option.text).arg(need).arg(room.width());
+    }
+    return problems.join(", ");
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void controlsInsideTheirWindowWithWholeTexts_data();
+    void controlsInsideTheirWindowWithWholeTexts();
+    void listsShowTheirRowsAndColumns_data();
+    void listsShowTheirRowsAndColumns();
+    void recordQueryShowsAWholeCaseNote();
+
+private:
+    // The window of the current data row, shown at its size.
+    Opened Open(const QString& name);
+    std::unique_ptr<TestProgram> program_;
+    std::unique_ptr<FakeProcesses> processes_;
+};
+
+void LayoutTest::initTestCase()
+{
+    program_ = std::make_unique<TestProgram>();
+    processes_ = std::make_unique<FakeProcesses>(QStringList{});
+    AttachSkin(25);
+}
+
+Opened LayoutTest::Open(const QString& name)
+{
+    App().ProductTitle = "Qelvoro口腔门诊管理系统1.0";
+    App().InstitutionName = "阳光口腔门诊部";
+    App().InstitutionPhone = "0531-88886666";
+    program_->LogInAs("admin", "管理员");
+    const WindowCase* c = FindWindow(name);
+    if (!c)
+        return {};
+    Opened opened = c->open();
+    opened.window->show();
+    Settle();
+    return opened;
+}
+
+void LayoutTest::controlsInsideTheirWindowWithWholeTexts_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const WindowCase& c : Windows())
+        QTest::newRow(qPrintable(c.name)) << c.name;
+}
+
+void LayoutTest::controlsInsideTheirWindowWithWholeTexts()
+{
+    QFETCH(QString, window);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    VERIFY_MESSAGES(messages);
+    QStringList problems;
+    CheckControls(opened.window, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
+void LayoutTest::listsShowTheirRowsAndColumns_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("gridIndex");
+    for (const WindowCase& c : Windows())
+        for (int i = 0; i < c.grids.size(); ++i)
+            QTest::addRow("%s %s", qPrintable(c.name), qPrintable(c.grids[i].name)) << c.name << i;
+}
+
+void LayoutTest::listsShowTheirRowsAndColumns()
+{
+    QFETCH(QString, window);
+    QFETCH(int, gridIndex);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    VERIFY_MESSAGES(messages);
+    const GridRule& rule = FindWindow(window)->grids[gridIndex];
+    auto* grid = opened.window->findChild<Grid*>(rule.name);
+    QVERIFY(grid);
+
+    // As many rows as the rule counts on: no scroll bar, the wide columns whole.
+    for (const Narrowing& n : rule.narrowed)
+        grid->SetColumnWidth(n.column, n.wide);
+    FillRows(grid, qMax(rule.rowsBeforeBar, 3), rule.amounts);
+    QString problem = FitProblem(grid, false, rule.overhang);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = ElidedAmounts(grid, rule.amounts);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (rule.rowsBeforeBar == 0)
+        return;
+
+    // A long list: the scroll bar beside the narrowed columns, still no horizontal bar.
+    for (const Narrowing& n : rule.narrowed)
+        grid->SetColumnWidth(n.column, n.narrow);
+    FillRows(grid, rule.rowsBeforeBar * 2 + 10, rule.amounts);
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    problem = FitProblem(grid, true, rule.overhang);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = ElidedAmounts(grid, rule.amounts);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void LayoutTest::recordQueryShowsAWholeCaseNote()
+{
+    const QString note = "左下第一磨牙冷热刺激痛三天，夜间自发痛，叩痛（+），牙龈轻度红肿；"
+                         "X线片示根尖周透射影，建议根管治疗后全冠修复，嘱一周后复诊。";
+    program_->Exec("insert into 病历记录 (门诊号, 姓名, 就诊时间, 病历记录) values (1, '王五', '2014-03-15', '"
+                   + note + "')");
+    MessageScript messages;
+    Opened opened = Open("OutpatientRecordQueryWindow");
+    VERIFY_MESSAGES(messages);
+    auto* shown = opened.window->findChild<QLabel*>("透明简要病历");
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), note);
+    QVERIFY(shown->wordWrap());
+    QStringList problems;
+    CheckControls(opened.window, problems);
+    program_->Exec("delete from 病历记录");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"
