@@ -5,7 +5,7 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
+#include "db/DatabaseCheck.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 
@@ -19,47 +19,40 @@
 
 namespace {
 
-// The first column of the first row of a statement; "" when it returns no row or fails.
-QString FirstValue(sqlite3* db, const QString& sql)
+// A name in the backup folder that no entry has yet: the folder's path, then "/门诊_", today's
+// date and a number that starts at the folder's entry count, then the ending.
+QString FreeBackupName(const QString& folder, const QString& ending)
 {
-    sqlite3_stmt* statement = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    return value;
+    int n = ListFolderEntries(folder).size();
+    QString name;
+    do {
+        name = folder + "/门诊_" + FormatDate(Now()) + "_" + QString::number(n++) + ending;
+    } while (FileExists(name));
+    return name;
 }
 
-// True when the file opens with the database password, is sound and holds every table.
-bool IsWholeDatabase(const QString& path)
+// Copies the database file to target, a new file, while a read transaction keeps writers out.
+// True only when the database file and the copy both pass the integrity check; a copy that
+// does not is removed.
+bool CopySoundDatabase(const QString& target)
 {
-    Connection check;
-    if (!check.Open(path, App().DatabasePassword))
+    Connection source;
+    if (!source.Open(DatabaseFile(), App().DatabasePassword) || !source.Execute("begin"))
         return false;
-    if (FirstValue(check.Handle(), "PRAGMA quick_check") != "ok")
+    const bool sound = PassesIntegrityCheck(source.Handle());
+    // Closing the copy's own descriptor of the file drops this process's locks on it, but
+    // only after the last byte has been read under the transaction's lock.
+    const bool copied = sound && CopyFile(DatabaseFile(), target);
+    source.Rollback();
+    source.Close();
+    if (!copied)
         return false;
-    // An empty file opens as an empty database and holds none of the tables.
-    QStringList names;
-    for (const QString& table : ClinicTables)
-        names << QuoteSqlText(table);
-    const QString count = FirstValue(check.Handle(),
-        "select count(*) from sqlite_master where type = 'table' and name in (" + names.join(",") + ")");
-    return count == QString::number(ClinicTables.size());
-}
-
-bool CopyContents(QFile& source, QFile& target)
-{
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = source.read(block.data(), block.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return target.flush();
-        if (target.write(block.constData(), n) != n)
-            return false;
-    }
+    Connection copy;
+    const bool verified = copy.Open(target, App().DatabasePassword) && PassesIntegrityCheck(copy.Handle());
+    copy.Close();
+    if (!verified)
+        QFile::remove(target);
+    return verified;
 }
 
 std::filesystem::path NativePath(const QString& path)
@@ -76,24 +69,12 @@ void BackUpDatabase()
         return;
     }
     const QString folder = App().BackupFolder;
-    int n = ListFolderEntries(folder).size();
-    if (n == 0)
+    if (ListFolderEntries(folder).isEmpty())
         CreateFolder(folder);
-    // The number counts the folder's entries; a name already taken moves on to the next one.
-    QString target;
-    do {
-        target = folder + "/门诊_" + FormatDate(Now()) + "_" + QString::number(n++) + "_备份.mdb";
-    } while (FileExists(target));
-
-    const bool copied = CopyFile(DatabaseFile(), target);
-    Connection check;
-    if (copied && check.Open(target, App().DatabasePassword)) {
+    if (CopySoundDatabase(FreeBackupName(folder, "_备份.mdb")))
         ShowMessage("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ");
-        return;
-    }
-    if (copied)
-        QFile::remove(target);   // a copy that does not open is no backup
-    ShowMessage("数据库备份失败！ ");
+    else
+        ShowMessage("数据库备份失败！ ");
 }
 
 void OpenDatabaseRestore(QWidget* parent)
@@ -123,26 +104,37 @@ bool RestoreDatabaseFile(const QString& path)
 
     // The chosen file is copied beside the database file and checked there, so that nothing
     // unchecked ever takes the database file's place.
-    QFile source(path);
-    QTemporaryFile candidate(ProgramFile("门诊_恢复_XXXXXX.mdb"));
-    if (!source.open(QIODevice::ReadOnly) || !candidate.open() || !CopyContents(source, candidate))
+    QString candidate;
+    {
+        QTemporaryFile name(ProgramFile("门诊_恢复_XXXXXX.mdb"));
+        if (!name.open())
+            return false;
+        candidate = name.fileName();
+    }
+    if (!CopyFile(path, candidate) || !IsRestorableDatabase(candidate, App().DatabasePassword)) {
+        QFile::remove(candidate);
+        QFile::remove(candidate + "-journal");
         return false;
-    candidate.close();
-    if (!IsWholeDatabase(candidate.fileName()))
-        return false;
-    candidate.setPermissions(QFileInfo(live).permissions());
+    }
 
     MainWindow* main = MainWindow::Instance();
     if (main)
         main->DatabaseConnection().Close();
-    // rename replaces the database file in one step; a journal left from the old file must
-    // never be played back into the restored one.
+    // The file in use is kept in the backup folder before anything replaces it, as it is, even
+    // when it is damaged. rename then replaces the database file in one step; a journal left
+    // from the old file must never be played back into the restored one.
+    const QString folder = App().BackupFolder;
+    if (ListFolderEntries(folder).isEmpty())
+        CreateFolder(folder);
     std::error_code error;
-    std::filesystem::rename(NativePath(candidate.fileName()), NativePath(live), error);
-    if (!error) {
-        candidate.setAutoRemove(false);
+    if (CopyFile(live, FreeBackupName(folder, "_恢复前.mdb")))
+        std::filesystem::rename(NativePath(candidate), NativePath(live), error);
+    else
+        error = std::make_error_code(std::errc::io_error);
+    if (error)
+        QFile::remove(candidate);
+    else
         QFile::remove(live + "-journal");
-    }
     if (main)
         OpenProgramDatabase(main->DatabaseConnection());
     return !error;

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -32,6 +33,14 @@ bool Connection::Create(const QString& path, const QString& password)
         LogDatabaseFailure("create", error_, path);
         return false;
     }
+    // The file is made owner-only before SQLite opens it; its journal takes the same mode.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        Close();
+        error_ = file.errorString();
+        return false;
+    }
+    file.close();
     return OpenFile(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 

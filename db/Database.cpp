@@ -27,17 +27,6 @@ bool SodiumReady()
     return ready;
 }
 
-QString SchemaText()
-{
-    LoadSchemaResource();
-    QFile schema(QStringLiteral(":/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) {
-        LogDatabaseFailure("create", QStringLiteral("the schema cannot be read"));
-        return QString();
-    }
-    return QString::fromUtf8(schema.readAll());
-}
-
 // The tables and the rows a new installation starts with, in one transaction.
 bool WriteNewDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
@@ -68,6 +57,17 @@ bool WriteNewDatabase(const QString& path, const QString& password, const Shippe
 }
 
 }  // namespace
+
+QString SchemaText()
+{
+    LoadSchemaResource();
+    QFile schema(QStringLiteral(":/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        LogDatabaseFailure("create", QStringLiteral("the schema cannot be read"));
+        return QString();
+    }
+    return QString::fromUtf8(schema.readAll());
+}
 
 bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
@@ -128,12 +128,21 @@ QString HashPassword(const QString& password)
     return QString::fromLatin1(hash);
 }
 
+bool IsPasswordHash(const QString& text)
+{
+    const QByteArray stored = text.toUtf8();
+    // needs_rehash reads the algorithm and its parameters out of the text: -1 when it cannot.
+    return !stored.isEmpty() && stored.size() < qsizetype(crypto_pwhash_STRBYTES) && !stored.contains('\0')
+        && SodiumReady()
+        && crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_MIN,
+                                          crypto_pwhash_MEMLIMIT_MIN) != -1;
+}
+
 bool VerifyPassword(const QString& typed, const QString& storedHash)
 {
-    const QByteArray stored = storedHash.toUtf8();
-    if (stored.isEmpty() || stored.size() >= qsizetype(crypto_pwhash_STRBYTES) || stored.contains('\0')
-        || !SodiumReady())
+    if (!IsPasswordHash(storedHash))
         return false;
+    const QByteArray stored = storedHash.toUtf8();
     const QByteArray bytes = typed.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(), bytes.size()) == 0;
 }

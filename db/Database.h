@@ -14,6 +14,9 @@ struct ShippedPasswords {
 // Never overwrites: false when the file exists or cannot be written.
 bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped);
 
+// The statements that make the program's tables and indexes.
+QString SchemaText();
+
 // Hashes made after UseFastPasswordHashes(true) take the smallest work and memory, for tests;
 // every hash verifies the same way, as it carries its own parameters.
 void UseFastPasswordHashes(bool fast);
@@ -25,5 +28,7 @@ void FailPasswordHashes(bool fail);
 // Argon2id hash text of a password (carries its own parameters); an empty text when the hash
 // could not be made (logged), which a caller must treat as a failed save.
 QString HashPassword(const QString& password);
+// True when text is a password hash that a typed password can be verified against.
+bool IsPasswordHash(const QString& text);
 // True when typed matches the stored hash; an empty or malformed stored value never matches.
 bool VerifyPassword(const QString& typed, const QString& storedHash);

@@ -110,7 +110,12 @@ void SetHiddenAttribute(const QString& path)
 
 bool CreateFolder(const QString& path)
 {
-    return QDir().mkpath(path);
+    // The folder itself is the owner's alone; folders above it are made as usual.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).isDir())
+        return true;
+    return QDir().mkpath(QFileInfo(absolute).path())
+        && QDir().mkdir(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QStringList ListFolderEntries(const QString& folder)
@@ -120,7 +125,25 @@ QStringList ListFolderEntries(const QString& folder)
 
 bool CopyFile(const QString& from, const QString& to)
 {
-    return QFile::copy(from, to);
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly)
+        || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(block.data(), block.size());
+        if (n < 0 || (n > 0 && target.write(block.constData(), n) != n))
+            break;
+        if (n == 0) {
+            target.close();
+            if (target.error() == QFileDevice::NoError)
+                return true;
+            break;
+        }
+    }
+    target.remove();
+    return false;
 }
 
 void OpenDocument(const QString& path)

@@ -31,9 +31,12 @@ int CountRunningInstances();
 bool FileExists(const QString& path);
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 void SetHiddenAttribute(const QString& path);
+// Makes the folder, owner-only, and any missing folders above it; true when it exists.
 bool CreateFolder(const QString& path);
 // Every entry of a folder (files, hidden files, sub-folders), without "." and "..".
 QStringList ListFolderEntries(const QString& folder);
+// Copies a file into a new owner-only file; false, with nothing left at to, when to exists
+// or the copy fails.
 bool CopyFile(const QString& from, const QString& to);
 
 // Opens a document or an address with the program the desktop associates with it.

@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include "administration/DatabaseRestoreWindow.h"
@@ -113,6 +116,23 @@ static QString BackupDone(const QString& folder)
     return "数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ";
 }
 
+// Types path into the window that "数据恢复" opens and presses "恢复数据", expecting message;
+// a refused file leaves the window open with its path.
+static void RestoreTypedPath(MainWindow& main, const QString& path, const QString& message)
+{
+    WithMenuDialog(main, "数据恢复", "DatabaseRestoreWindow", [&](QDialog* dialog) {
+        auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
+        TypeText(restore->编辑框1, path);
+        MessageScript messages;
+        messages.Expect(message, MbOk, "提示！");
+        ClickButton(restore->按钮恢复数据);
+        VERIFY_MESSAGES(messages);
+        const bool refused = message == "数据库文件恢复失败！";
+        QCOMPARE(restore->isVisible(), refused);
+        QCOMPARE(restore->编辑框1->text(), refused ? path : QString());
+    });
+}
+
 class AdministrationTest : public QObject {
     Q_OBJECT
 private slots:
@@ -131,12 +151,15 @@ private slots:
     void backupNeverOverwrites();
     void backupNeedsLogin();
     void backupFolderIsAFile();
+    void backupOfDamagedDatabase();
 
     void restoreGate_data();
     void restoreGate();
     void restoreRefusesUncheckedFiles_data();
     void restoreRefusesUncheckedFiles();
     void restoreBackup();
+    void restoreOverDamagedFile();
+    void filesAreOwnerOnly();
     void chooseFileFillsPath();
 
 private:
@@ -339,6 +362,21 @@ void AdministrationTest::backupFolderIsAFile()
     QCOMPARE(FileBytes(folder), QByteArray("not a folder"));
 }
 
+void AdministrationTest::backupOfDamagedDatabase()
+{
+    TestProgram program;
+    const QString folder = scratch_.path() + "/damaged";
+    App().BackupFolder = folder;
+    // The table list stays readable, so the file still opens; a page of an index is garbled.
+    QVERIFY(DamageDatabasePage(program.DatabasePath(), 0));
+    const QByteArray damaged = FileBytes(program.DatabasePath());
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    BackUp(main, "数据库备份失败！ ");
+    QVERIFY(ListFolderEntries(folder).isEmpty());
+    QCOMPARE(FileBytes(program.DatabasePath()), damaged);
+}
+
 void AdministrationTest::restoreGate_data()
 {
     QTest::addColumn<QString>("level");     // "" = logged out
@@ -388,25 +426,53 @@ void AdministrationTest::restoreGate()
 void AdministrationTest::restoreRefusesUncheckedFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("junk") << "junk";
-    QTest::newRow("0 bytes") << "empty";
-    QTest::newRow("another key") << "other key";
-    QTest::newRow("plain SQLite") << "plain";
-    QTest::newRow("keyed, some tables missing") << "partial";
-    QTest::newRow("keyed, a damaged page") << "damaged";
-    QTest::newRow("missing path") << "missing";
-    QTest::newRow("no path") << "none";
-    QTest::newRow("the live file") << "live";
-    QTest::newRow("a folder") << "folder";
+    // For "crafted": the program's own statements with one text replaced ("" = a new database
+    // made as the program makes one), then more statements.
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("statements");
+    QTest::newRow("junk") << "junk" << "" << "" << "";
+    QTest::newRow("0 bytes") << "empty" << "" << "" << "";
+    QTest::newRow("another key") << "other key" << "" << "" << "";
+    QTest::newRow("plain SQLite") << "plain" << "" << "" << "";
+    QTest::newRow("keyed, some tables missing") << "partial" << "" << "" << "";
+    QTest::newRow("keyed, a damaged page") << "damaged" << "" << "" << "";
+    QTest::newRow("missing path") << "missing" << "" << "" << "";
+    QTest::newRow("no path") << "none" << "" << "" << "";
+    QTest::newRow("the live file") << "live" << "" << "" << "";
+    QTest::newRow("a folder") << "folder" << "" << "" << "";
+    QTest::newRow("a trigger that deletes visits")
+        << "crafted" << "" << ""
+        << "create trigger 清理 after insert on 病历记录 begin "
+           "delete from 病历记录 where 门诊号 <> new.门诊号; delete from 一般诊疗项目门诊登记; end";
+    QTest::newRow("a view") << "crafted" << "" << "" << "create view 名单 as select 用户名 from admin";
+    QTest::newRow("another table") << "crafted" << "" << "" << "create table 备注 (内容 text)";
+    QTest::newRow("another index") << "crafted" << "" << "" << "create index 病历记录_姓名 on 病历记录 (姓名)";
+    QTest::newRow("an index left out") << "crafted" << "" << "" << "drop index 患者资料_姓名";
+    QTest::newRow("a column left out")
+        << "crafted" << "    参合证号 TEXT,\n    体温 TEXT," << "    体温 TEXT," << "";
+    QTest::newRow("a column of another kind") << "crafted" << "应收费 MONEY" << "应收费 TEXT" << "";
+    QTest::newRow("columns in another order")
+        << "crafted" << "    姓名 TEXT,\n    患者ID TEXT," << "    患者ID TEXT,\n    姓名 TEXT," << "";
+    QTest::newRow("a table of one column")
+        << "crafted" << "AUTOINCREMENT,\n    厂家全称 TEXT" << "AUTOINCREMENT" << "";
+    QTest::newRow("no account") << "crafted" << "" << "" << "delete from admin";
+    QTest::newRow("no account with a valid hash")
+        << "crafted" << "" << ""
+        << "update admin set 密码 = '1'; insert into admin (用户名, 密码, 级别) values ('王', '$argon2id$v=19$x', '管理员')";
 }
 
 void AdministrationTest::restoreRefusesUncheckedFiles()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, replaced);
+    QFETCH(QString, replacement);
+    QFETCH(QString, statements);
     TestProgram program;
     program.Exec("update 机构名称 set 机构名称 = '现用诊所' where id = 1");
     const QString dir = scratch_.path() + "/refuse-" + QTest::currentDataTag();
     QVERIFY(QDir().mkpath(dir));
+    App().BackupFolder = dir + "/Qelvoro数据备份";
     QString path = dir + "/备份.mdb";
     if (kind == "junk") {
         QByteArray junk;
@@ -422,17 +488,27 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     } else if (kind == "damaged") {
         // The first page (the table list) stays whole; the last page is garbled.
         QVERIFY(CreateProgramDatabase(path));
-        QByteArray bytes = FileBytes(path);
-        QVERIFY(bytes.size() >= 3 * 4096);
-        for (qsizetype i = bytes.size() - 3000; i < bytes.size() - 2000; ++i)
-            bytes[i] = char(bytes[i] ^ 0x5a);
-        QVERIFY(QFile::remove(path));
-        QVERIFY(WriteFileBytes(path, bytes));
+        QVERIFY(DamageDatabasePage(path, 0));
     } else if (kind == "partial") {
         Connection partial;
         QVERIFY(partial.Create(path, App().DatabasePassword));
         QVERIFY(partial.Execute("create table admin (编号 integer primary key, 用户名 text, 密码 text, 级别 text)"));
         QVERIFY(partial.Execute("create table 机构名称 (id int, 机构名称 text, 电话 text)"));
+    } else if (kind == "crafted") {
+        Connection crafted;
+        if (replaced.isEmpty()) {
+            QVERIFY(CreateProgramDatabase(path));
+            QVERIFY(crafted.Open(path, App().DatabasePassword));
+        } else {
+            QString schema = SchemaText();
+            QVERIFY2(schema.contains(replaced), qPrintable(replaced));
+            schema.replace(replaced, replacement);
+            QVERIFY(crafted.Create(path, App().DatabasePassword));
+            QVERIFY(crafted.Execute(schema));
+            QVERIFY(crafted.Execute("insert into admin (用户名, 密码, 级别) values ('admin', '"
+                                    + HashPassword("1") + "', '管理员')"));
+        }
+        QVERIFY(statements.isEmpty() || crafted.Execute(statements));
     } else if (kind == "none") {
         path.clear();
     } else if (kind == "live") {
@@ -440,25 +516,19 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     } else if (kind == "folder") {
         path = dir;
     }
+    const QByteArray chosen = FileBytes(path);
     const QByteArray live = FileBytes(program.DatabasePath());
     QVERIFY(!live.isEmpty());
 
     MainWindow main;
     program.LogInAs("admin", "管理员");
     const QStringList filesBefore = ProgramFiles(program.Directory());
-    WithMenuDialog(main, "数据恢复", "DatabaseRestoreWindow", [&](QDialog* dialog) {
-        auto* restore = static_cast<DatabaseRestoreWindow*>(dialog);
-        TypeText(restore->编辑框1, path);
-        MessageScript messages;
-        messages.Expect("数据库文件恢复失败！", MbOk, "提示！");
-        ClickButton(restore->按钮恢复数据);
-        VERIFY_MESSAGES(messages);
-        QVERIFY(restore->isVisible());
-        QCOMPARE(restore->编辑框1->text(), path);
-    });
+    RestoreTypedPath(main, path, "数据库文件恢复失败！");
 
     QCOMPARE(FileBytes(program.DatabasePath()), live);
     QCOMPARE(ProgramFiles(program.Directory()), filesBefore);
+    QCOMPARE(FileBytes(path), chosen);
+    QVERIFY(ListFolderEntries(App().BackupFolder).isEmpty());
     QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("现用诊所"));
     RecordSet rows(main.DatabaseConnection());
     QVERIFY(rows.Run("select * from 机构名称"));
@@ -503,6 +573,10 @@ void AdministrationTest::restoreBackup()
     QCOMPARE(FileBytes(program.DatabasePath()), FileBytes(copy));
     QCOMPARE(ProgramFiles(program.Directory()), filesBefore);
     QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("备份时"));
+    // The file that was in use is kept in the backup folder, whole and openable.
+    QCOMPARE(ListFolderEntries(folder),
+             (QStringList{"门诊_2014-02-06_0_备份.mdb", "门诊_2014-02-06_1_恢复前.mdb"}));
+    QCOMPARE(StoredClinicValue(folder + "/门诊_2014-02-06_1_恢复前.mdb"), QString("备份后"));
     {
         Connection fresh;
         QVERIFY(fresh.Open(program.DatabasePath(), App().DatabasePassword));
@@ -519,6 +593,68 @@ void AdministrationTest::restoreBackup()
     QCOMPARE(StoredClinicValue(program.DatabasePath(), "电话"), QString("999"));
     // Nothing is read again: the main window keeps what it showed.
     QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+}
+
+// A damaged file in use is replaced all the same, and kept as it was in the backup folder.
+void AdministrationTest::restoreOverDamagedFile()
+{
+    TestProgram program;
+    const QString folder = scratch_.path() + "/over-damaged";
+    App().BackupFolder = folder;
+    const QString copy = scratch_.path() + "/good.mdb";
+    QVERIFY(CreateProgramDatabase(copy));
+    QVERIFY(DamageDatabasePage(program.DatabasePath(), 0));
+    const QByteArray damaged = FileBytes(program.DatabasePath());
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    RestoreTypedPath(main, copy, "数据库文件恢复成功！");
+    QCOMPARE(FileBytes(program.DatabasePath()), FileBytes(copy));
+    QCOMPARE(ListFolderEntries(folder), QStringList{"门诊_2014-02-06_0_恢复前.mdb"});
+    QCOMPARE(FileBytes(folder + "/门诊_2014-02-06_0_恢复前.mdb"), damaged);
+}
+
+// The database file, its journal, the backup folder and every copy in it are the owner's
+// alone, whatever the process's file-creation mask allows.
+void AdministrationTest::filesAreOwnerOnly()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("owner-only modes are a Linux matter");
+#else
+    using std::filesystem::perms;
+    const auto mode = [](const QString& path) {
+        return std::filesystem::status(path.toStdString()).permissions() & perms::all;
+    };
+    const perms file = perms::owner_read | perms::owner_write;
+    const mode_t mask = umask(022);
+    TestProgram program;
+    umask(mask);
+    QCOMPARE(mode(program.DatabasePath()), file);
+    {
+        Connection writer;
+        QVERIFY(writer.Open(program.DatabasePath(), App().DatabasePassword));
+        QVERIFY(writer.Execute("begin immediate"));
+        QVERIFY(writer.Execute("update 机构名称 set 电话 = '1' where id = 1"));
+        QVERIFY(FileExists(program.DatabasePath() + "-journal"));
+        QCOMPARE(mode(program.DatabasePath() + "-journal"), file);
+        QVERIFY(writer.Execute("rollback"));
+    }
+
+    const QString folder = scratch_.path() + "/owner-only/Qelvoro数据备份";
+    App().BackupFolder = folder;
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    umask(022);
+    BackUp(main, BackupDone(folder));
+    const QString copy = folder + "/门诊_2014-02-06_0_备份.mdb";
+    RestoreTypedPath(main, copy, "数据库文件恢复成功！");
+    umask(mask);
+    QCOMPARE(mode(folder), perms::owner_all);
+    QCOMPARE(mode(copy), file);
+    QCOMPARE(mode(folder + "/门诊_2014-02-06_1_恢复前.mdb"), file);
+    QCOMPARE(mode(program.DatabasePath()), file);
+#endif
 }
 
 void AdministrationTest::chooseFileFillsPath()

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -347,4 +348,24 @@ QAction* MenuItem(QMainWindow& window, const QString& caption)
             if (item->text() == caption)
                 return item;
     return nullptr;
+}
+
+bool DamageDatabasePage(const QString& path, qint64 page)
+{
+    constexpr qint64 pageSize = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 pages = file.size() / pageSize;
+    if (page == 0)
+        page = pages;
+    if (page < 1 || page > pages)
+        return false;
+    const qint64 at = (page - 1) * pageSize + pageSize / 2;
+    if (!file.seek(at))
+        return false;
+    QByteArray bytes = file.read(32);
+    for (char& byte : bytes)
+        byte = char(byte ^ 0x5a);
+    return bytes.size() == 32 && file.seek(at) && file.write(bytes) == 32;
 }

@@ -156,3 +156,7 @@ QAction* MenuItem(QMainWindow& window, const QString& caption);
 
 // NFKC form of a text, for comparing printed texts.
 QString Normalized(const QString& s);
+
+// Flips bytes inside one 4096-byte page of a database file (1 = the first page; 0 = the last),
+// in place, as a failing disk would; false when the file has no such page.
+bool DamageDatabasePage(const QString& path, qint64 page);

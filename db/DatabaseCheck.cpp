@@ -1,0 +1,133 @@
+#include "db/DatabaseCheck.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/DatabaseLog.h"
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+// Every row of a statement with its column texts; false when the statement fails.
+bool ReadRows(sqlite3* db, const QString& sql, Rows* rows)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        LogDatabaseFailure("check", db, sql);
+        return false;
+    }
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
+        }
+        rows->append(row);
+    }
+    if (result != SQLITE_DONE)
+        LogDatabaseFailure("check", db, sql);
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE;
+}
+
+QString QuotedName(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The schema of a database as rows: each object of sqlite_master followed by what its pragmas
+// tell of it. A table gives its columns (position, name, declared kind, not-null, default,
+// key), its foreign keys and its indexes; an index its columns. A view or a trigger gives its
+// own row only. Two databases hold the same schema when they give the same rows.
+bool DescribeSchema(sqlite3* db, Rows* schema)
+{
+    Rows objects;
+    if (!ReadRows(db, QStringLiteral("select type, name, tbl_name from sqlite_master order by type, name"),
+                  &objects))
+        return false;
+    for (const QStringList& object : objects) {
+        schema->append(object);
+        const QString name = QuotedName(object[1]);
+        QStringList pragmas;
+        if (object[0] == u"table")
+            pragmas << "table_info" << "foreign_key_list" << "index_list";
+        else if (object[0] == u"index")
+            pragmas << "index_xinfo";
+        for (const QString& pragma : pragmas) {
+            Rows rows;
+            if (!ReadRows(db, "PRAGMA " + pragma + "(" + name + ")", &rows))
+                return false;
+            for (QStringList& row : rows) {
+                if (pragma == u"index_list")
+                    row.removeFirst();   // the position in the list follows the order of creation
+                row.prepend(pragma);
+            }
+            std::sort(rows.begin(), rows.end());
+            *schema += rows;
+        }
+    }
+    return true;
+}
+
+// The schema the program makes, from its own statements.
+bool DescribeOwnSchema(Rows* schema)
+{
+    const QString statements = SchemaText();
+    sqlite3* db = nullptr;
+    const bool described = !statements.isEmpty()
+        && sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, statements.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+        && DescribeSchema(db, schema);
+    sqlite3_close(db);
+    return described;
+}
+
+bool HoldsAnAccount(sqlite3* db)
+{
+    Rows passwords;
+    if (!ReadRows(db, QStringLiteral("select 密码 from admin"), &passwords))
+        return false;
+    for (const QStringList& row : passwords)
+        if (IsPasswordHash(row[0]))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool PassesIntegrityCheck(sqlite3* db)
+{
+    Rows result;
+    if (!db || !ReadRows(db, QStringLiteral("PRAGMA integrity_check"), &result))
+        return false;
+    if (result == Rows{QStringList{QStringLiteral("ok")}})
+        return true;
+    LogDatabaseFailure("integrity check", result.value(0).join(u' '));
+    return false;
+}
+
+bool IsRestorableDatabase(const QString& path, const QString& password)
+{
+    Connection candidate;
+    if (!candidate.Open(path, password) || !PassesIntegrityCheck(candidate.Handle()))
+        return false;
+    Rows own;
+    Rows held;
+    if (!DescribeOwnSchema(&own) || !DescribeSchema(candidate.Handle(), &held))
+        return false;
+    if (held != own) {
+        LogDatabaseFailure("restore check", QStringLiteral("the tables, columns or indexes differ from the program's"), path);
+        return false;
+    }
+    if (!HoldsAnAccount(candidate.Handle())) {
+        LogDatabaseFailure("restore check", QStringLiteral("no account holds a valid password hash"), path);
+        return false;
+    }
+    return true;
+}
