@@ -3,7 +3,7 @@
 // share: the heading row and the rows of their lists, and the initials box that follows a name.
 #include <QList>
 
-#include "widgets/ListFill.h"
+#include "app/ListFill.h"
 #include <QString>
 #include <QStringList>
 #include <tuple>

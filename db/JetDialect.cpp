@@ -377,13 +377,33 @@ void JetConcat(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// The amount a window reads from a stored value: a number as it is, a text through ToNumber
+// (a text that is no number counts 0), as the windows' own totals count it.
+void ClinicAmount(sqlite3_context* context, int, sqlite3_value** args)
+{
+    switch (sqlite3_value_type(args[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(args[0]));
+        return;
+    case SQLITE_NULL:
+        sqlite3_result_double(context, 0);
+        return;
+    default:
+        sqlite3_result_double(context, ToNumber(ValueText(SqlValue(args[0]))));
+    }
+}
+
 }  // namespace
 
 bool RegisterJetFunctions(sqlite3* db)
 {
     return sqlite3_create_function_v2(db, "jet_concat", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                       nullptr, JetConcat, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
+               == SQLITE_OK
+           && sqlite3_create_function_v2(db, "clinic_amount", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                         nullptr, ClinicAmount, nullptr, nullptr, nullptr)
+               == SQLITE_OK;
 }
 
 QVariant SqlValue(sqlite3_value* value)

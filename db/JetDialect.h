@@ -19,7 +19,8 @@ struct JetStatement {
 // grouping gets the order rows were added as its (last) order.
 JetStatement TranslateJetSql(const QString& sql);
 
-// Registers the function that "&" becomes on a connection.
+// Registers the function that "&" becomes on a connection, and clinic_amount(value): the
+// number a window reads from a stored value (ToNumber of its text), for totals in one statement.
 bool RegisterJetFunctions(sqlite3* db);
 
 // A stored value: null, qint64, double or QString.

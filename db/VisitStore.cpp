@@ -4,6 +4,7 @@
 
 #include "db/BillTotals.h"
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 #include "text/TextRoutines.h"
 
@@ -22,6 +23,38 @@ QString Quoted(qint64 number)
 
 const QString DueVisits =
     QStringLiteral("select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'");
+
+// The condition of a visit search (" where ..."); none when every visit is asked for.
+QString VisitCondition(const VisitSearch& search)
+{
+    if (search.all)
+        return QString();
+    QString range;
+    if (search.arrears && search.labWork)
+        range = QStringLiteral(" and 欠费 > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
+    else if (search.labWork)
+        range = QStringLiteral("and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
+    else if (search.arrears)
+        range = QStringLiteral(" and 欠费 > 0 and 就诊时间 between # ");
+    else
+        range = QStringLiteral("and 就诊时间 between # ");
+    return " where 姓名&拼音简码 like" + LikePattern(search.name)
+           + " and 性别 like " + LikePattern(search.sex)
+           + " and 接诊医生 like " + LikePattern(search.doctor)
+           + range + FormatDate(search.firstDay)
+           + "# and  # " + FormatDate(search.lastDay) + "#";
+}
+
+// The condition of a lab-line search; none when every line is asked for.
+QString LabLineCondition(const LabLineSearch& search)
+{
+    if (search.all)
+        return QString();
+    return " where 外加工项目名称 like " + LikePattern(search.item)
+           + "and 加工厂家 like " + LikePattern(search.lab)
+           + "and 修改时间 between # " + FormatDate(search.firstDay)
+           + "# and  # " + FormatDate(search.lastDay) + "#";
+}
 
 }  // namespace
 
@@ -154,30 +187,31 @@ bool VisitStore::FindLabLines(RecordSet& rows, qint64 number)
     return rows.Run("select * from 外加工项目登记 where 门诊号 =" + Quoted(number));
 }
 
-bool VisitStore::SearchVisits(RecordSet& rows, const VisitSearch& search)
+bool VisitStore::SearchVisits(RecordListModel& list, const VisitSearch& search,
+                              const QList<ListColumn>& columns)
 {
-    if (search.all)
-        return rows.Run(QStringLiteral("select * from 病历记录 order by 门诊号 desc"));
-    QString range;
-    if (search.arrears && search.labWork)
-        range = QStringLiteral(" and 欠费 > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
-    else if (search.labWork)
-        range = QStringLiteral("and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
-    else if (search.arrears)
-        range = QStringLiteral(" and 欠费 > 0 and 就诊时间 between # ");
-    else
-        range = QStringLiteral("and 就诊时间 between # ");
-    return rows.Run("select * from 病历记录 where 姓名&拼音简码 like" + LikePattern(search.name)
-                    + " and 性别 like " + LikePattern(search.sex)
-                    + " and 接诊医生 like " + LikePattern(search.doctor)
-                    + range + FormatDate(search.firstDay)
-                    + "# and  # " + FormatDate(search.lastDay)
-                    + "#  order by 门诊号 desc");
+    return list.Show("select * from 病历记录" + VisitCondition(search) + "  order by 门诊号 desc", columns);
 }
 
-bool VisitStore::FindDueVisits(RecordSet& rows)
+bool VisitStore::VisitTotals(RecordSet& rows, const VisitSearch& search)
 {
-    return rows.Run(DueVisits + " order by 预约时间 desc");
+    // Each total adds the amounts a money cell of the list shows: those above zero, and for
+    // the profit every amount that is not zero, so a loss lowers the net income. A total
+    // with nothing to add is empty.
+    const QString nothing = QString::number(NothingAmount);
+    auto positive = [&nothing](const QString& field) {
+        return "sum(case when clinic_amount(" + field + ") > " + nothing + " then clinic_amount(" + field + ") end)";
+    };
+    return rows.Run("select " + positive("合计总费用") + " as 应收, " + positive("实收") + " as 实收, "
+                    + positive("欠费") + " as 欠费, " + positive("治疗费用") + " as 治疗费用, "
+                    + positive("外加工费用") + " as 外加工费用, "
+                    + "sum(case when abs(clinic_amount(利润)) > " + nothing + " then clinic_amount(利润) end) as 纯收入"
+                    + " from 病历记录" + VisitCondition(search));
+}
+
+bool VisitStore::FindDueVisits(RecordListModel& list, const QList<ListColumn>& columns)
+{
+    return list.Show(DueVisits + " order by 预约时间 desc", columns);
 }
 
 bool VisitStore::FindVisitsDueOn(RecordSet& rows, const QDate& day)
@@ -185,24 +219,29 @@ bool VisitStore::FindVisitsDueOn(RecordSet& rows, const QDate& day)
     return rows.Run(DueVisits + " and 预约时间 = #" + FormatDate(day) + "#");
 }
 
-bool VisitStore::SearchLabOrders(RecordSet& rows, const LabOrderSearch& search)
+bool VisitStore::SearchLabOrders(RecordListModel& list, const LabOrderSearch& search,
+                                 const QList<ListColumn>& columns)
 {
     if (search.all)
-        return rows.Run(QStringLiteral("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc"));
-    return rows.Run("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(search.name)
-                    + " and 就诊时间 between #" + FormatDate(search.firstDay)
-                    + "# and  # " + FormatDate(search.lastDay)
-                    + "# and 外加工状态 like " + LikePattern(search.state)
-                    + " and 接诊医生 like " + LikePattern(search.doctor)
-                    + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc");
+        return list.Show(QStringLiteral("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc"),
+                         columns);
+    return list.Show("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(search.name)
+                     + " and 就诊时间 between #" + FormatDate(search.firstDay)
+                     + "# and  # " + FormatDate(search.lastDay)
+                     + "# and 外加工状态 like " + LikePattern(search.state)
+                     + " and 接诊医生 like " + LikePattern(search.doctor)
+                     + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc",
+                     columns);
 }
 
-bool VisitStore::SearchLabLines(RecordSet& rows, const LabLineSearch& search)
+bool VisitStore::SearchLabLines(RecordListModel& list, const LabLineSearch& search,
+                                const QList<ListColumn>& columns)
 {
-    if (search.all)
-        return rows.Run(QStringLiteral("select * from 外加工项目登记 order by 修改时间 desc"));
-    return rows.Run("select * from 外加工项目登记 where 外加工项目名称 like " + LikePattern(search.item)
-                    + "and 加工厂家 like " + LikePattern(search.lab)
-                    + "and 修改时间 between # " + FormatDate(search.firstDay)
-                    + "# and  # " + FormatDate(search.lastDay) + "# order by 修改时间 desc");
+    return list.Show("select * from 外加工项目登记" + LabLineCondition(search) + " order by 修改时间 desc", columns);
+}
+
+bool VisitStore::LabLineTotals(RecordSet& rows, const LabLineSearch& search)
+{
+    return rows.Run("select total(clinic_amount(成本价合计)) as 成本, total(clinic_amount(合计)) as 售价"
+                    " from 外加工项目登记" + LabLineCondition(search));
 }

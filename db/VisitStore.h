@@ -14,7 +14,9 @@
 #include "db/Schema.h"
 
 class Connection;
+class RecordListModel;
 class RecordSet;
+struct ListColumn;
 
 // Column texts by column name.
 using NamedValues = QList<QPair<QString, QString>>;
@@ -81,18 +83,28 @@ public:
     // The 门诊号 of the visit added last; "" when there is none.
     QString LastOutpatientNumber();
 
-    // Reads: each runs its statement on rows (a record set of the same connection).
+    // Reads: each runs its statement on rows (a record set of the same connection) or shows
+    // its rows in the columns of a list (a list model of the same connection).
     static bool FindVisit(RecordSet& rows, qint64 number);
     static bool FindVisitsOfPatient(RecordSet& rows, const QString& patientId);
     static bool FindFeeLines(RecordSet& rows, qint64 number);
     static bool FindLabLines(RecordSet& rows, qint64 number);
     // The newest visit first.
-    static bool SearchVisits(RecordSet& rows, const VisitSearch& search);
+    static bool SearchVisits(RecordListModel& list, const VisitSearch& search,
+                             const QList<ListColumn>& columns);
+    // One row of the search's money totals, as the business summary adds them: 应收, 实收, 欠费,
+    // 治疗费用, 外加工费用 (amounts above zero) and 纯收入 (every profit that is not zero);
+    // each empty when nothing adds to it.
+    static bool VisitTotals(RecordSet& rows, const VisitSearch& search);
     // Visits waiting for their revisit, the latest appointment first.
-    static bool FindDueVisits(RecordSet& rows);
+    static bool FindDueVisits(RecordListModel& list, const QList<ListColumn>& columns);
     static bool FindVisitsDueOn(RecordSet& rows, const QDate& day);
-    static bool SearchLabOrders(RecordSet& rows, const LabOrderSearch& search);
-    static bool SearchLabLines(RecordSet& rows, const LabLineSearch& search);
+    static bool SearchLabOrders(RecordListModel& list, const LabOrderSearch& search,
+                                const QList<ListColumn>& columns);
+    static bool SearchLabLines(RecordListModel& list, const LabLineSearch& search,
+                               const QList<ListColumn>& columns);
+    // One row of the lab lines' totals: 成本 (their cost totals) and 售价 (their sale totals).
+    static bool LabLineTotals(RecordSet& rows, const LabLineSearch& search);
 
 private:
     bool WriteVisitRow(RecordSet& rows, const NewVisit& visit);

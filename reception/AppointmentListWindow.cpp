@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include <cmath>
 
 namespace {
 
@@ -22,13 +21,6 @@ constexpr int KeyColumn = 11;
 constexpr int DiagnosisWidth = 165;
 constexpr int DiagnosisWideWidth = 183;
 constexpr int RowsBeforeNarrow = 25;
-
-// Arrears as the list shows them: two decimals, a single blank when nothing is owed.
-QString ArrearsText(const QString& stored)
-{
-    const QString shown = Money2(ToNumber(stored));
-    return std::fabs(ToNumber(shown)) <= NothingAmount ? QString(" ") : shown;
-}
 
 PictureButton* FooterButton(QWidget* parent, const QString& name, const QString& caption,
                             const QString& picture, int x)
@@ -94,29 +86,16 @@ void AppointmentListWindow::InitAppointmentListWindow()
 void AppointmentListWindow::LoadAppointmentList()
 {
     OpenProgramDatabase(数据库连接1);
-    VisitStore::FindDueVisits(记录集1);
-    const int n = 记录集1.RecordCount();
-    高级表格1->SetRowCount(n + 1);
+    VisitStore::FindDueVisits(visits_, {{QString(), CellForm::SerialDown}, {"姓名"}, {"性别"}, {"年龄"},
+                                        {"预约时间", CellForm::Day}, {"初步诊断"}, {"治疗措施"},
+                                        {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},
+                                        {"欠费", CellForm::MoneyOrBlank}, {"门诊号"}});
+    const int n = visits_.rowCount();
+    高级表格1->ShowRows(&visits_, 1);
     高级表格1->SetColumnWidth(5, n < RowsBeforeNarrow ? DiagnosisWideWidth : DiagnosisWidth);
-    for (int i = 1; i <= n; ++i) {
-        高级表格1->SetCellText(i, 0, QString::number(n - i + 1));
-        高级表格1->SetCellText(i, 1, 记录集1.Read("姓名"));
-        高级表格1->SetCellText(i, 2, 记录集1.Read("性别"));
-        高级表格1->SetCellText(i, 3, 记录集1.Read("年龄"));
-        高级表格1->SetCellText(i, 4, FormatDate(ParseDateText(记录集1.Read("预约时间"))));
-        高级表格1->SetCellText(i, 5, 记录集1.Read("初步诊断"));
-        高级表格1->SetCellText(i, 6, 记录集1.Read("治疗措施"));
-        高级表格1->SetCellText(i, 7, FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
-        高级表格1->SetCellText(i, 8, 记录集1.Read("接诊医生"));
-        高级表格1->SetCellText(i, 9, 记录集1.Read("实收"));
-        高级表格1->SetCellText(i, 10, ArrearsText(记录集1.Read("欠费")));
-        高级表格1->SetCellText(i, 11, 记录集1.Read("门诊号"));
-        记录集1.MoveNext();
-    }
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, n, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 7, n, 8, Qt::AlignCenter);
-    记录集1.Close();
 
     VisitStore::FindVisitsDueOn(记录集1, Now().date());
     透明标签2->setText("今日应复诊患者" + QString::number(记录集1.RecordCount()) + "人");

@@ -4,7 +4,7 @@
 #include "reception/ClinicalBlock.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
-#include "widgets/ListFill.h"
+#include "app/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "reception/PickerGrid.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
-#include "widgets/ListFill.h"
+#include "app/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>

@@ -7,7 +7,6 @@
 #include "reception/ReceptionControls.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
-#include "widgets/ListFill.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -44,9 +43,11 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
     setWindowTitle("复诊患者选择器");
     // Every run opens the connection again.
     OpenProgramDatabase(数据库连接1);
-    记录集1.Run("select * from 患者资料 where 姓名&简码 like "
-                + LikePattern(reception_->编辑框姓名->text()));
-    const int count = FillList(高级表格1, 记录集1, {"姓名", "性别", "年龄", "住址", "电话", "患者ID", "参合证号"});
+    patients_.Show("select * from 患者资料 where 姓名&简码 like " + LikePattern(reception_->编辑框姓名->text()),
+                   {{QString(), CellForm::SerialUp}, {"姓名"}, {"性别"}, {"年龄"}, {"住址"}, {"电话"}, {"患者ID"},
+                    {"参合证号"}});
+    const int count = patients_.rowCount();
+    高级表格1->ShowRows(&patients_, 1);
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 1, count, 1, Qt::AlignLeft);
     高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 
 class Grid;
@@ -32,4 +33,5 @@ private:
     NewPatientReceptionWindow* reception_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
+    RecordListModel patients_{数据库连接1};
 };

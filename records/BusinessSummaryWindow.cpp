@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
 
 BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
     : QDialog(parent)
@@ -80,32 +79,26 @@ void BusinessSummaryWindow::BuildControls()
 void BusinessSummaryWindow::QueryBusinessSummary()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    VisitStore::SearchVisits(记录集1, VisitSearchOf(App().BusinessSummaryListMode, bar));
-    const int count = 记录集1.RecordCount();
+    const VisitSearch search = VisitSearchOf(App().BusinessSummaryListMode, bar);
+    // A money cell shows "%.2f" of a positive amount; zero, a negative amount or no number
+    // leaves it empty. A profit shows whenever it is not zero.
+    VisitStore::SearchVisits(visits_, search,
+                             VisitListColumns("治疗措施")
+                                 << ListColumn{"合计总费用", CellForm::PositiveMoney}
+                                 << ListColumn{"实收", CellForm::PositiveMoney}
+                                 << ListColumn{"利润", CellForm::NonZeroMoney}
+                                 << ListColumn{"欠费", CellForm::PositiveMoney}
+                                 << ListColumn{"治疗费用", CellForm::PositiveMoney} << ListColumn{}
+                                 << ListColumn{"外加工费用", CellForm::PositiveMoney} << ListColumn{}
+                                 << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
+    const int count = visits_.rowCount();
+    高级表格1->ShowRows(&visits_, 1);
 
-    QString feeTotal, receivedTotal, arrearsTotal, treatmentTotal, labTotal, netIncome;
-    // A money cell shows "%.2f" of a positive amount, which is added to its total; zero, a
-    // negative amount or no number leaves the cell empty. A profit counts whenever it is not
-    // zero, so a loss lowers the net income.
-    auto money = [this](int row, int column, const QString& field, QString& total, bool signedAmount) {
-        const double v = ToNumber(记录集1.Read(field));
-        if (signedAmount ? std::fabs(v) > NothingAmount : v > NothingAmount) {
-            total = NumberText(ToNumber(total) + v);
-            高级表格1->SetCellText(row, column, Money2(v));
-        } else {
-            高级表格1->SetCellText(row, column, QString());
-        }
-    };
-    FillVisitList(记录集1, 高级表格1, count, "治疗措施", [&](int row) {
-        money(row, 6, "合计总费用", feeTotal, false);
-        money(row, 7, "实收", receivedTotal, false);
-        money(row, 9, "欠费", arrearsTotal, false);
-        money(row, 10, "治疗费用", treatmentTotal, false);
-        money(row, 12, "外加工费用", labTotal, false);
-        money(row, 8, "利润", netIncome, true);
-        高级表格1->SetCellText(row, 14, 记录集1.Read("门诊号"));
-        高级表格1->SetCellText(row, 15, 记录集1.Read("接诊医生"));
-    });
+    VisitStore::VisitTotals(记录集1, search);
+    const QString feeTotal = 记录集1.Read("应收"), receivedTotal = 记录集1.Read("实收"),
+                  arrearsTotal = 记录集1.Read("欠费"), treatmentTotal = 记录集1.Read("治疗费用"),
+                  labTotal = 记录集1.Read("外加工费用"), netIncome = 记录集1.Read("纯收入");
+    记录集1.Close();
 
     高级表格1->SetColumnWidth(5, count > 23 ? 170 : 186);
     const int last = 高级表格1->RowCount() - 1;

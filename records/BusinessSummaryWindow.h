@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 
 class Grid;
@@ -38,4 +39,5 @@ private:
 
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
+    RecordListModel visits_{数据库连接1};
 };

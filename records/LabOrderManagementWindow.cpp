@@ -157,13 +157,13 @@ void LabOrderManagementWindow::BuildControls()
 
 void LabOrderManagementWindow::QueryLabOrders()
 {
-    VisitStore::SearchLabOrders(记录集1, {App().LabOrderListMode == 1, 编辑框姓名->text(), 日期框1->date(),
-                                         日期框2->date(), 组合框订单状态查询->currentText(),
-                                         组合框接诊医生->currentText()});
-    const int count = 记录集1.RecordCount();
+    VisitStore::SearchLabOrders(visits_,
+                                {App().LabOrderListMode == 1, 编辑框姓名->text(), 日期框1->date(), 日期框2->date(),
+                                 组合框订单状态查询->currentText(), 组合框接诊医生->currentText()},
+                                VisitListColumns("初步诊断") << ListColumn{"门诊号"});
+    const int count = visits_.rowCount();
     高级表格1->SetColumnWidth(5, count > 22 ? 181 : 197);
-    FillVisitList(记录集1, 高级表格1, count, "初步诊断",
-                  [this](int row) { 高级表格1->SetCellText(row, 6, 记录集1.Read("门诊号")); });
+    高级表格1->ShowRows(&visits_, 1);
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 3, count, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, count, 2, Left);
@@ -176,7 +176,6 @@ void LabOrderManagementWindow::QueryLabOrders()
         SetBoxText(编辑框门诊号, 高级表格1->CellText(1, 6));
         高级表格1->SetCursor(1, 0);
     }
-    记录集1.Close();
 }
 
 void LabOrderManagementWindow::ShowLabOrder()

@@ -112,32 +112,23 @@ void LabStatementWindow::Search(int listMode)
 
 void LabStatementWindow::QueryLabStatement()
 {
-    LabStatementCostTotal = "0";
-    LabStatementSaleTotal = "0";
-    LabStatementLineCount = 0;
-    VisitStore::SearchLabLines(记录集1, {App().LabStatementListMode == 1, 编辑框项目名称->text(),
-                                        组合框1->currentText(), 日期框1->date(), 日期框2->date()});
-    const int count = 记录集1.RecordCount();
-    高级表格1->SetRowCount(count + 1);
+    const LabLineSearch search{App().LabStatementListMode == 1, 编辑框项目名称->text(), 组合框1->currentText(),
+                               日期框1->date(), 日期框2->date()};
+    VisitStore::SearchLabLines(lines_, search,
+                               {{QString(), CellForm::SerialDown}, {"修改时间", CellForm::Day}, {"牙位"},
+                                {"外加工项目名称"}, {"加工厂家"}, {"数量"}, {"单位"}, {"成本价"}, {"成本价合计"},
+                                {"订单状态"}, {"单价"}, {"合计"}, {"姓名"}, {"性别"}, {"年龄"}});
+    const int count = lines_.rowCount();
+    高级表格1->ShowRows(&lines_, 1);
     高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);
     高级表格1->SetColumnWidth(12, 80);
     SetColumnWidths({13, 14}, 40);
     SetColumnWidths({10, 11, 8, 7}, 0);
 
     // Both totals add line totals: what each line costs and what the patient pays for it.
-    for (int i = 1; i <= count; ++i) {
-        const QStringList cells{QString::number(count - i + 1), FormatDate(ParseDateText(记录集1.Read("修改时间"))),
-                                记录集1.Read("牙位"), 记录集1.Read("外加工项目名称"), 记录集1.Read("加工厂家"),
-                                记录集1.Read("数量"), 记录集1.Read("单位"), 记录集1.Read("成本价"),
-                                记录集1.Read("成本价合计"), 记录集1.Read("订单状态"), 记录集1.Read("单价"),
-                                记录集1.Read("合计"), 记录集1.Read("姓名"), 记录集1.Read("性别"),
-                                记录集1.Read("年龄")};
-        for (int c = 0; c < cells.size(); ++c)
-            高级表格1->SetCellText(i, c, cells[c]);
-        LabStatementCostTotal = NumberText(ToNumber(LabStatementCostTotal) + ToNumber(cells[8]));
-        LabStatementSaleTotal = NumberText(ToNumber(LabStatementSaleTotal) + ToNumber(cells[11]));
-        记录集1.MoveNext();
-    }
+    VisitStore::LabLineTotals(记录集1, search);
+    LabStatementCostTotal = NumberText(ToNumber(记录集1.Read("成本")));
+    LabStatementSaleTotal = NumberText(ToNumber(记录集1.Read("售价")));
 
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);

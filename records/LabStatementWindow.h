@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 
 class Grid;
@@ -52,6 +53,7 @@ private:
 
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
+    RecordListModel lines_{数据库连接1};
 
     // The totals and the line count of the last search, and the stored permission password.
     QString LabStatementCostTotal = "0";

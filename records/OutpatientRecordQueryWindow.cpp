@@ -167,12 +167,12 @@ void OutpatientRecordQueryWindow::BuildControls()
 void OutpatientRecordQueryWindow::QueryVisitRecords()
 {
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    VisitStore::SearchVisits(记录集1, VisitSearchOf(App().RecordQueryListMode, bar));
-    const int count = 记录集1.RecordCount();
+    VisitStore::SearchVisits(visits_, VisitSearchOf(App().RecordQueryListMode, bar),
+                             VisitListColumns("初步诊断") << ListColumn{"门诊号"});
+    const int count = visits_.rowCount();
     透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");
     高级表格1->SetColumnWidth(5, count > 24 ? 150 : 166);
-    FillVisitList(记录集1, 高级表格1, count, "初步诊断",
-                  [this](int row) { 高级表格1->SetCellText(row, 6, 记录集1.Read("门诊号")); });
+    高级表格1->ShowRows(&visits_, 1);
 
     // The first (newest) visit is shown.
     if (count < 1) {
@@ -187,7 +187,6 @@ void OutpatientRecordQueryWindow::QueryVisitRecords()
     高级表格1->SetBlockAlignment(1, 2, last, 2, Left);
     高级表格1->SetBlockAlignment(1, 3, last, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 5, last, 6, Left);
-    记录集1.Close();
 }
 
 void OutpatientRecordQueryWindow::ChooseVisitUnderCursor()

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 
 class Grid;
@@ -80,4 +81,5 @@ private:
     RecordSet 记录集1{数据库连接1};
     RecordSet 记录集2{数据库连接1};
     RecordSet 记录集3{数据库连接1};
+    RecordListModel visits_{数据库连接1};
 };

@@ -38,20 +38,10 @@ void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, i
     });
 }
 
-void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
-                   const std::function<void(int row)>& ownCells)
+QList<ListColumn> VisitListColumns(const QString& column5Field)
 {
-    grid->SetRowCount(count + 1);
-    for (int i = 1; i <= count; ++i) {
-        grid->SetCellText(i, 0, QString::number(count - i + 1));
-        grid->SetCellText(i, 1, FormatDate(ParseDateText(recordSet.Read("就诊时间"))));
-        grid->SetCellText(i, 2, recordSet.Read("姓名"));
-        grid->SetCellText(i, 3, recordSet.Read("性别"));
-        grid->SetCellText(i, 4, recordSet.Read("年龄"));
-        grid->SetCellText(i, 5, recordSet.Read(column5Field));
-        ownCells(i);
-        recordSet.MoveNext();
-    }
+    return {{QString(), CellForm::SerialDown}, {"就诊时间", CellForm::Day}, {"姓名"}, {"性别"}, {"年龄"},
+            {column5Field}};
 }
 
 void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)

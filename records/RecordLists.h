@@ -1,9 +1,11 @@
 #pragma once
 // What the record windows share: the visit search of the record query and the business
 // summary, the filling of list and bill grids, and the boxes of their search bars.
+#include <QList>
 #include <QString>
 #include <functional>
 
+#include "db/RecordListModel.h"
 #include "db/VisitStore.h"
 
 class Grid;
@@ -35,11 +37,9 @@ VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar);
 void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
                         const std::function<void()>& query);
 
-// Fills a visit list from the count rows of the statement just run on recordSet: serials
-// (newest row count first), visit day, name, sex, age and the text of column5Field in columns
-// 0 to 5; ownCells(row) writes the window's further cells from the current row.
-void FillVisitList(RecordSet& recordSet, Grid* grid, int count, const QString& column5Field,
-                   const std::function<void(int row)>& ownCells);
+// The first columns of a visit list: serials (newest row count first), visit day, name, sex,
+// age and column5Field.
+QList<ListColumn> VisitListColumns(const QString& column5Field);
 
 // Copies count lines of the statement just run on recordSet into a bill from row 2 on: the
 // first columns of each line, by their place in the table, into cells 0 to columns - 1.

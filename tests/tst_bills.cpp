@@ -82,8 +82,8 @@ void BillsTest::emptyBills()
     QCOMPARE(fee->RowCount(), 2);
     QCOMPARE(fee->CellText(0, 0), QString("一般诊疗项目收费清单  （票据一）"));
     QCOMPARE(fee->columnSpan(0, 0), 10);
-    QVERIFY(fee->item(0, 0)->font().bold());
-    QCOMPARE(fee->item(0, 0)->font().pointSize(), 14);
+    QVERIFY(fee->CellFont(0, 0).bold());
+    QCOMPARE(fee->CellFont(0, 0).pointSize(), 14);
     QCOMPARE(RowCells(fee, 1), (QStringList{"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量",
                                             "合计", "成本价合计", "门诊号"}));
     QCOMPARE(ColumnWidths(fee), (QList<int>{50, 242, 100, 50, 50, 0, 50, 60, 0, 0}));

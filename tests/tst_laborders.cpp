@@ -119,10 +119,10 @@ void LabOrdersTest::creationAndDetail()
         QCOMPARE(lines->ColumnWidth(c), 0);
     QCOMPARE(lines->ColumnWidth(2), 164);
     QCOMPARE(lines->columnSpan(0, 0), 10);
-    QCOMPARE(lines->item(0, 0)->font().pointSize(), 14);
-    QVERIFY(lines->item(0, 0)->font().bold());
+    QCOMPARE(lines->CellFont(0, 0).pointSize(), 14);
+    QVERIFY(lines->CellFont(0, 0).bold());
     for (int c = 0; c <= 10; ++c)
-        QCOMPARE((lines->item(1, c)->textAlignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter,
+        QCOMPARE((lines->CellAlignment(1, c) & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter,
                  c <= 9);
 
     // The doctor and state filters list their items and choose none.

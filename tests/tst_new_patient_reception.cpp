@@ -124,7 +124,7 @@ void NewPatientReceptionTest::creation()
     for (int c = 0; c < 4; ++c) {
         QCOMPARE(window.高级表格1->CellText(0, c), headings[c]);
         QCOMPARE(window.高级表格1->ColumnWidth(c), widths[c]);
-        QCOMPARE(window.高级表格1->item(0, c)->textAlignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(window.高级表格1->CellAlignment(0, c) & Qt::AlignHorizontal_Mask,
                  int(Qt::AlignHCenter));
     }
 
@@ -534,8 +534,8 @@ void NewPatientReceptionTest::history()
         for (int c = 0; c < 4; ++c)
             cells << grid->CellText(row, c);
         QCOMPARE(cells.join('|'), expected[row - 1]);
-        QCOMPARE(grid->item(row, 1)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
-        QCOMPARE(grid->item(row, 2)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+        QCOMPARE(grid->CellAlignment(row, 1) & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+        QCOMPARE(grid->CellAlignment(row, 2) & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
     }
     QCOMPARE(window.透明标签患者ID->text(), key);
 

@@ -131,8 +131,8 @@ void RecordQueryTest::billLayouts()
     QCOMPARE(grid->RowCount(), 2);
     QCOMPARE(grid->CellText(0, 0), title);
     QCOMPARE(grid->columnSpan(0, 0), 10);
-    QCOMPARE(grid->item(0, 0)->font().pointSize(), 14);
-    QVERIFY(grid->item(0, 0)->font().bold());
+    QCOMPARE(grid->CellFont(0, 0).pointSize(), 14);
+    QVERIFY(grid->CellFont(0, 0).bold());
     QCOMPARE(grid->CellText(1, 0), QString("序号"));
     QCOMPARE(grid->CellText(1, grid->ColumnCount() - 1), QString("门诊号"));
     QList<int> shown;
@@ -141,8 +141,7 @@ void RecordQueryTest::billLayouts()
     QCOMPARE(shown, widths);
     for (int row : {0, 1})
         for (int c = 0; c < grid->ColumnCount(); ++c) {
-            const QTableWidgetItem* cell = grid->item(row, c);
-            const bool centred = cell && (cell->textAlignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+            const bool centred = (grid->CellAlignment(row, c) & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
             QCOMPARE(centred, c <= lastCentred);
         }
 }

@@ -60,7 +60,7 @@ QStringList Column(Grid* grid, int column)
 
 int HorizontalAlignment(Grid* grid, int row, int column)
 {
-    return grid->item(row, column)->textAlignment() & Qt::AlignHorizontal_Mask;
+    return grid->CellAlignment(row, column) & Qt::AlignHorizontal_Mask;
 }
 
 // A reception window whose name box holds text, with the lookup run as after typing.

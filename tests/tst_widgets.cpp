@@ -131,7 +131,6 @@ void TestWidgets::gridSendsNoSignalWhileTheProgramChangesIt()
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QSignalSpy cursor(&grid, &Grid::CursorChanged);
-    QSignalSpy raw(&grid, &QTableWidget::currentCellChanged);
 
     QCOMPARE(grid.CursorRow(), -1);
     QCOMPARE(grid.CursorColumn(), -1);
@@ -152,7 +151,6 @@ void TestWidgets::gridSendsNoSignalWhileTheProgramChangesIt()
     QCoreApplication::processEvents();
 
     QCOMPARE(cursor.count(), 0);
-    QCOMPARE(raw.count(), 0);
 }
 
 void TestWidgets::gridReportsUserClicksAndDoubleClicks()

@@ -2,8 +2,192 @@
 
 #include "platform/Look.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QVector>
+
+// The grid's cells: the texts the program wrote, the rows of a shown row model, and the
+// alignment and font rules.
+class GridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return Text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole) {
+            const Qt::Alignment alignment = Alignment(index.row(), index.column());
+            return alignment ? QVariant(int(alignment)) : QVariant();
+        }
+        if (role == Qt::FontRole) {
+            const auto font = fonts_.constFind(index.row());
+            return font == fonts_.cend() ? QVariant() : QVariant(*font);
+        }
+        return {};
+    }
+
+    QString Text(int row, int column) const
+    {
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+            return QString();
+        const auto written = texts_.constFind(Key(row, column));
+        if (written != texts_.cend())
+            return *written;
+        if (source_ && row >= sourceFirst_ && row - sourceFirst_ < source_->rowCount())
+            return source_->data(source_->index(row - sourceFirst_, column)).toString();
+        return QString();
+    }
+
+    void SetText(int row, int column, const QString& text)
+    {
+        texts_.insert(Key(row, column), text);
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
+
+    void SetRowCount(int rows)
+    {
+        rows = qMax(rows, 0);
+        if (rows > rows_) {
+            beginInsertRows({}, rows_, rows - 1);
+            rows_ = rows;
+            endInsertRows();
+        } else if (rows < rows_) {
+            beginRemoveRows({}, rows, rows_ - 1);
+            rows_ = rows;
+            // What lay in the removed rows goes with them.
+            texts_.removeIf([rows](const auto& cell) { return Row(cell.key()) >= rows; });
+            fonts_.removeIf([rows](const auto& font) { return font.key() >= rows; });
+            ClipRules();
+            endRemoveRows();
+        }
+    }
+
+    void SetColumnCount(int columns)
+    {
+        columns = qMax(columns, 0);
+        if (columns > columns_) {
+            beginInsertColumns({}, columns_, columns - 1);
+            columns_ = columns;
+            endInsertColumns();
+        } else if (columns < columns_) {
+            beginRemoveColumns({}, columns, columns_ - 1);
+            columns_ = columns;
+            texts_.removeIf([columns](const auto& cell) { return Column(cell.key()) >= columns; });
+            ClipRules();
+            endRemoveColumns();
+        }
+    }
+
+    void RemoveRow(int row)
+    {
+        beginRemoveRows({}, row, row);
+        QHash<quint64, QString> texts;
+        for (auto cell = texts_.cbegin(); cell != texts_.cend(); ++cell) {
+            const int r = Row(cell.key());
+            if (r != row)
+                texts.insert(Key(r > row ? r - 1 : r, Column(cell.key())), cell.value());
+        }
+        texts_ = texts;
+        QHash<int, QFont> fonts;
+        for (auto font = fonts_.cbegin(); font != fonts_.cend(); ++font)
+            if (font.key() != row)
+                fonts.insert(font.key() > row ? font.key() - 1 : font.key(), font.value());
+        fonts_ = fonts;
+        for (Rule& rule : rules_) {
+            if (rule.block.top() > row)
+                rule.block.translate(0, -1);
+            else if (rule.block.bottom() >= row)
+                rule.block.setBottom(rule.block.bottom() - 1);
+        }
+        --rows_;
+        ClipRules();
+        endRemoveRows();
+    }
+
+    void ShowRows(QAbstractItemModel* source, int firstRow)
+    {
+        source_ = source;
+        sourceFirst_ = firstRow;
+        // Texts written into the rows the model now shows belonged to an earlier list.
+        texts_.removeIf([firstRow](const auto& cell) { return Row(cell.key()) >= firstRow; });
+        SetRowCount(firstRow + (source ? source->rowCount() : 0));
+        if (rows_ > firstRow)
+            emit dataChanged(index(firstRow, 0), index(rows_ - 1, columns_ - 1));
+    }
+
+    void SetAlignment(const QRect& block, Qt::Alignment alignment)
+    {
+        // A block set again over older blocks replaces them, so re-filled lists keep few rules.
+        rules_.removeIf([&block](const Rule& rule) { return block.contains(rule.block); });
+        rules_.append({block, alignment});
+        emit dataChanged(index(block.top(), block.left()), index(block.bottom(), block.right()),
+                         {Qt::TextAlignmentRole});
+    }
+
+    Qt::Alignment Alignment(int row, int column) const
+    {
+        for (auto rule = rules_.crbegin(); rule != rules_.crend(); ++rule)
+            if (rule->block.contains(column, row))
+                return rule->alignment;
+        return {};
+    }
+
+    void SetFont(int row, const QFont& font)
+    {
+        fonts_.insert(row, font);
+        emit dataChanged(index(row, 0), index(row, columns_ - 1), {Qt::FontRole});
+    }
+
+    QFont Font(int row, const QFont& fallback) const { return fonts_.value(row, fallback); }
+
+    void Clear()
+    {
+        beginResetModel();
+        rows_ = 0;
+        texts_.clear();
+        fonts_.clear();
+        rules_.clear();
+        source_ = nullptr;
+        endResetModel();
+    }
+
+private:
+    struct Rule {
+        QRect block;   // x = columns, y = rows
+        Qt::Alignment alignment;
+    };
+
+    static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+    static int Row(quint64 key) { return int(key >> 32); }
+    static int Column(quint64 key) { return int(key & 0xffffffffu); }
+
+    // Blocks keep only the cells that still exist.
+    void ClipRules()
+    {
+        const QRect grid(0, 0, columns_, rows_);
+        for (Rule& rule : rules_)
+            rule.block = rule.block.intersected(grid);
+        rules_.removeIf([](const Rule& rule) { return rule.block.isEmpty(); });
+    }
+
+    int rows_ = 0;
+    int columns_ = 0;
+    QHash<quint64, QString> texts_;
+    QHash<int, QFont> fonts_;
+    QVector<Rule> rules_;
+    QPointer<QAbstractItemModel> source_;
+    int sourceFirst_ = 0;
+};
 
 namespace {
 
@@ -24,8 +208,9 @@ private:
 
 }  // namespace
 
-Grid::Grid(QWidget* parent) : QTableWidget(parent)
+Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this))
 {
+    setModel(cells_);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -37,45 +222,60 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent)
     setWordWrap(false);
     ApplyGridMetrics(this);
 
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (!programChange_)
-            emit CursorChanged(row, column);
-    });
-    connect(this, &QTableWidget::cellDoubleClicked, this, &Grid::DoubleClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!programChange_)
+                    emit CursorChanged(current.isValid() ? current.row() : -1,
+                                       current.isValid() ? current.column() : -1);
+            });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit DoubleClicked(index.row(), index.column()); });
 }
 
 void Grid::SetRowCount(int rows)
 {
     ProgramChange change(this, programChange_);
-    setRowCount(rows);
+    cells_->SetRowCount(rows);
+}
+
+int Grid::RowCount() const
+{
+    return cells_->rowCount();
 }
 
 void Grid::SetColumnCount(int columns)
 {
     ProgramChange change(this, programChange_);
-    setColumnCount(columns);
+    cells_->SetColumnCount(columns);
+}
+
+int Grid::ColumnCount() const
+{
+    return cells_->columnCount();
 }
 
 void Grid::SetCellText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
         return;
     ProgramChange change(this, programChange_);
-    if (QTableWidgetItem* cell = item(row, column))
-        cell->setText(text);
-    else
-        setItem(row, column, new QTableWidgetItem(text));
+    cells_->SetText(row, column, text);
 }
 
 QString Grid::CellText(int row, int column) const
 {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
+    return cells_->Text(row, column);
+}
+
+void Grid::ShowRows(QAbstractItemModel* rows, int firstRow)
+{
+    ProgramChange change(this, programChange_);
+    cells_->ShowRows(rows, firstRow);
 }
 
 void Grid::SetColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= ColumnCount())
         return;
     ProgramChange change(this, programChange_);
     // A hidden column cannot be dragged open or reached with the keys.
@@ -86,7 +286,7 @@ void Grid::SetColumnWidth(int column, int width)
 
 int Grid::ColumnWidth(int column) const
 {
-    if (column < 0 || column >= columnCount() || isColumnHidden(column))
+    if (column < 0 || column >= ColumnCount() || isColumnHidden(column))
         return 0;
     return columnWidth(column);
 }
@@ -95,44 +295,41 @@ void Grid::SetBlockAlignment(int row1, int column1, int row2, int column2, Qt::A
 {
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
+    const QRect block = QRect(QPoint(qMax(column1, 0), qMax(row1, 0)),
+                              QPoint(qMin(column2, ColumnCount() - 1), qMin(row2, RowCount() - 1)));
+    if (block.isEmpty())
+        return;
     ProgramChange change(this, programChange_);
-    const int lastRow = qMin(row2, rowCount() - 1);
-    const int lastColumn = qMin(column2, columnCount() - 1);
-    for (int r = qMax(row1, 0); r <= lastRow; ++r)
-        for (int c = qMax(column1, 0); c <= lastColumn; ++c) {
-            QTableWidgetItem* cell = item(r, c);
-            if (!cell) {
-                cell = new QTableWidgetItem;
-                setItem(r, c, cell);
-            }
-            cell->setTextAlignment(alignment);
-        }
+    cells_->SetAlignment(block, alignment);
+}
+
+Qt::Alignment Grid::CellAlignment(int row, int column) const
+{
+    return cells_->Alignment(row, column);
 }
 
 void Grid::SetRowFont(int row, int pointSize, bool bold)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= RowCount())
         return;
     ProgramChange change(this, programChange_);
-    for (int c = 0; c < columnCount(); ++c) {
-        QTableWidgetItem* cell = item(row, c);
-        if (!cell) {
-            cell = new QTableWidgetItem;
-            setItem(row, c, cell);
-        }
-        QFont font = this->font();
-        font.setPointSize(pointSize);
-        font.setBold(bold);
-        cell->setFont(font);
-    }
+    QFont font = this->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    cells_->SetFont(row, font);
+}
+
+QFont Grid::CellFont(int row, int /*column*/) const
+{
+    return cells_->Font(row, font());
 }
 
 void Grid::MergeTitleRow(const QString& title, int span)
 {
     ProgramChange change(this, programChange_);
-    if (rowCount() == 0)
-        setRowCount(1);
-    span = qMin(span, columnCount());
+    if (RowCount() == 0)
+        cells_->SetRowCount(1);
+    span = qMin(span, ColumnCount());
     if (span > 1)
         setSpan(0, 0, 1, span);
     SetCellText(0, 0, title);
@@ -141,32 +338,32 @@ void Grid::MergeTitleRow(const QString& title, int span)
 void Grid::SetCursor(int row, int column)
 {
     ProgramChange change(this, programChange_);
-    setCurrentCell(row, column);
+    setCurrentIndex(cells_->index(row, column));
 }
 
 int Grid::CursorRow() const
 {
-    return currentRow();
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 int Grid::CursorColumn() const
 {
-    return currentColumn();
+    return currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
 void Grid::DeleteRow(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= RowCount())
         return;
     ProgramChange change(this, programChange_);
-    removeRow(row);
+    cells_->RemoveRow(row);
 }
 
 void Grid::Clear()
 {
     ProgramChange change(this, programChange_);
     clearSpans();
-    setRowCount(0);
+    cells_->Clear();
 }
 
 void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,

@@ -3,30 +3,45 @@
 // them (a list has its headings in row 0, a bill a merged title in row 0 and headings in row 1);
 // the table's own headers are hidden. Width 0 hides a column. While the program changes rows,
 // cells or the cursor, no cursor signal is sent; CursorChanged comes only from the user.
+//
+// The grid is a view: the texts the program writes are kept per cell, and a long list shows
+// the rows of a row model (ShowRows) without copying them, read as they come into sight.
+// Alignment and fonts are rules over blocks of cells and rows.
 #include <QList>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
-class Grid : public QTableWidget {
+class GridModel;
+
+class Grid : public QTableView {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
 
     void SetRowCount(int rows);
-    int RowCount() const { return rowCount(); }
+    int RowCount() const;
     void SetColumnCount(int columns);
-    int ColumnCount() const { return columnCount(); }
+    int ColumnCount() const;
 
     void SetCellText(int row, int column, const QString& text);
     // "" for a cell outside the grid or never written.
     QString CellText(int row, int column) const;
+
+    // Shows the rows of a row model from grid row firstRow on (its column c in grid column c):
+    // the grid then has firstRow + its rows. Rows above firstRow keep their written texts; a
+    // text written into a shown row covers the model's. The grid follows the model only when
+    // this is called again (after the model found new rows).
+    void ShowRows(QAbstractItemModel* rows, int firstRow);
 
     // Width 0 hides the column (never shown, never printed).
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
 
     void SetBlockAlignment(int row1, int column1, int row2, int column2, Qt::Alignment alignment);
+    // The alignment of the last block set over the cell; none when no block covers it.
+    Qt::Alignment CellAlignment(int row, int column) const;
     void SetRowFont(int row, int pointSize, bool bold);
+    QFont CellFont(int row, int column) const;
     // Row 0 as one cell over the first span columns holding the title.
     void MergeTitleRow(const QString& title, int span);
 
@@ -45,6 +60,7 @@ signals:
     void DoubleClicked(int row, int column);
 
 private:
+    GridModel* cells_;
     bool programChange_ = false;
 };
 

@@ -22,8 +22,8 @@ QStringList RowCells(const Grid* grid, int row)
 
 int HorizontalAlignment(const Grid* grid, int row, int column)
 {
-    const QTableWidgetItem* cell = grid->item(row, column);
-    return cell ? int(cell->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+    const Qt::Alignment alignment = grid->CellAlignment(row, column);
+    return alignment ? int(alignment & Qt::AlignHorizontal_Mask) : -1;
 }
 
 void ShowActive(QWidget* window)

@@ -12,7 +12,7 @@ class TestProgram;
 
 // The cells of one grid row, left to right.
 QStringList RowCells(const Grid* grid, int row);
-// The horizontal alignment of a cell; -1 for a cell never written.
+// The horizontal alignment of a cell; -1 for a cell no aligned block covers.
 int HorizontalAlignment(const Grid* grid, int row, int column);
 
 // Shows a window and makes it the active one, so that focus moves can be seen.

@@ -1,4 +1,4 @@
-#include "widgets/ListFill.h"
+#include "app/ListFill.h"
 
 #include "db/RecordSet.h"
 #include "text/TextRoutines.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Filling a list grid from the rows a record set found.
+// Filling a short catalogue list grid from the rows a record set found (a copy of each cell;
+// long lists show their rows through a RecordListModel instead).
 #include <QList>
 #include <QStringList>
 
