@@ -70,8 +70,9 @@ void AddUserWindow::SaveUser()
         记录集1.MoveNext();
     }
 
-    const bool saved = 记录集1.Run("select * from admin") && 记录集1.AddRow()
-        && 记录集1.Write("用户名", name) && 记录集1.Write("密码", HashPassword(password))
+    const QString hash = HashPassword(password);
+    const bool saved = !hash.isEmpty() && 记录集1.Run("select * from admin") && 记录集1.AddRow()
+        && 记录集1.Write("用户名", name) && 记录集1.Write("密码", hash)
         && 记录集1.Write("级别", "医生") && 记录集1.Save();
     if (!saved) {
         ShowMessage("用户名和密码添加失败！！！", MbExclamation, "温馨提示");

@@ -74,11 +74,15 @@ void EditUserWindow::SaveChanges()
     qint64 key = 0;
     if (!ParseKey(编辑框id->text(), &key))
         return;
-    const bool saved = 记录集1.Run("select * from admin where 编号 = " + QString::number(key))
-        && 记录集1.Write("用户名", 编辑框用户名->text())
-        && 记录集1.Write("密码", HashPassword(编辑框新密码->text())) && 记录集1.Save();
-    if (!saved)
+    const QString hash = HashPassword(编辑框新密码->text());
+    const bool saved = !hash.isEmpty()
+        && 记录集1.Run("select * from admin where 编号 = " + QString::number(key))
+        && 记录集1.Write("用户名", 编辑框用户名->text()) && 记录集1.Write("密码", hash)
+        && 记录集1.Save();
+    if (!saved) {
+        ShowMessage("用户名及密码修改失败！", MbExclamation, "提示");
         return;
+    }
     ShowMessage("用户名及密码修改成功！", MbExclamation, "提示");
     记录集1.Close();
     owner_->InitUserManagementWindow();

@@ -35,9 +35,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
     编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");
     编辑框项目名称->setGeometry(86, 42, 266, 24);
     label("加工厂家：", 10, 74);
-    组合框生产厂家 = NamedControl<QComboBox>(this, "组合框生产厂家");
-    组合框生产厂家->setEditable(true);
-    组合框生产厂家->setInsertPolicy(QComboBox::NoInsert);
+    组合框生产厂家 = MakeEditableCombo(this, "组合框生产厂家");
     组合框生产厂家->setGeometry(86, 74, 266, 24);
     label("计价单位：", 10, 106);
     编辑框单位 = NamedControl<QLineEdit>(this, "编辑框单位");

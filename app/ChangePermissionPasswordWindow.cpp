@@ -74,7 +74,8 @@ void ChangePermissionPasswordWindow::SavePermissionPassword()
         ShowMessage("两次密码输入不一致，请重新输入！", MbExclamation, "提示");
         return;
     }
-    if (!记录集1.Write("密码", HashPassword(编辑框新密码->text())) || !记录集1.Save()) {
+    const QString hash = HashPassword(编辑框新密码->text());
+    if (hash.isEmpty() || !记录集1.Write("密码", hash) || !记录集1.Save()) {
         ShowMessage("权限密码修改失败！", MbExclamation, "提示");
         return;
     }

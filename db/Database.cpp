@@ -20,6 +20,7 @@ static void LoadSchemaResource()
 namespace {
 
 bool fastHashes = false;
+bool failHashes = false;
 
 bool SodiumReady()
 {
@@ -141,19 +142,29 @@ void UseFastPasswordHashes(bool fast)
     fastHashes = fast;
 }
 
+void FailPasswordHashes(bool fail)
+{
+    failHashes = fail;
+}
+
 QString HashPassword(const QString& password)
 {
-    if (!SodiumReady())
+    if (!SodiumReady()) {
+        LogDatabaseFailure("password hash", QStringLiteral("the hash library could not start"));
         return QString();
+    }
     const QByteArray bytes = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     const unsigned long long operations =
         fastHashes ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const size_t memory = fastHashes ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), operations, memory,
-                              crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
+    if (failHashes
+        || crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), operations, memory,
+                                 crypto_pwhash_ALG_ARGON2ID13)
+               != 0) {
+        LogDatabaseFailure("password hash", QStringLiteral("the hash could not be made"));
         return QString();
+    }
     return QString::fromLatin1(hash);
 }
 

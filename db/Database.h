@@ -28,7 +28,12 @@ bool AddMissingIndexes(Connection& db);
 // every hash verifies the same way, as it carries its own parameters.
 void UseFastPasswordHashes(bool fast);
 
-// Argon2id hash text of a password (carries its own parameters).
+// For tests: after FailPasswordHashes(true) every hash fails, as one does when the memory it
+// needs cannot be had.
+void FailPasswordHashes(bool fail);
+
+// Argon2id hash text of a password (carries its own parameters); an empty text when the hash
+// could not be made (logged), which a caller must treat as a failed save.
 QString HashPassword(const QString& password);
 // True when text is a password hash that a typed password can be verified against.
 bool IsPasswordHash(const QString& text);

@@ -77,22 +77,6 @@ TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const Q
     return label;
 }
 
-QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName)
-{
-    QComboBox* box = NamedControl<QComboBox>(parent, objectName);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCurrentIndex(-1);
-    return box;
-}
-
-QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName)
-{
-    QComboBox* box = MakeEditableCombo(parent, objectName);
-    box->lineEdit()->setReadOnly(true);
-    return box;
-}
-
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName)
 {
     QDateEdit* box = NamedControl<QDateEdit>(parent, objectName);

@@ -54,10 +54,5 @@ void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
 TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
                              int y, int w);
 
-// A combo box the user may type into (for filters); nothing is inserted on Enter.
-QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName);
-// A combo box that shows texts the program sets, also texts that are not among its items;
-// the user only chooses among the items.
-QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName);
 // A date box showing today.
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName);

@@ -58,6 +58,7 @@ private slots:
     void changePermissionPasswordChecks_data();
     void changePermissionPasswordChecks();
     void changePermissionPasswordAndHints();
+    void failedPermissionSaveSaysSo_data();
     void failedPermissionSaveSaysSo();
     void unreadablePermissionPasswordNeverGrants();
     void mainWindowScreenshot();
@@ -623,11 +624,22 @@ void AppTest::changePermissionPasswordAndHints()
     QVERIFY(!laterBackOffice.透明标签2->isHidden());
 }
 
+void AppTest::failedPermissionSaveSaysSo_data()
+{
+    QTest::addColumn<bool>("hashFails");
+    QTest::newRow("update refused") << false;
+    QTest::newRow("password hash fails") << true;
+}
+
+// A failed change keeps the old permission password in force and the dialog open.
 void AppTest::failedPermissionSaveSaysSo()
 {
+    QFETCH(bool, hashFails);
     TestProgram program;
     const QString before = program.Value("select 密码 from 查看密码");
-    program.FailUpdates("查看密码");
+    if (!hashFails)
+        program.FailUpdates("查看密码");
+    const FailingPasswordHashes failingHashes(hashFails);
     ChangePermissionPasswordWindow window;
     window.编辑框旧密码->setText("123");
     window.编辑框新密码->setText("456");
@@ -638,6 +650,7 @@ void AppTest::failedPermissionSaveSaysSo()
     VERIFY_MESSAGES(messages);
     QCOMPARE(window.result(), int(QDialog::Rejected));
     QCOMPARE(program.Value("select 密码 from 查看密码"), before);
+    QVERIFY(VerifyPassword("123", program.Value("select 密码 from 查看密码")));
 }
 
 void AppTest::unreadablePermissionPasswordNeverGrants()

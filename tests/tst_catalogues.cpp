@@ -546,6 +546,7 @@ void CataloguesTest::labItemRequiredFields_data()
     QTest::newRow("unknown lab") << "" << "无此厂" << noLab;
     QTest::newRow("empty lab") << "" << "" << noLab;
     QTest::newRow("lab differing in a blank") << "" << "华美 " << noLab;
+    QTest::newRow("beginning of another lab's name") << "" << "华美义" << noLab;
 }
 
 void CataloguesTest::labItemRequiredFields()
@@ -554,7 +555,7 @@ void CataloguesTest::labItemRequiredFields()
     QFETCH(QString, lab);
     QFETCH(QString, message);
     TestProgram program;
-    AddLabs(program, {"华美"});
+    AddLabs(program, {"华美", "华美义齿"});
     LabItemManagementWindow window;
     window.show();
     MessageScript messages;
@@ -565,7 +566,7 @@ void CataloguesTest::labItemRequiredFields()
         TypeText(dialog->编辑框单位, "颗");
         TypeText(dialog->编辑框收费标准, "80");
         TypeText(dialog->编辑框成本价, "30");
-        dialog->组合框生产厂家->setEditText(lab);
+        ReplaceText(dialog->组合框生产厂家, lab);
         if (!empty.isEmpty())
             dialog->findChild<QLineEdit*>(empty)->clear();
         const QStringList typed = BoxTexts(dialog);

@@ -376,7 +376,10 @@ void LabOrdersTest::filteredSearch_data()
     QTest::newRow("nothing chosen") << "" << "" << "" << first << last << QStringList{"6", "5", "3", "2", "1"};
     QTest::newRow("state is a LIKE match") << "" << "已回件" << "" << first << last << QStringList{"5", "2"};
     QTest::newRow("state 已送件") << "" << "已送件" << "" << first << last << QStringList{"3"};
+    QTest::newRow("state typed as a prefix of every state") << "" << "已" << "" << first << last
+        << QStringList{"6", "5", "3", "2", "1"};
     QTest::newRow("doctor") << "" << "" << "李医生" << first << last << QStringList{"6", "1"};
+    QTest::newRow("doctor typed as a surname") << "" << "" << "李" << first << last << QStringList{"6", "3", "1"};
     QTest::newRow("name with quote") << "O'Neil" << "" << "" << first << last << QStringList{"6"};
     QTest::newRow("& # % literal") << "#&" << "" << "" << first << last << QStringList{"3"};
     QTest::newRow("initials") << "zs" << "" << "" << first << last << QStringList{"1"};
@@ -397,19 +400,20 @@ void LabOrdersTest::filteredSearch()
     AddOrder(program, 1, "已记录", {"甲厂"}, {{"姓名", "张三"}, {"拼音简码", "ZS"}, {"接诊医生", "李医生"},
                                                {"就诊时间", "2014-03-01"}});
     AddOrder(program, 2, "已回件", {"甲厂"});
-    AddOrder(program, 3, "已送件", {"甲厂"}, {{"姓名", "周#&吴"}, {"拼音简码", ""}});
+    AddOrder(program, 3, "已送件", {"甲厂"}, {{"姓名", "周#&吴"}, {"拼音简码", ""}, {"接诊医生", "李大夫"}});
     AddOrder(program, 4, "已记录", {"甲厂"}, {{"就诊时间", "2014-02-28"}});
     AddOrder(program, 5, "已回件(返工)", {"甲厂"}, {{"外加工", "1"}});
     AddOrder(program, 6, "已记录", {"甲厂"}, {{"姓名", "O'Neil"}, {"接诊医生", "李医生"},
                                                {"就诊时间", "2014-03-31"}});
     AddVisit(program, 7, {{"外加工", "无"}, {"外加工状态", "已记录"}});
     LabOrderManagementWindow window;
+    ShowWindow(&window);
     if (!name.isEmpty())
         TypeText(window.编辑框姓名, name);
     if (!state.isEmpty())
-        window.组合框订单状态查询->setCurrentText(state);
+        ReplaceText(window.组合框订单状态查询, state);
     if (!doctor.isEmpty())
-        window.组合框接诊医生->setCurrentText(doctor);
+        ReplaceText(window.组合框接诊医生, doctor);
     window.日期框1->setDate(firstDay);
     window.日期框2->setDate(lastDay);
     MessageScript messages;

@@ -284,17 +284,18 @@ void LabStatementTest::search()
     TestProgram program;
     AddLab(program, "华美义齿");
     AddLab(program, "精工");
-    AddLab(program, "华美义齿二厂");
+    AddLab(program, "华美二厂");
     AddStatementLine(program, 1, "贴面", "精工", "2014-03-01", {{"成本价合计", "25"}});
     AddStatementLine(program, 2, "烤瓷冠", "华美义齿", "2014-03-10", {{"成本价合计", "25"}});
-    AddStatementLine(program, 3, "全瓷冠", "华美义齿二厂", "2014-03-12", {{"成本价合计", "25"}});
+    AddStatementLine(program, 3, "全瓷冠", "华美二厂", "2014-03-12", {{"成本价合计", "25"}});
     AddStatementLine(program, 4, "O'Neil#&冠", "精工", "2014-03-31", {{"成本价合计", "25"}});
     AddStatementLine(program, 5, "旧冠", "精工", "2014-02-28", {{"成本价合计", "25"}});
     LabStatementWindow window;
+    ShowWindow(&window);
     if (!item.isEmpty())
         TypeText(window.编辑框项目名称, item);
     if (!lab.isEmpty())
-        window.组合框1->setEditText(lab);
+        ReplaceText(window.组合框1, lab);
     window.日期框1->setDate(firstDay);
     window.日期框2->setDate(lastDay);
     MessageScript messages;

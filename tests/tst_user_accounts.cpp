@@ -132,6 +132,7 @@ private slots:
     void addRefusals();
     void addStoresHashAndDoctorLevel();
     void addSameNameOtherPassword();
+    void addFailureKeepsDialogOpen_data();
     void addFailureKeepsDialogOpen();
     void addNeedsAdministrator_data();
     void addNeedsAdministrator();
@@ -140,7 +141,8 @@ private slots:
     void editRefusals_data();
     void editRefusals();
     void editBuiltInAdministrator();
-    void editFailureShowsNothing();
+    void editFailureSaysSo_data();
+    void editFailureSaysSo();
     void editNeedsADataRow();
     void hintsFollowTheStoredPassword();
     void deleteBuiltInAdministratorRefused();
@@ -273,11 +275,21 @@ void UserAccountsTest::addSameNameOtherPassword()
     QVERIFY(VerifyPassword("wang2", program.Value("select 密码 from admin where 编号 = 3")));
 }
 
+void UserAccountsTest::addFailureKeepsDialogOpen_data()
+{
+    QTest::addColumn<bool>("hashFails");
+    QTest::newRow("insert refused") << false;
+    QTest::newRow("password hash fails") << true;
+}
+
 void UserAccountsTest::addFailureKeepsDialogOpen()
 {
+    QFETCH(bool, hashFails);
     TestProgram program;
     program.LogInAs("admin", "管理员");
-    program.FailInserts("admin");
+    if (!hashFails)
+        program.FailInserts("admin");
+    const FailingPasswordHashes failingHashes(hashFails);
     ShownList list;
     AddThroughDialog(list.window, "赵", "z", "z", "用户名和密码添加失败！！！", 48, "温馨提示", [](AddUserWindow* add) {
         QVERIFY(add->isVisible());
@@ -406,18 +418,32 @@ void UserAccountsTest::editBuiltInAdministrator()
     QCOMPARE(App().LoginState.Level, QString("管理员"));
 }
 
-void UserAccountsTest::editFailureShowsNothing()
+void UserAccountsTest::editFailureSaysSo_data()
 {
+    QTest::addColumn<bool>("hashFails");
+    QTest::newRow("update refused") << false;
+    QTest::newRow("password hash fails") << true;
+}
+
+// A failed change leaves the account as it was (its old password still logs in) and says so.
+void UserAccountsTest::editFailureSaysSo()
+{
+    QFETCH(bool, hashFails);
     TestProgram program;
     const QString key = AddAccount(program, "王医生", "wang1");
     const QString before = program.Value("select 用户名 || 密码 from admin where 编号 = " + key);
-    program.FailUpdates("admin");
+    if (!hashFails)
+        program.FailUpdates("admin");
+    const FailingPasswordHashes failingHashes(hashFails);
     ShownList list;
     list.Select(key);
-    EditThroughDialog(list.window, "王医生", "wang1", "w2", "w2", QString(), [](EditUserWindow* edit) {
+    EditThroughDialog(list.window, "王医生改", "wang1", "w2", "w2", "用户名及密码修改失败！",
+                      [](EditUserWindow* edit) {
         QVERIFY(edit->isVisible());
+        QCOMPARE(edit->编辑框用户名->text(), QString("王医生改"));
     });
     QCOMPARE(program.Value("select 用户名 || 密码 from admin where 编号 = " + key), before);
+    QVERIFY(LogsIn("王医生", "wang1"));
 }
 
 void UserAccountsTest::editNeedsADataRow()

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Eight visits, added out of number order: two doctors, both ends of March and just outside
+// Eight visits, added out of number order: two doctors and a former one, both ends of March and just outside
 // it, every kind of arrears and lab-work flag, a quote and "&#" in names, empty initials.
 void AddSearchVisits(TestProgram& program)
 {
@@ -30,7 +30,7 @@ void AddSearchVisits(TestProgram& program)
         {4, "赵六", "ZL", "女", "张医生", "2014-02-28", "-50", "有"},
         {5, "张小三", "ZXS", "男", "张医生", "2014-04-01", "12.5", "无"},
         {6, "孙七", "SQ", "女", "李医生", "2014-03-10", "30", "有"},
-        {7, "周&吴#8", "ZW", "男", "李医生", "2014-03-20", "", "无"},
+        {7, "周&吴#8", "ZW", "男", "李大夫", "2014-03-20", "", "无"},
         {8, "钱八", "QB", "男", "张医生", "2014-03-05", "5", "无"},
     };
     for (const Visit& v : visits)
@@ -47,7 +47,8 @@ struct SearchBar {
     bool arrears, labWork;
 };
 
-// Sets the search bar as a user would; an empty doctor leaves the doctor box untouched.
+// Sets the search bar as a user would, typing into the filter boxes; an empty doctor leaves the
+// doctor box untouched.
 template <class W>
 void SetSearchBar(W& window, const SearchBar& bar)
 {
@@ -55,11 +56,11 @@ void SetSearchBar(W& window, const SearchBar& bar)
     if (!bar.name.isEmpty())
         TypeText(window.编辑框姓名, bar.name);
     if (window.组合框性别->isEditable())
-        window.组合框性别->setEditText(bar.sex);
+        ReplaceText(window.组合框性别, bar.sex);
     else
         window.组合框性别->setCurrentText(bar.sex);
     if (!bar.doctor.isEmpty())
-        window.组合框2->setCurrentText(bar.doctor);
+        ReplaceText(window.组合框2, bar.doctor);
     window.日期框1->setDate(bar.firstDay);
     window.日期框2->setDate(bar.lastDay);
     window.选择框1->setChecked(bar.arrears);
@@ -122,7 +123,9 @@ void VisitSearchTest::search_data()
     row("arrears only above zero", "", "", "", march1, march31, true, false, false, {"8", "6", "3"});
     row("lab work 有 or 1", "", "", "", march1, march31, false, true, false, {"10", "6", "3"});
     row("arrears and lab work", "", "", "", march1, march31, true, true, false, {"6", "3"});
-    row("one doctor", "", "", "李医生", march1, march31, false, false, false, {"9", "7", "6", "3"});
+    row("one doctor", "", "", "李医生", march1, march31, false, false, false, {"9", "6", "3"});
+    row("a surname is searched as typed", "", "", "李", march1, march31, false, false, false,
+        {"9", "7", "6", "3"});
     row("doctor and sex", "", "男", "张医生", march1, march31, false, false, false, {"8"});
     row("first day alone", "", "男", "", march1, march1, false, false, false, {"9"});
     row("last day alone", "", "女", "", march31, march31, false, false, false, {"10"});
@@ -150,6 +153,7 @@ void VisitSearchTest::search()
 
     {
         BusinessSummaryWindow window;
+        ShowWindow(&window);
         SetSearchBar(window, bar);
         ClickButton(showAll ? window.按钮2 : window.按钮查询);
         QCOMPARE(App().BusinessSummaryListMode, showAll ? 1 : 0);
@@ -159,6 +163,7 @@ void VisitSearchTest::search()
     }
     if (bothWindows) {
         OutpatientRecordQueryWindow window;
+        ShowWindow(&window);
         SetSearchBar(window, bar);
         ClickButton(showAll ? window.按钮2 : window.按钮1);
         QCOMPARE(App().RecordQueryListMode, showAll ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "widgets/Widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -144,4 +145,21 @@ QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QStrin
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName)
+{
+    QComboBox* box = NamedControl<QComboBox>(parent, objectName);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName)
+{
+    QComboBox* box = MakeEditableCombo(parent, objectName);
+    box->lineEdit()->setReadOnly(true);
+    return box;
 }

@@ -65,3 +65,12 @@ W* NamedControl(QWidget* parent, const QString& objectName)
 // A push button with its caption that Enter never clicks (autoDefault off).
 class QPushButton;
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption);
+
+// A combo box the user may type into, such as a search filter: the text stays exactly as typed
+// (no inline completion lengthens it to the first item it begins) and nothing is inserted on
+// Enter.
+class QComboBox;
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName);
+// A combo box that shows texts the program sets, also texts that are not among its items;
+// the user only chooses among the items.
+QComboBox* MakeChoiceCombo(QWidget* parent, const QString& objectName);

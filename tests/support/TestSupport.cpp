@@ -1,6 +1,8 @@
 // Scripted message boxes, the platform fakes, modal window handling and user-like input.
 #include "support/TestSupport.h"
 
+#include "db/Database.h"
+
 #include "widgets/Grid.h"
 
 #include <QApplication>
@@ -206,6 +208,16 @@ FakeProcesses::~FakeProcesses()
     Hooks().processes = previous_;
 }
 
+FailingPasswordHashes::FailingPasswordHashes(bool fail)
+{
+    FailPasswordHashes(fail);
+}
+
+FailingPasswordHashes::~FailingPasswordHashes()
+{
+    FailPasswordHashes(false);
+}
+
 PlatformRecorder::PlatformRecorder() : previous_(Hooks())
 {
     Hooks().print = [this](Grid* grid) { printed << GridPrintHtml(grid); };
@@ -243,6 +255,13 @@ QString ModalProblems()
 }
 
 // ---- user-like input ----
+
+void ShowWindow(QWidget* window)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ActivateWindow(window);
+}
 
 void TypeText(QWidget* w, const QString& text)
 {

@@ -103,6 +103,14 @@ private:
     std::function<QStringList()> previous_;
 };
 
+// With fail set, every password hash fails while this lives, as one does when the memory it
+// needs cannot be had.
+class FailingPasswordHashes {
+public:
+    explicit FailingPasswordHashes(bool fail);
+    ~FailingPasswordHashes();
+};
+
 // Records what would be printed, opened, chosen in a file dialog, or the exit code.
 class PlatformRecorder {
 public:
@@ -128,6 +136,10 @@ QString ModalProblems();
         const QString modalProblems = ModalProblems(); \
         QVERIFY2(modalProblems.isEmpty(), qPrintable(modalProblems)); \
     } while (false)
+
+// Shows window as the user sees it (exposed and active): only then do a box's typing aids,
+// such as a combo box's completion, come into play.
+void ShowWindow(QWidget* window);
 
 // User-like input.
 void TypeText(QWidget* w, const QString& text);   // focuses w and types (Chinese too)
