@@ -107,7 +107,7 @@ bool Convert(const QString& kind, const QString& text, QVariant* value)
     if (kind == u"MONEY") {
         // The column's numeric affinity stores a number text as a number and keeps any other
         // text as it was typed.
-        *value = text;
+        *value = StoredMoneyText(text);
         return true;
     }
     const QDateTime moment = ParseDateText(text);

@@ -25,7 +25,7 @@ QString AppointmentDay(const QString& days)
 {
     if (days.isEmpty())
         return QString();
-    const double whole = std::trunc(ToNumber(days));
+    const double whole = std::trunc(ParseNumber(days));
     if (std::fabs(whole) > 4000000.0)   // more than ten thousand years either way
         return QString();
     const QDate day = Now().date().addDays(static_cast<qint64>(whole));

@@ -1,6 +1,7 @@
 #include "text/TextRoutines.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <charconv>
@@ -183,20 +184,45 @@ QString PinyinInitials(const QString& s)
     return reader.Initials(s);
 }
 
-double ToNumber(const QString& text)
+double ParseNumber(const QString& text)
 {
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double x = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(x))
-        return 0;
-    return x;
+    return ok && std::isfinite(x) ? x : 0;
+}
+
+double ToNumber(const QString& text)
+{
+    const double x = ParseNumber(text);
+    return IsAmount(x) ? x : 0;
+}
+
+QString StoredMoneyText(const QString& text)
+{
+    // The numbers a column of numeric affinity converts: [+-]digits[.digits][e[+-]digits].
+    static const QRegularExpression numeral(
+        QStringLiteral("^[ \\t\\n\\r]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t\\n\\r]*$"));
+    if (!numeral.match(text).hasMatch())
+        return text;
+    QByteArray latin = text.trimmed().toLatin1();
+    if (latin.startsWith('+'))
+        latin.remove(0, 1);
+    double x = 0;
+    const auto [end, error] = std::from_chars(latin.constData(), latin.constData() + latin.size(), x);
+    return error == std::errc() && end == latin.constData() + latin.size() && IsAmount(x)
+        ? text : QStringLiteral("0");
+}
+
+bool IsAmount(double x)
+{
+    return std::isfinite(x) && std::fabs(x) < 1e15;
 }
 
 QString NumberText(double x)
 {
-    if (!std::isfinite(x))
+    if (!IsAmount(x))
         return QStringLiteral("0");
     // Round to 15 significant digits, then write those digits without an exponent.
     char buffer[64];
@@ -227,7 +253,9 @@ QString NumberText(double x)
 QString Money2(double x)
 {
     // The same text as C's "%.2f", but independent of the process locale's decimal point.
-    char buffer[512];
+    if (!IsAmount(x))
+        x = 0;
+    char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2).ptr;
     return QString::fromLatin1(buffer, end - buffer);
 }

@@ -16,11 +16,23 @@ QString LikePattern(const QString& s);
 // First pinyin letter of each GBK byte pair of s, as the readings come (callers upper-case it).
 QString PinyinInitials(const QString& s);
 
-// A finite decimal number in the C locale, blanks around it allowed; anything else is 0.
+// True when x can be an amount of money: finite, with at most 15 digits before the point.
+// Any other value counts as 0 wherever money is read, computed, shown or stored.
+bool IsAmount(double x);
+// A finite decimal number of any size in the C locale, blanks around it allowed; anything
+// else is 0.
+double ParseNumber(const QString& text);
+// ParseNumber of a money text, a quantity or a visit number: a number that is not an amount
+// counts as 0 too.
 double ToNumber(const QString& text);
-// Shortest text of a number: at most 15 significant digits, fixed notation, no trailing zeros.
+// A typed money text as a money column stores it: a number that is not an amount becomes "0"
+// (the column would otherwise hold it as an infinity or a 16-digit figure); any other text
+// stays as typed.
+QString StoredMoneyText(const QString& text);
+// Shortest text of a number: at most 15 significant digits, fixed notation, no trailing zeros;
+// "0" for a value that is not an amount.
 QString NumberText(double x);
-// "%.2f" of a number.
+// "%.2f" of a number; "0.00" for a value that is not an amount.
 QString Money2(double x);
 // A key taken from a grid cell or a hidden box: true and the integer when text is one.
 bool ParseKey(const QString& text, qint64* key);

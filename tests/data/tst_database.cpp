@@ -587,6 +587,10 @@ void DatabaseTest::moneyReadBack_data()
     QTest::newRow("million") << "1000000" << "1000000" << "integer";
     QTest::newRow("shortest of a sum") << "0.30000000000000004" << "0.3" << "real";
     QTest::newRow("not a number") << "面议" << "面议" << "text";
+    // A number that is no amount is stored as 0, never as an infinity or a 309-digit figure.
+    QTest::newRow("ten thousand nines") << QString(10000, u'9') << "0" << "integer";
+    QTest::newRow("largest double") << "1e308" << "0" << "integer";
+    QTest::newRow("16 digits before the point") << "-1000000000000000" << "0" << "integer";
 }
 
 void DatabaseTest::moneyReadBack()

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <limits>
 
 #include "text/TextRoutines.h"
 
@@ -32,6 +33,8 @@ private slots:
     void numberText();
     void money2_data();
     void money2();
+    void storedMoneyText_data();
+    void storedMoneyText();
     void numbersIgnoreProcessLocale();
     void parseKey_data();
     void parseKey();
@@ -238,6 +241,11 @@ void TextTest::toNumber_data()
     QTest::newRow("group separator") << "1,000" << 0.0;
     QTest::newRow("blank inside") << "1 000" << 0.0;
     QTest::newRow("overflow") << "1e400" << 0.0;
+    QTest::newRow("15 digits before the point") << "999999999999999.5" << 999999999999999.5;
+    QTest::newRow("16 digits before the point") << "1000000000000000" << 0.0;
+    QTest::newRow("largest double") << "1e308" << 0.0;
+    QTest::newRow("below minus 16 digits") << "-1e15" << 0.0;
+    QTest::newRow("ten thousand nines") << QString(10000, u'9') << 0.0;
     QTest::newRow("full-width digits") << "１２" << 0.0;
 }
 
@@ -266,8 +274,14 @@ void TextTest::numberText_data()
     QTest::newRow("third") << 1.0 / 3.0 << "0.333333333333333";
     QTest::newRow("two thirds") << 2.0 / 3.0 << "0.666666666666667";
     QTest::newRow("15 digits kept") << 123456789.123456789 << "123456789.123457";
-    QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
-    QTest::newRow("large, rounded") << 123456789012345678901.0 << "123456789012346000000";
+    QTest::newRow("15 digits before the point") << 999999999999999.0 << "999999999999999";
+    QTest::newRow("negative, 15 digits") << -123456789012345.0 << "-123456789012345";
+    QTest::newRow("16 digits before the point") << 1e15 << "0";
+    QTest::newRow("beyond, no exponent shown") << 1e20 << "0";
+    QTest::newRow("largest double") << 1.7976931348623157e308 << "0";
+    QTest::newRow("negative largest double") << -1e308 << "0";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "0";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0";
     QTest::newRow("small, no exponent") << 1.5e-7 << "0.00000015";
     QTest::newRow("rounds up a digit") << 9.9999999999999999 << "10";
 }
@@ -295,6 +309,13 @@ void TextTest::money2_data()
     // As "%.2f" gives them: the sign of a negative amount that rounds to zero stays.
     QTest::newRow("minus zero") << -0.0 << "-0.00";
     QTest::newRow("tiny negative") << -0.001 << "-0.00";
+    QTest::newRow("15 digits before the point") << 999999999999999.0 << "999999999999999.00";
+    // Values that are no amount show as 0, never as a 309-digit figure or "inf".
+    QTest::newRow("16 digits before the point") << 1e15 << "0.00";
+    QTest::newRow("largest double") << 1e308 << "0.00";
+    QTest::newRow("negative largest double") << -1e308 << "0.00";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "0.00";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0.00";
 }
 
 void TextTest::money2()
@@ -302,9 +323,37 @@ void TextTest::money2()
     QFETCH(double, x);
     QFETCH(QString, expected);
     QCOMPARE(Money2(x), expected);
+    if (!IsAmount(x))
+        return;
     char c[512];
     std::snprintf(c, sizeof c, "%.2f", x);
     QCOMPARE(Money2(x), QString::fromLatin1(c));
+}
+
+void TextTest::storedMoneyText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("amount") << "12.5" << "12.5";
+    QTest::newRow("blanks and sign kept") << " +7 " << " +7 ";
+    QTest::newRow("point first") << ".5" << ".5";
+    QTest::newRow("15 digits before the point") << "-999999999999999.5" << "-999999999999999.5";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("word stays as typed") << "abc" << "abc";
+    QTest::newRow("full-width digits stay as typed") << "１２" << "１２";
+    QTest::newRow("inf stays as typed") << "inf" << "inf";
+    QTest::newRow("16 digits before the point") << "1000000000000000" << "0";
+    QTest::newRow("exponent beyond") << "1e15" << "0";
+    QTest::newRow("largest double") << "-1e308" << "0";
+    QTest::newRow("overflow") << "1e400" << "0";
+    QTest::newRow("ten thousand nines") << QString(10000, u'9') << "0";
+}
+
+void TextTest::storedMoneyText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(StoredMoneyText(typed), stored);
 }
 
 void TextTest::numbersIgnoreProcessLocale()
