@@ -706,10 +706,20 @@ void AppTest::mainWindowScreenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shot = window.grab().toImage();
-    QVERIFY(!shot.isNull());
-    QCOMPARE(shot.width(), window.width());
+    QCOMPARE(shot.size(), window.size());
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("mainwindow.png");
     QVERIFY(shot.save(path));
+    // The clinic's name and phone are drawn in the window: the picture of each label's place
+    // changes when its text is taken away.
+    for (QLabel* label : {static_cast<QLabel*>(window.透明机构名称), static_cast<QLabel*>(window.透明联系电话)}) {
+        const QRect place = QRect(label->mapTo(&window, QPoint(0, 0)), label->size()).intersected(window.rect());
+        QVERIFY2(!place.isEmpty(), qPrintable(label->objectName()));
+        const QString text = label->text();
+        const QImage withText = window.grab(place).toImage();
+        label->setText(QString());
+        QVERIFY2(window.grab(place).toImage() != withText, qPrintable(label->objectName()));
+        label->setText(text);
+    }
 }
 
 void AppTest::programDatabaseFollowsSettings()
