@@ -54,7 +54,7 @@ DeleteUserWindow::DeleteUserWindow(UserManagementWindow* owner)
     编辑框用户名->setText(记录集1.Read("用户名"));
     storedPassword_ = 记录集1.Read("密码");
     编辑框级别->setText(记录集1.Read("级别"));
-    透明标签5->setVisible(VerifyPassword(App().InitialUserPassword, storedPassword_));
+    透明标签5->setVisible(IsDefaultPassword(App().InitialUserPassword, storedPassword_));
 }
 
 void DeleteUserWindow::ConfirmDelete()

@@ -52,7 +52,7 @@ EditUserWindow::EditUserWindow(UserManagementWindow* owner)
     if (ParseKey(编辑框id->text(), &key))
         记录集1.Run("select * from admin where 编号 = " + QString::number(key));
     storedPassword_ = 记录集1.Read("密码");
-    透明标签6->setVisible(VerifyPassword(App().InitialUserPassword, storedPassword_));
+    透明标签6->setVisible(IsDefaultPassword(App().InitialUserPassword, storedPassword_));
     编辑框用户名->setText(记录集1.Read("用户名"));
 }
 

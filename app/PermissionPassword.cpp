@@ -12,5 +12,5 @@ QString LoadPermissionPassword(RecordSet& recordSet)
 
 bool IsDefaultPermissionPassword(const QString& storedHash)
 {
-    return VerifyPassword(App().DefaultPermissionPassword, storedHash);
+    return IsDefaultPassword(App().DefaultPermissionPassword, storedHash);
 }

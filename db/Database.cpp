@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -185,4 +187,21 @@ bool VerifyPassword(const QString& typed, const QString& storedHash)
     const QByteArray stored = storedHash.toUtf8();
     const QByteArray bytes = typed.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(), bytes.size()) == 0;
+}
+
+bool IsDefaultPassword(const QString& defaultPassword, const QString& storedHash)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> answers;   // key: default + NUL + stored hash
+    const QString key = defaultPassword + QChar(0) + storedHash;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto known = answers.constFind(key);
+        if (known != answers.constEnd())
+            return *known;
+    }
+    const bool isDefault = VerifyPassword(defaultPassword, storedHash);
+    const QMutexLocker lock(&mutex);
+    answers.insert(key, isDefault);
+    return isDefault;
 }

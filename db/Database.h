@@ -39,3 +39,7 @@ QString HashPassword(const QString& password);
 bool IsPasswordHash(const QString& text);
 // True when typed matches the stored hash; an empty or malformed stored value never matches.
 bool VerifyPassword(const QString& typed, const QString& storedHash);
+// True while storedHash is still the hash of a shipped default password (the hint labels).
+// Each answer is remembered for the run under the stored hash: a changed password gets a new
+// salted hash, so the answer never goes stale, and a hint costs one verify a run, not one a window.
+bool IsDefaultPassword(const QString& defaultPassword, const QString& storedHash);

@@ -1212,6 +1212,10 @@ void DatabaseTest::passwordHashes()
     QFETCH(QString, typed);
     QFETCH(bool, verifies);
     QCOMPARE(VerifyPassword(typed, stored), verifies);
+    // The hint labels ask the same question of a default password; the second answer is the
+    // remembered one and must not differ.
+    QCOMPARE(IsDefaultPassword(typed, stored), verifies);
+    QCOMPARE(IsDefaultPassword(typed, stored), verifies);
 }
 
 void DatabaseTest::hashesAreSaltedAndCarryParameters()
