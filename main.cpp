@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "app/StartUp.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"

@@ -3,7 +3,7 @@
 // With --check (the quick run of the test command) it also checks what the windows showed
 // and wrote, and fails when something is wrong; times are never checked.
 #include "app/AppState.h"
-#include "app/BackOfficePasswordWindow.h"
+#include "records/BackOfficePasswordWindow.h"
 #include "bench/ClinicGenerator.h"
 #include "db/Connection.h"
 #include "platform/Platform.h"

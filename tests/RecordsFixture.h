@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "db/RecordSet.h"
 #include "support/TestSupport.h"
 

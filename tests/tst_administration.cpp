@@ -17,7 +17,7 @@
 #include "administration/InstitutionNameWindow.h"
 #include "administration/InstitutionPhoneWindow.h"
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
 #include "platform/Platform.h"

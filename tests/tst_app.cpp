@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "app/AppState.h"
-#include "app/BackOfficePasswordWindow.h"
+#include "records/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
 #include "app/Login.h"
 #include "app/LoginWindow.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "app/StartUp.h"
 #include "db/Connection.h"
 #include "db/Database.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "db/RecordSet.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/RevisitReceptionWindow.h"

@@ -8,7 +8,7 @@
 
 #include "RecordsFixture.h"
 #include "app/AppState.h"
-#include "app/BackOfficePasswordWindow.h"
+#include "records/BackOfficePasswordWindow.h"
 #include "records/BusinessSummaryWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RepaymentWindow.h"

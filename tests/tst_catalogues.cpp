@@ -18,7 +18,7 @@
 #include "administration/LabManagementWindow.h"
 #include "administration/TreatmentManagementWindow.h"
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/TestSupport.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"

@@ -1,4 +1,4 @@
-#include "app/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include "administration/AddressManagementWindow.h"
 #include "administration/DatabaseBackup.h"
@@ -12,7 +12,7 @@
 #include "administration/UserManagementWindow.h"
 #include "app/AppEvents.h"
 #include "app/AppState.h"
-#include "app/BackOfficePasswordWindow.h"
+#include "records/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
 #include "app/Login.h"
 #include "app/LoginWindow.h"

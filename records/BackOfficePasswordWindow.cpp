@@ -1,4 +1,4 @@
-#include "app/BackOfficePasswordWindow.h"
+#include "records/BackOfficePasswordWindow.h"
 
 #include "app/AppState.h"
 #include "app/PermissionPassword.h"
