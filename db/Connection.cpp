@@ -52,6 +52,12 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     sqlite3* db = nullptr;
     const char* step = "open";
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // The wait comes first: the key probe below is a read, and another program's write must
+    // make it wait, not fail as if the key were wrong.
+    if (rc == SQLITE_OK) {
+        step = "busy timeout";
+        rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
+    }
     if (rc == SQLITE_OK) {
         step = "key";
         const QByteArray key = password.toUtf8();
@@ -79,10 +85,6 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     if (rc == SQLITE_OK) {
         step = "journal mode";
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        step = "busy timeout";
-        rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
     }
     if (rc == SQLITE_OK && !RegisterJetFunctions(db)) {
         step = "function registration";
@@ -123,7 +125,9 @@ bool Connection::Execute(const QString& sql)
 
 bool Connection::Begin()
 {
-    return Execute(QStringLiteral("begin"));
+    // The write lock is taken at once: a transaction that read first and asked for the lock
+    // later could only fail when another connection holds it, not wait for it.
+    return Execute(QStringLiteral("begin immediate"));
 }
 
 bool Connection::Commit()
