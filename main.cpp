@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/MainWindow.h"
+#include "app/StartUp.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 
@@ -20,9 +21,8 @@ int main(int argc, char** argv)
 
     App().ProgramDirectory = QCoreApplication::applicationDirPath();
     LoadSettings();
-    // A new installation gets its database with the shipped rows; an existing file is never touched.
-    if (!FileExists(DatabaseFile()))
-        CreateProgramDatabase();
+    if (!PrepareStart())
+        return 0;
 
     MainWindow window;
     window.show();

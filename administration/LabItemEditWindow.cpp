@@ -94,7 +94,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
 
 void LabItemEditWindow::ResetLabItem()
 {
-    编辑框项目名称->clear();
+    SetBoxText(编辑框项目名称, QString());   // the initials empty with the name, even an empty one
     编辑框收费标准->clear();
     编辑框成本价->clear();
     编辑框单位->clear();

@@ -44,7 +44,12 @@ void LoadSettings()
 
 bool OpenProgramDatabase(Connection& db)
 {
-    return db.Open(DatabaseFile(), App().DatabasePassword);
+    if (!db.Open(DatabaseFile(), App().DatabasePassword))
+        return false;
+    // A file from an older copy of the program gets the lists' indexes; without them it
+    // still works, only slower.
+    AddMissingIndexes(db);
+    return true;
 }
 
 bool CreateProgramDatabase(const QString& path)

@@ -15,6 +15,7 @@
 #include "app/ChangePermissionPasswordWindow.h"
 #include "app/Login.h"
 #include "app/LoginWindow.h"
+#include "app/StartUp.h"
 #include "platform/Platform.h"
 #include "records/LabOrderManagementWindow.h"
 #include "records/LabStatementWindow.h"
@@ -166,11 +167,8 @@ void MainWindow::BuildMenus()
 void MainWindow::InitMainWindow()
 {
     AppState& app = App();
-    if (CountRunningInstances() > 1) {
-        ShowMessage("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", MbExclamation, "提示");
-        EndProcess(0);
+    if (RefuseSecondCopy())
         return;
-    }
     AttachSkin(25);
     app.ProductTitle = "Qelvoro口腔门诊管理系统1.0";
     setWindowTitle(app.ProductTitle);

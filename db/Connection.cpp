@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include "db/DatabaseLog.h"
@@ -13,7 +17,72 @@ namespace {
 // How long a statement waits for another connection's write to finish.
 constexpr int BusyTimeoutMs = 5000;
 
+// SQLCipher 3's key derivation: PBKDF2-HMAC-SHA1 over the file's 16-byte salt (the file's
+// first bytes), 64000 rounds, a 256-bit key.
+constexpr int SaltBytes = 16;
+constexpr int KeyDerivationRounds = 64000;
+constexpr int KeyBytes = 32;
+
+QMutex keysMutex;
+// Raw keys ("x'...'") that opened a file in this run, by password and salt.
+QHash<QByteArray, QByteArray> knownKeys;
+int derivations = 0;
+
+QByteArray FileSalt(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray salt = file.read(SaltBytes);
+    return salt.size() == SaltBytes ? salt : QByteArray();
+}
+
+QByteArray KeyId(const QByteArray& password, const QByteArray& salt)
+{
+    return salt + password;
+}
+
+QByteArray KnownKey(const QByteArray& password, const QByteArray& salt)
+{
+    if (salt.isEmpty())
+        return QByteArray();
+    QMutexLocker lock(&keysMutex);
+    return knownKeys.value(KeyId(password, salt));
+}
+
+void RememberKey(const QByteArray& password, const QByteArray& salt, const QByteArray& key)
+{
+    QMutexLocker lock(&keysMutex);
+    knownKeys.insert(KeyId(password, salt), key);
+}
+
+// The raw key SQLCipher would derive from the password for a file with this salt.
+QByteArray DeriveKey(const QByteArray& password, const QByteArray& salt)
+{
+    if (salt.isEmpty())
+        return QByteArray();
+    unsigned char key[KeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                               KeyDerivationRounds, KeyBytes, key)
+        != 1)
+        return QByteArray();
+    {
+        QMutexLocker lock(&keysMutex);
+        ++derivations;
+    }
+    const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), KeyBytes).toHex() + "'";
+    OPENSSL_cleanse(key, sizeof key);
+    return raw;
+}
+
 }  // namespace
+
+int KeyDerivationsThisRun()
+{
+    QMutexLocker lock(&keysMutex);
+    return derivations;
+}
 
 Connection::~Connection()
 {
@@ -49,6 +118,29 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     Close();
     error_.clear();
     const bool creating = (flags & SQLITE_OPEN_CREATE) != 0;
+    // An existing file is keyed with the key derived from the password and the file's salt,
+    // derived once per run; only the first connection to a file pays the slow derivation.
+    if (!creating) {
+        const QByteArray salt = FileSalt(path);
+        const QByteArray passwordBytes = password.toUtf8();
+        const QByteArray known = KnownKey(passwordBytes, salt);
+        if (!known.isEmpty() && OpenKeyed(path, known, flags, false))
+            return true;
+        const QByteArray derived = DeriveKey(passwordBytes, salt);
+        if (!derived.isEmpty() && OpenKeyed(path, derived, flags, false)) {
+            RememberKey(passwordBytes, salt, derived);
+            return true;
+        }
+    }
+    // A new file, or a key that does not fit: SQLCipher derives the key from the password.
+    return OpenKeyed(path, password.toUtf8(), flags, true);
+}
+
+bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags, bool logFailure)
+{
+    Close();
+    error_.clear();
+    const bool creating = (flags & SQLITE_OPEN_CREATE) != 0;
     sqlite3* db = nullptr;
     const char* step = "open";
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -60,7 +152,6 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     }
     if (rc == SQLITE_OK) {
         step = "key";
-        const QByteArray key = password.toUtf8();
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     }
     // SQLCipher 3 does not keep the page size in the file: every connection names it.
@@ -92,8 +183,9 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     }
     if (rc != SQLITE_OK) {
         error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        LogDatabaseFailure(creating ? "create" : "open",
-                           QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
+        if (logFailure)
+            LogDatabaseFailure(creating ? "create" : "open",
+                               QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
         sqlite3_close_v2(db);
         return false;
     }

@@ -1,8 +1,12 @@
 #pragma once
 // One window's connection to the encrypted database file.
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
+
+// How many times this run derived a key from a password (each file once per password).
+int KeyDerivationsThisRun();
 
 class Connection {
 public:
@@ -31,6 +35,7 @@ public:
 
 private:
     bool OpenFile(const QString& path, const QString& password, int flags);
+    bool OpenKeyed(const QString& path, const QByteArray& key, int flags, bool logFailure);
 
     sqlite3* handle_ = nullptr;
     QString error_;   // why the last open failed

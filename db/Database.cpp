@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sodium.h>
@@ -67,6 +68,45 @@ QString SchemaText()
         return QString();
     }
     return QString::fromUtf8(schema.readAll());
+}
+
+bool AddMissingIndexes(Connection& db)
+{
+    // Each index statement of the schema, by the index's name.
+    static const QList<QPair<QString, QString>> indexes = [] {
+        QList<QPair<QString, QString>> found;
+        static const QRegularExpression index(QStringLiteral("CREATE INDEX (\\S+) ON [^;]+;"));
+        for (auto match = index.globalMatch(SchemaText()); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            found.append({m.captured(1), m.captured(0)});
+        }
+        return found;
+    }();
+    QStringList present;
+    {
+        RecordSet rows(db);
+        if (!rows.Run(QStringLiteral("select name from sqlite_master where type = 'index'")))
+            return false;
+        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
+            present << rows.Read(QStringLiteral("name"));
+    }
+    QStringList missing;
+    for (const auto& index : indexes)
+        if (!present.contains(index.first))
+            missing << index.second;
+    if (missing.isEmpty())
+        return true;
+    if (!db.Begin())
+        return false;
+    for (const QString& statement : missing)
+        if (!db.Execute(statement)) {
+            db.Rollback();
+            return false;
+        }
+    if (db.Commit())
+        return true;
+    db.Rollback();
+    return false;
 }
 
 bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)

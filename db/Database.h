@@ -2,6 +2,8 @@
 // Creating a new database file, and the password hashes stored in it.
 #include <QString>
 
+class Connection;
+
 // The passwords a new installation ships with: the built-in administrator's and the
 // permission password of the back office.
 struct ShippedPasswords {
@@ -16,6 +18,11 @@ bool CreateDatabase(const QString& path, const QString& password, const ShippedP
 
 // The statements that make the program's tables and indexes.
 QString SchemaText();
+
+// Gives an open database file every index of the schema it lacks, in one transaction. A file
+// made by an older copy of the program gains the indexes added since; older copies keep
+// working with them. False (logged) when they could not be added; the file stays usable.
+bool AddMissingIndexes(Connection& db);
 
 // Hashes made after UseFastPasswordHashes(true) take the smallest work and memory, for tests;
 // every hash verifies the same way, as it carries its own parameters.

@@ -276,8 +276,14 @@ void LabOrderManagementWindow::SaveLabOrderState()
 
     // The visit and all its lab lines change together or not at all.
     qint64 number = 0;
-    if (!ParseKey(编辑框门诊号->text(), &number) || !VisitStore(数据库连接1).SaveLabOrderState(number, lab, state)) {
+    bool visitChanged = false;
+    if (!ParseKey(编辑框门诊号->text(), &number)
+        || !VisitStore(数据库连接1).SaveLabOrderState(number, lab, state, &visitChanged)) {
         ShowMessage("外加工订单状态保存失败，未做任何修改。", MbError, "错误提示！");
+        return;
+    }
+    if (!visitChanged) {   // no visit of that number (none shown, or deleted meanwhile)
+        ShowMessage("未找到此订单，外加工订单状态未做任何修改。", MbExclamation, "提示！");
         return;
     }
     ShowMessage("外加工订单状态已成功保存！", MbOk, "提示！");

@@ -159,3 +159,7 @@ CREATE INDEX 外加工项目登记_门诊号 ON 外加工项目登记 (门诊号
 CREATE INDEX 外加工项目登记_修改时间 ON 外加工项目登记 (修改时间);
 CREATE INDEX 病历记录_患者ID ON 病历记录 (患者ID);
 CREATE INDEX 患者资料_姓名 ON 患者资料 (姓名);
+-- The conditions of the long lists: a date range, the revisits due, the visits with lab work.
+CREATE INDEX 病历记录_就诊时间 ON 病历记录 (就诊时间);
+CREATE INDEX 病历记录_复诊状态_预约时间 ON 病历记录 (复诊状态, 预约时间);
+CREATE INDEX 病历记录_外加工 ON 病历记录 (外加工);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program needs to build, run and test (as root or with sudo).
 set -euo pipefail
-packages=(g++ cmake make pkg-config qt6-base-dev libsqlcipher-dev libicu-dev libsodium-dev
+packages=(g++ cmake make pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libicu-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do

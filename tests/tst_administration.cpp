@@ -553,6 +553,8 @@ void AdministrationTest::restoreBackup()
     // Work goes on after the backup; then the copy is put back.
     program.Exec("update 机构名称 set 机构名称 = '备份后' where id = 1");
     program.Exec("delete from admin where 用户名 = '王医生'");
+    main.InitMainWindow();   // as after saving the new clinic name
+    QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
     const QStringList filesBefore = ProgramFiles(program.Directory());
     QVERIFY(WriteFileBytes(program.DatabasePath() + "-journal", QByteArray(512, '\x5a')));
 
@@ -591,8 +593,8 @@ void AdministrationTest::restoreBackup()
     QCOMPARE(rows.Read("机构名称"), QString("备份时"));
     QVERIFY(rows.Run("update 机构名称 set 电话 = '999' where id = 1"));
     QCOMPARE(StoredClinicValue(program.DatabasePath(), "电话"), QString("999"));
-    // Nothing is read again: the main window keeps what it showed.
-    QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+    // Nothing is read again: the main window keeps what it showed, not the restored file's name.
+    QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
 }
 
 // A damaged file in use is replaced all the same, and kept as it was in the backup folder.

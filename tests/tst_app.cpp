@@ -12,6 +12,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "app/StartUp.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
@@ -39,6 +40,8 @@ private slots:
     void existingSkinPackIsLeftAlone();
     void secondInstanceEndsBeforeOpeningDatabase_data();
     void secondInstanceEndsBeforeOpeningDatabase();
+    void refusedCopyCreatesNoDatabase_data() { secondInstanceEndsBeforeOpeningDatabase_data(); }
+    void refusedCopyCreatesNoDatabase();
     void unreadableDatabaseShowsMessageOnce();
     void rerunAfterLoginKeepsControlsAndShowsNewName();
     void layoutCutsTowardZero();
@@ -135,6 +138,29 @@ void AppTest::secondInstanceEndsBeforeOpeningDatabase()
         QVERIFY(recorder.exitCodes.isEmpty());
         QCOMPARE(App().InstitutionName, QString("阳光口腔"));
     }
+}
+
+// The start before the main window in a folder without a database: a refused second copy
+// leaves the folder as it was; a first copy gets a new database there.
+void AppTest::refusedCopyCreatesNoDatabase()
+{
+    QFETCH(QStringList, processes);
+    QFETCH(bool, refused);
+    TestProgram program;
+    QTemporaryDir otherFolder;
+    QVERIFY(otherFolder.isValid());
+    App().ProgramDirectory = otherFolder.path();
+    FakeProcesses fake(processes);
+    PlatformRecorder recorder;
+    MessageScript messages;
+    if (refused)
+        messages.Expect("Qelvoro口腔门诊管理系统已经开启，请勿重复打开。", MbExclamation, "提示");
+    QCOMPARE(PrepareStart(), !refused);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(recorder.exitCodes, refused ? QList<int>{0} : QList<int>{});
+    const QStringList entries = QDir(otherFolder.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(entries, refused ? QStringList{} : QStringList{"门诊.mdb"});
 }
 
 void AppTest::unreadableDatabaseShowsMessageOnce()
@@ -723,10 +749,20 @@ void AppTest::mainWindowScreenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shot = window.grab().toImage();
-    QVERIFY(!shot.isNull());
-    QCOMPARE(shot.width(), window.width());
+    QCOMPARE(shot.size(), window.size());
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("mainwindow.png");
     QVERIFY(shot.save(path));
+    // The clinic's name and phone are drawn in the window: the picture of each label's place
+    // changes when its text is taken away.
+    for (QLabel* label : {static_cast<QLabel*>(window.透明机构名称), static_cast<QLabel*>(window.透明联系电话)}) {
+        const QRect place = QRect(label->mapTo(&window, QPoint(0, 0)), label->size()).intersected(window.rect());
+        QVERIFY2(!place.isEmpty(), qPrintable(label->objectName()));
+        const QString text = label->text();
+        const QImage withText = window.grab(place).toImage();
+        label->setText(QString());
+        QVERIFY2(window.grab(place).toImage() != withText, qPrintable(label->objectName()));
+        label->setText(text);
+    }
 }
 
 void AppTest::programDatabaseFollowsSettings()

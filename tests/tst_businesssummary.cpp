@@ -10,6 +10,8 @@
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "records/BusinessSummaryWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
+#include "records/RepaymentWindow.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -131,8 +133,19 @@ void BusinessSummaryTest::emptyResultSentence()
 void BusinessSummaryTest::visitRepaidLater()
 {
     TestProgram program;
+    program.LogInAs("admin", "管理员");
     AddMoneyVisit(program, 1, "100", "80", "60", "20", "100", "");
-    program.Exec("update 病历记录 set 欠费 = 0, 还款时间 = '2014-04-01 10:00:00' where 门诊号 = 1");
+    {
+        // The arrears repaid in full through the record query, with the amount as filled in.
+        OutpatientRecordQueryWindow query;
+        OnModal("RecordQueryRepaymentWindow", [](QDialog* dialog) {
+            ClickButton(static_cast<RepaymentWindow*>(dialog)->按钮1);
+        });
+        ClickButton(query.选择框还款);
+        VERIFY_MODALS();
+        QCOMPARE(query.透明欠费->text(), QString("0.00"));
+    }
+    QCOMPARE(program.Value("select 欠费 from 病历记录 where 门诊号 = 1"), QString("0"));
     BusinessSummaryWindow window;
     QCOMPARE(MoneyCells(window.高级表格1, 1), (QStringList{"100.00", "80.00", "60.00", "", "100.00", ""}));
     QVERIFY(window.透明标签5->text().contains("共计欠费元,营业纯收入60元。"));

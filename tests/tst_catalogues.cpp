@@ -137,6 +137,8 @@ private slots:
     void labItemOfDeletedLabIsRefused();
     void labItemFailedModifyKeepsTheDialog();
     void labItemInitials();
+    void labItemResetEmptiesInitials_data();
+    void labItemResetEmptiesInitials();
     void labItemDelete();
     void labItemDeleteFromTheHeadings();
 
@@ -731,6 +733,37 @@ void CataloguesTest::labItemInitials()
     VERIFY_MODALS();
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 外加工项目"), QString("0"));
+}
+
+void CataloguesTest::labItemResetEmptiesInitials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");   // typed by hand after the name
+    QTest::newRow("name with initials added by hand") << "牙冠" << "ZZ";
+    QTest::newRow("initials typed with the name box empty") << "" << "ZZ";
+}
+
+void CataloguesTest::labItemResetEmptiesInitials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    TestProgram program;
+    AddLabs(program, {"华美"});
+    LabItemManagementWindow window;
+    window.show();
+    OnModal("LabItemEditWindow", [&](QDialog* d) {
+        auto* dialog = static_cast<LabItemEditWindow*>(d);
+        if (!name.isEmpty())
+            TypeText(dialog->编辑框项目名称, name);
+        TypeText(dialog->编辑框拼音, initials);
+        QVERIFY(!dialog->编辑框拼音->text().isEmpty());
+        ClickButton(dialog->按钮重置);
+        QCOMPARE(dialog->编辑框项目名称->text(), QString());
+        QCOMPARE(dialog->编辑框拼音->text(), QString());
+        dialog->reject();
+    });
+    ClickButton(window.超级按钮1);
+    VERIFY_MODALS();
 }
 
 void CataloguesTest::labItemDelete()

@@ -61,6 +61,8 @@ private slots:
     void emptyStateNeedsReopen();
     void failedUpdateChangesNothing_data();
     void failedUpdateChangesNothing();
+    void saveWithoutAnOrderSavesNothing_data();
+    void saveWithoutAnOrderSavesNothing();
     void showAllListsLabWorkNewestFirst();
     void filteredSearch_data();
     void filteredSearch();
@@ -340,6 +342,41 @@ void LabOrdersTest::failedUpdateChangesNothing()
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Rows("select 加工厂家, 订单状态 from 外加工项目登记"),
              (QStringList{"乙厂|已送件", "乙厂|已送件"}));
+}
+
+void LabOrdersTest::saveWithoutAnOrderSavesNothing_data()
+{
+    QTest::addColumn<bool>("deletedMeanwhile");
+    QTest::newRow("nothing listed, reopened") << false;
+    QTest::newRow("shown order deleted meanwhile") << true;
+}
+
+// A save that changes no visit says so instead of reporting success.
+void LabOrdersTest::saveWithoutAnOrderSavesNothing()
+{
+    QFETCH(bool, deletedMeanwhile);
+    TestProgram program;
+    AddLab(program, "华美义齿");
+    AddVisit(program, 2);   // no lab work
+    if (deletedMeanwhile)
+        AddOrder(program, 1, "已记录", {"华美义齿"});
+    LabOrderManagementWindow window;
+    QCOMPARE(window.编辑框门诊号->text(), deletedMeanwhile ? QString("1") : QString("0"));
+    if (deletedMeanwhile) {
+        program.Exec("delete from 病历记录 where 门诊号 = 1");
+        program.Exec("delete from 外加工项目登记");
+    }
+    const QStringList before = program.Rows("select 门诊号, 外加工状态 from 病历记录");
+    ClickButton(window.按钮保存修改1);
+    window.组合框修改厂家->setCurrentIndex(0);
+    ChooseState(window, "已送件");
+    MessageScript messages;
+    messages.Expect("未找到此订单，外加工订单状态未做任何修改。", MbExclamation, "提示！");
+    ClickButton(window.按钮保存修改);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(program.Rows("select 门诊号, 外加工状态 from 病历记录"), before);
+    QCOMPARE(program.Value("select count(*) from 外加工项目登记"), QString("0"));
+    QVERIFY(window.组合框修改状态->isEnabled());
 }
 
 void LabOrdersTest::showAllListsLabWorkNewestFirst()

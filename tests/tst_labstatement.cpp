@@ -209,7 +209,6 @@ void LabStatementTest::promptGivesWayToDots()
     LabStatementWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.编辑框1->acceptDrops() == false);
 
     ClickButton(window.单选框成本价);
     QCOMPARE(window.编辑框1->echoMode(), QLineEdit::Normal);

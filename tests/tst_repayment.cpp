@@ -178,18 +178,19 @@ void RepaymentTest::repay()
 void RepaymentTest::cancelAndCloseBox_data()
 {
     QTest::addColumn<QString>("owner");
-    QTest::addColumn<bool>("cancel");
-    for (const QString& owner : Owners()) {
-        QTest::newRow(qPrintable(owner + ": 取消操作")) << owner << true;
-        QTest::newRow(qPrintable(owner + ": close box")) << owner << false;
-    }
+    QTest::addColumn<QString>("way");   // how the dialog is left
+    for (const QString& owner : Owners())
+        for (const char* way : {"取消操作", "close box", "Esc"})
+            QTest::newRow(qPrintable(owner + ": " + way)) << owner << QString(way);
 }
 
-// Neither writes; "取消操作" unticks the owner's box, the close box leaves it ticked.
+// None writes; "取消操作" unticks the owner's box, the close box leaves it ticked, and Esc does
+// exactly what the close box does.
 void RepaymentTest::cancelAndCloseBox()
 {
     QFETCH(QString, owner);
-    QFETCH(bool, cancel);
+    QFETCH(QString, way);
+    const bool cancel = way == "取消操作";
     TestProgram program;
     program.LogInAs("admin", "管理员");
     AddOwingVisit(program, "300");
@@ -204,6 +205,8 @@ void RepaymentTest::cancelAndCloseBox()
         ReplaceText(repayment->编辑框金额, "100");
         if (cancel)
             ClickButton(repayment->按钮2);
+        else if (way == "Esc")
+            QTest::keyClick(repayment->编辑框金额, Qt::Key_Escape);
         else
             repayment->close();
     });

@@ -113,6 +113,8 @@ private slots:
     void createFailureLeavesNothing();
     void openFailsCleanly_data();
     void openFailsCleanly();
+    void keyDerivedOncePerFile();
+    void olderFileGainsMissingIndexes();
 
     void translation_data();
     void translation();
@@ -213,7 +215,8 @@ void DatabaseTest::newDatabaseTables()
     QCOMPARE(p.StoredColumn("pragma table_info(患者资料)", 2).value(0), QString("INTEGER"));
     QCOMPARE(p.StoredColumn("select name from sqlite_master where type = 'index' and sql is not null order by name"),
              QStringList({"一般诊疗项目门诊登记_门诊号", "外加工项目登记_修改时间", "外加工项目登记_门诊号",
-                          "患者资料_姓名", "病历记录_患者ID"}));
+                          "患者资料_姓名", "病历记录_复诊状态_预约时间", "病历记录_外加工", "病历记录_就诊时间",
+                          "病历记录_患者ID"}));
     QCOMPARE(p.Stored("select count(*) from sqlite_master where type = 'trigger'"), QString("0"));
 
     // 门诊号 is unique but not the rowid: a visit numbered 500 is still the first row.
@@ -403,6 +406,70 @@ void DatabaseTest::plainSelectFindsRowidsOnly()
     const JetStatement translated = TranslateJetSql(jet);
     QCOMPARE(translated.table, table);
     QCOMPARE(translated.rowidSql, rowidSql);
+}
+
+void DatabaseTest::keyDerivedOncePerFile()
+{
+    Program first;
+    Program second;
+    const int before = KeyDerivationsThisRun();
+    // Connections after the first to a file open with the key derived for it and read the file.
+    for (int i = 0; i < 3; ++i) {
+        Connection again;
+        QVERIFY(again.Open(first.DatabaseFile(), Program::Key()));
+        QCOMPARE(Value(again, "select 用户名 from admin"), QString("admin"));
+    }
+    const int afterFirst = KeyDerivationsThisRun();
+    QVERIFY(afterFirst <= before + 1);
+    // Another file has its own salt, so its own key.
+    Connection other;
+    QVERIFY(other.Open(second.DatabaseFile(), Program::Key()));
+    QCOMPARE(Value(other, "select count(*) from admin"), QString("1"));
+    QVERIFY(KeyDerivationsThisRun() <= afterFirst + 1);
+    const int afterBoth = KeyDerivationsThisRun();
+    Connection third;
+    QVERIFY(third.Open(second.DatabaseFile(), Program::Key()));
+    QCOMPARE(KeyDerivationsThisRun(), afterBoth);
+
+    // A wrong password still fails, also after the right key is known, and leaves the right
+    // key working.
+    Connection wrong;
+    QVERIFY(!wrong.Open(first.DatabaseFile(), "qorvT"));
+    QVERIFY(!wrong.IsOpen());
+    Connection right;
+    QVERIFY(right.Open(first.DatabaseFile(), Program::Key()));
+    QCOMPARE(Value(right, "select count(*) from admin"), QString("1"));
+}
+
+void DatabaseTest::olderFileGainsMissingIndexes()
+{
+    Program p;
+    const QString indexes = "select name from sqlite_master where type = 'index' and sql is not null order by name";
+    const QStringList full = p.StoredColumn(indexes);
+    // A file of an older copy: the lists' indexes are missing, its rows are there.
+    QVERIFY(p.Exec("drop index 病历记录_就诊时间"));
+    QVERIFY(p.Exec("drop index 病历记录_复诊状态_预约时间"));
+    QVERIFY(p.Exec("drop index 病历记录_外加工"));
+    QVERIFY(p.Exec("insert into 病历记录 (门诊号, 就诊时间, 外加工) values (1, '2024-03-01', '有')"));
+    QCOMPARE(p.StoredColumn(indexes).size(), full.size() - 3);
+
+    QVERIFY(AddMissingIndexes(p.db));
+    QCOMPARE(p.StoredColumn(indexes), full);
+    QCOMPARE(p.Stored("select 门诊号 from 病历记录 where 外加工 = '有'"), QString("1"));
+    // A file that has them all is left alone.
+    QVERIFY(AddMissingIndexes(p.db));
+    QCOMPARE(p.StoredColumn(indexes), full);
+
+    // When one cannot be added (its name is taken), none is, the failure is logged and the
+    // file still reads.
+    QVERIFY(p.Exec("drop index 病历记录_外加工"));
+    QVERIFY(p.Exec("drop index 病历记录_就诊时间"));
+    QVERIFY(p.Exec("create table 病历记录_外加工 (x)"));
+    DatabaseLogCapture log;
+    QVERIFY(!AddMissingIndexes(p.db));
+    QCOMPARE(p.StoredColumn(indexes).size(), full.size() - 2);
+    QVERIFY(!log.lines.isEmpty());
+    QCOMPARE(Value(p.db, "select count(*) from 病历记录"), QString("1"));
 }
 
 void DatabaseTest::rowsInInsertionOrder()
