@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
+#include "text/TextRoutines.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
 
     App().ProgramDirectory = QCoreApplication::applicationDirPath();
     LoadSettings();
+    // The pinyin initials of the first save are ready by the time it comes.
+    PreparePinyinInitials();
     if (!PrepareStart())
         return 0;
 

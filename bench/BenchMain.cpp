@@ -17,6 +17,7 @@
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RepaymentWindow.h"
 #include "support/TestSupport.h"
+#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -147,6 +148,8 @@ int main(int argc, char** argv)
     font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
     QApplication::setFont(font);
 
+    // As the program's start-up does.
+    PreparePinyinInitials();
     TestProgram program;
     const QDate lastDay = ClinicLastDay();
     FakeClock clock(QDateTime(lastDay, QTime(17, 30)));

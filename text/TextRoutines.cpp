@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -178,10 +179,22 @@ struct PinyinReader {
 
 }  // namespace
 
-QString PinyinInitials(const QString& s)
+// Built once, by the first caller (the start-up's thread, or the first save).
+static PinyinReader& Reader()
 {
     static PinyinReader reader;
-    return reader.Initials(s);
+    return reader;
+}
+
+QString PinyinInitials(const QString& s)
+{
+    return Reader().Initials(s);
+}
+
+void PreparePinyinInitials()
+{
+    // The future is kept until the program ends, so the build is never cut off at exit.
+    static std::future<void> built = std::async(std::launch::async, [] { Reader(); });
 }
 
 double ParseNumber(const QString& text)

@@ -15,6 +15,9 @@ QString QuoteSqlText(const QString& s);
 QString LikePattern(const QString& s);
 // First pinyin letter of each GBK byte pair of s, as the readings come (callers upper-case it).
 QString PinyinInitials(const QString& s);
+// Builds what PinyinInitials reads with (slow: a transliterator) on a thread of its own, so
+// the first save does not wait for it; PinyinInitials waits only if it is still being built.
+void PreparePinyinInitials();
 
 // True when x can be an amount of money: finite, with at most 15 digits before the point.
 // Any other value counts as 0 wherever money is read, computed, shown or stored.

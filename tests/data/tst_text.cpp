@@ -10,6 +10,7 @@
 class TextTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void formatDate_data();
     void formatDate();
     void formatDateOfDay();
@@ -205,6 +206,14 @@ void TextTest::pinyinInitials_data()
     QTest::newRow("letter inside") << "王a五六" << "wc";
     QTest::newRow("full-width punctuation") << "张，三" << "zs";
     QTest::newRow("full-width blank") << "张　三" << "zs";
+}
+
+void TextTest::initTestCase()
+{
+    // As at the program's start: the pinyin tests below read with what another thread built,
+    // and a second request builds nothing more.
+    PreparePinyinInitials();
+    PreparePinyinInitials();
 }
 
 void TextTest::pinyinInitials()

@@ -1,0 +1,166 @@
+// Long lists: a grid showing the rows of a record list model over a large real file: the texts
+// read on demand, the cursor and its key, hidden columns, block alignment, a new search over
+// an old one, and a failed read.
+#include <QtTest>
+
+#include "app/AppState.h"
+#include "db/RecordListModel.h"
+#include "support/TestSupport.h"
+#include "widgets/Grid.h"
+
+namespace {
+
+constexpr int Visits = 3000;
+
+// Visit i: 门诊号 i, name 病人i, a day of 2020, arrears i/4 on every third visit, a profit of
+// (i mod 5) - 2 (a loss, nothing or a gain).
+void AddVisits(TestProgram& program)
+{
+    QVERIFY(program.Exec(QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                 "insert into 病历记录 (门诊号, 姓名, 就诊时间, 欠费, 利润) "
+                                 "select i, '病人' || i, date('2020-01-01', '+' || (i % 365) || ' days'), "
+                                 "case when i % 3 = 0 then i / 4.0 else 0 end, (i % 5) - 2 from n")
+                             .arg(Visits)));
+}
+
+const QList<ListColumn> Columns{{QString(), CellForm::SerialDown}, {"就诊时间", CellForm::Day}, {"姓名"},
+                                {"欠费", CellForm::PositiveMoney}, {"利润", CellForm::NonZeroMoney},
+                                {"门诊号"}};
+
+// A list of every visit, the newest first, below a heading row, with the key column hidden.
+struct VisitList {
+    TestProgram program;
+    Connection db;
+    RecordListModel rows{db};
+    Grid grid;
+
+    VisitList()
+    {
+        AddVisits(program);
+        OpenProgramDatabase(db);
+        grid.resize(400, 300);
+        SetUpGridColumns(&grid, 0, {"序号", "就诊时间", "姓名", "欠费", "盈利", "门诊号"}, {40, 80, 70, 60, 60, 0});
+        grid.show();
+    }
+    void ShowAll() { ShowSearch("select * from 病历记录 order by 门诊号 desc"); }
+    void ShowSearch(const QString& sql)
+    {
+        rows.Show(sql, Columns);
+        grid.ShowRows(&rows, 1);
+    }
+};
+
+}  // namespace
+
+class ListsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cellsOfALargeList_data();
+    void cellsOfALargeList();
+    void cursorHiddenColumnsAndAlignment();
+    void aNewSearchReplacesTheRows();
+    void failedReadIsReported();
+};
+
+void ListsTest::cellsOfALargeList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("cells");
+    // Grid row r shows visit Visits - r + 1; rows far apart lie in different read blocks.
+    QTest::newRow("headings") << 0 << QStringList{"序号", "就诊时间", "姓名", "欠费", "盈利", "门诊号"};
+    QTest::newRow("newest: arrears, a loss") << 1 << QStringList{"3000", "2020-03-21", "病人3000", "750.00", "-2.00", "3000"};
+    QTest::newRow("no arrears, a gain") << 2 << QStringList{"2999", "2020-03-20", "病人2999", "", "2.00", "2999"};
+    QTest::newRow("arrears, no profit") << 4 << QStringList{"2997", "2020-03-18", "病人2997", "749.25", "", "2997"};
+    QTest::newRow("middle, a later block") << 1500 << QStringList{"1501", "2020-02-11", "病人1501", "", "-1.00", "1501"};
+    QTest::newRow("oldest") << 3000 << QStringList{"1", "2020-01-02", "病人1", "", "-1.00", "1"};
+    QTest::newRow("below the list") << 3001 << QStringList{"", "", "", "", "", ""};
+}
+
+void ListsTest::cellsOfALargeList()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+    VisitList list;
+    list.ShowAll();
+    QCOMPARE(list.grid.RowCount(), Visits + 1);
+    QStringList shown;
+    for (int c = 0; c < cells.size(); ++c)
+        shown << list.grid.CellText(row, c);
+    QCOMPARE(shown, cells);
+}
+
+void ListsTest::cursorHiddenColumnsAndAlignment()
+{
+    VisitList list;
+    list.ShowAll();
+    const int last = list.grid.RowCount() - 1;
+    list.grid.SetBlockAlignment(1, 0, last, 1, Qt::AlignCenter);
+    list.grid.SetBlockAlignment(1, 2, last, 2, Qt::AlignLeft);
+
+    // The hidden key column is never shown, yet its cells are exact.
+    QCOMPARE(list.grid.ColumnWidth(5), 0);
+    QVERIFY(list.grid.isColumnHidden(5));
+    list.grid.SetCursor(2500, 0);
+    QCOMPARE(list.grid.CursorRow(), 2500);
+    QCOMPARE(list.grid.CellText(list.grid.CursorRow(), 5), QString("501"));
+
+    // A user's click on a row far down reports that row.
+    QSignalSpy cursor(&list.grid, &Grid::CursorChanged);
+    list.grid.scrollToBottom();
+    ClickCell(&list.grid, last, 2);
+    QCOMPARE(cursor.count(), 1);
+    QCOMPARE(cursor.at(0).at(0).toInt(), last);
+    QCOMPARE(list.grid.CellText(last, 5), QString("1"));
+
+    QCOMPARE(list.grid.CellAlignment(last, 0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(list.grid.CellAlignment(1234, 1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(list.grid.CellAlignment(1234, 2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(list.grid.CellAlignment(1234, 3), Qt::Alignment());
+    QCOMPARE(list.grid.CellAlignment(0, 0), Qt::Alignment());
+}
+
+void ListsTest::aNewSearchReplacesTheRows()
+{
+    VisitList list;
+    list.ShowAll();
+    const int last = list.grid.RowCount() - 1;
+    list.grid.SetBlockAlignment(1, 0, last, 0, Qt::AlignCenter);
+    list.grid.SetCursor(2000, 0);
+
+    // A narrower search: fewer rows, the headings stay, no row of the old list lingers.
+    list.ShowSearch("select * from 病历记录 where 就诊时间 between #2020-01-02# and #2020-01-03# order by 门诊号 desc");
+    QStringList keys;
+    for (int r = 1; r < list.grid.RowCount(); ++r)
+        keys << list.grid.CellText(r, 5);
+    QCOMPARE(keys, QStringList({"2922", "2921", "2557", "2556", "2192", "2191", "1827", "1826", "1462", "1461",
+                                "1097", "1096", "732", "731", "367", "366", "2", "1"}));
+    QCOMPARE(list.grid.CellText(0, 5), QString("门诊号"));
+    QCOMPARE(list.grid.CellText(1, 0), QString("18"));
+    QCOMPARE(list.grid.CellText(19, 0), QString());
+    // Alignment set over the old rows stays only on rows that still exist.
+    QCOMPARE(list.grid.CellAlignment(18, 0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    list.grid.SetRowCount(40);
+    QCOMPARE(list.grid.CellAlignment(30, 0), Qt::Alignment());
+    QVERIFY(list.grid.CursorRow() < 19);
+}
+
+void ListsTest::failedReadIsReported()
+{
+    VisitList list;
+    QSignalSpy failed(&list.rows, &RecordListModel::ReadFailed);
+    list.ShowSearch("select * from 病历记录 where 没有此列 = 1");
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(list.rows.rowCount(), 0);
+    QCOMPARE(list.grid.RowCount(), 1);
+
+    // A read that fails while the list is shown (the table went away) is reported once.
+    list.ShowAll();
+    QCOMPARE(list.grid.RowCount(), Visits + 1);
+    QVERIFY(list.program.Exec("drop table 病历记录"));
+    QCOMPARE(list.grid.CellText(1, 2), QString());
+    QCOMPARE(list.grid.CellText(2, 2), QString());
+    QTRY_COMPARE(failed.count(), 2);
+}
+
+QTEST_MAIN(ListsTest)
+#include "tst_lists.moc"
