@@ -9,18 +9,6 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-void WriteListHeadings(Grid* grid, const QList<ListHeading>& headings, int lastCentredColumn)
-{
-    grid->SetColumnCount(headings.size());
-    if (grid->RowCount() < 1)
-        grid->SetRowCount(1);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(0, c, headings[c].text);
-        grid->SetColumnWidth(c, headings[c].width);
-    }
-    grid->SetBlockAlignment(0, 0, 0, lastCentredColumn, Qt::AlignCenter);
-}
-
 void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox)
 {
     QObject::connect(nameBox, &QLineEdit::textChanged, initialsBox, [initialsBox](const QString& name) {
@@ -43,19 +31,6 @@ BuildNameEntryList(QDialog* window, const QString& nameBoxName)
     QPushButton* remove = MakeButton(window, "按钮2", "删除");
     remove->setGeometry(302, 179, 56, 26);
     return {list, label, nameBox, add, remove};
-}
-
-void KeepKeyOfCursorRow(Grid* list, int keyColumn, QLineEdit* keyBox)
-{
-    QObject::connect(list, &Grid::CursorChanged, keyBox, [=](int row) {
-        TakeKeyOfRow(list, row, keyColumn, keyBox);
-    });
-}
-
-void TakeKeyOfRow(Grid* list, int row, int keyColumn, QLineEdit* keyBox)
-{
-    if (row >= 1)
-        SetBoxText(keyBox, list->CellText(row, keyColumn));
 }
 
 std::tuple<Grid*, QPushButton*, QPushButton*, QPushButton*> BuildButtonList(QDialog* window, int listHeight)

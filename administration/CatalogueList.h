@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <tuple>
 
+#include "widgets/KeyedList.h"
+
 class Grid;
 class PictureButton;
 class QDialog;
@@ -15,15 +17,6 @@ class QLineEdit;
 class QPushButton;
 class RecordSet;
 class TransparentLabel;
-
-struct ListHeading {
-    QString text;
-    int width;   // 0 hides the column
-};
-
-// Row 0 of a list: the headings with their column widths; the heading cells of columns
-// 0 to lastCentredColumn are centred.
-void WriteListHeadings(Grid* grid, const QList<ListHeading>& headings, int lastCentredColumn);
 
 // Every write to nameBox, the program's own included, puts the upper-case pinyin initials of
 // the name into initialsBox (overwriting what was typed there).
@@ -34,12 +27,6 @@ void FollowInitials(QLineEdit* nameBox, QLineEdit* initialsBox);
 // "保存" and "删除" (按钮1, 按钮2).
 std::tuple<Grid*, TransparentLabel*, QLineEdit*, QPushButton*, QPushButton*>
 BuildNameEntryList(QDialog* window, const QString& nameBoxName);
-
-// The cursor handler of a list with a key box: when the user puts the cursor on a data row, the
-// key box gets the key in that row's keyColumn; on the heading row nothing changes.
-void KeepKeyOfCursorRow(Grid* list, int keyColumn, QLineEdit* keyBox);
-// The same for a row the program names: a data row's key goes into the key box.
-void TakeKeyOfRow(Grid* list, int row, int keyColumn, QLineEdit* keyBox);
 
 // The controls of the lab and address lists (outer width 380): the list, listHeight pixels
 // high, over the buttons "添 加", "修 改" and "删 除" (按钮1 to 按钮3).

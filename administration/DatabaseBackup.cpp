@@ -1,9 +1,9 @@
 #include "administration/DatabaseBackup.h"
 
 #include "administration/DatabaseRestoreWindow.h"
+#include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "app/LoginWindow.h"
-#include "app/MainWindow.h"
 #include "db/Connection.h"
 #include "db/DatabaseCheck.h"
 #include "platform/Platform.h"
@@ -117,9 +117,7 @@ bool RestoreDatabaseFile(const QString& path)
         return false;
     }
 
-    MainWindow* main = MainWindow::Instance();
-    if (main)
-        main->DatabaseConnection().Close();
+    emit Events().DatabaseReplacing();
     // The file in use is kept in the backup folder before anything replaces it, as it is, even
     // when it is damaged. rename then replaces the database file in one step; a journal left
     // from the old file must never be played back into the restored one.
@@ -135,7 +133,6 @@ bool RestoreDatabaseFile(const QString& path)
         QFile::remove(candidate);
     else
         QFile::remove(live + "-journal");
-    if (main)
-        OpenProgramDatabase(main->DatabaseConnection());
+    emit Events().DatabaseReplaced();
     return !error;
 }

@@ -1,7 +1,7 @@
 #include "administration/InstitutionNameWindow.h"
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "app/AppEvents.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -34,8 +34,6 @@ void InstitutionNameWindow::SaveInstitutionName()
                      + "where id = 1"))
         return;
     ShowMessage("您的机构名称修改成功！", MbInformation, "提示");
-    // The main window reads the name back from the database and redraws everything it shows.
-    if (MainWindow* main = MainWindow::Instance())
-        main->InitMainWindow();
+    emit Events().ClinicDataChanged();
     accept();
 }

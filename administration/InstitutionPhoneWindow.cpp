@@ -1,7 +1,7 @@
 #include "administration/InstitutionPhoneWindow.h"
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "app/AppEvents.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -38,7 +38,6 @@ void InstitutionPhoneWindow::SaveInstitutionPhone()
         return;
     ShowMessage("您的联系电话修改成功！", MbInformation, "提示");
     App().InstitutionPhone = phone;
-    if (MainWindow* main = MainWindow::Instance())
-        main->ShowInstitutionPhone();
+    emit Events().ClinicDataChanged();
     accept();
 }

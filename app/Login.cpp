@@ -1,7 +1,7 @@
 #include "app/Login.h"
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "app/AppEvents.h"
 #include "platform/Platform.h"
 
 bool CheckAdministrator()
@@ -19,7 +19,6 @@ bool CheckAdministrator()
 void LogOut()
 {
     App().LoginState.LoggedIn = 0;
-    if (MainWindow* main = MainWindow::Instance())
-        main->SetLoginControlsVisible(false);
     App().LoginState.Level.clear();
+    emit Events().LoginChanged();
 }

@@ -1,7 +1,7 @@
 #include "app/LoginWindow.h"
 
 #include "app/AppState.h"
-#include "app/MainWindow.h"
+#include "app/AppEvents.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -112,7 +112,6 @@ void LoginWindow::LogIn()
     login.LoggedIn = 1;
     login.UserName = name;
     login.Level = level;
-    if (MainWindow* main = MainWindow::Instance())
-        main->SetLoginControlsVisible(true);
+    emit Events().LoginChanged();
     accept();
 }

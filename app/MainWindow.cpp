@@ -10,6 +10,7 @@
 #include "administration/LabManagementWindow.h"
 #include "administration/TreatmentManagementWindow.h"
 #include "administration/UserManagementWindow.h"
+#include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "app/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -27,15 +28,12 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 
-static MainWindow* mainWindowInstance = nullptr;
-
 static const char* const MakerLine = "Qelvoro软件工作室  版权所有  口腔门诊管理系统1.0";
 static const char* const MakerWebAddress = "https://www.qelvoro.com/";
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
-    mainWindowInstance = this;
     setObjectName("MainWindow");
     SetOuterSize(this, 1024, 738);
 
@@ -104,21 +102,22 @@ MainWindow::MainWindow(QWidget* parent)
     connect(超级按钮切换用户, &QToolButton::clicked, this, &MainWindow::OpenLoginWindow);
     connect(超级按钮退出, &QToolButton::clicked, this, &MainWindow::LogOutUser);
 
+    // What other windows change and this window shows.
+    connect(&Events(), &AppEvents::LoginChanged, this,
+            [this] { SetLoginControlsVisible(App().LoginState.LoggedIn == 1); });
+    connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::InitMainWindow);
+    connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
+        记录集1.Close();
+        数据库连接1.Close();
+    });
+    connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::InitMainWindow);
+
     BuildMenus();
     InitMainWindow();
     LayOutMainWindow();
 }
 
-MainWindow::~MainWindow()
-{
-    if (mainWindowInstance == this)
-        mainWindowInstance = nullptr;
-}
-
-MainWindow* MainWindow::Instance()
-{
-    return mainWindowInstance;
-}
+MainWindow::~MainWindow() = default;
 
 QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)())
 {
@@ -169,7 +168,7 @@ void MainWindow::InitMainWindow()
     AppState& app = App();
     if (RefuseSecondCopy())
         return;
-    AttachSkin(25);
+    AttachSkin(25, App().ProgramDirectory);
     app.ProductTitle = "Qelvoro口腔门诊管理系统1.0";
     setWindowTitle(app.ProductTitle);
     透明标签3->setText(QString::fromUtf8(MakerLine));

@@ -17,9 +17,6 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
-    // The main window of the process, or nullptr while none exists.
-    static MainWindow* Instance();
-
     // Start-up routine; safe to run again after a new clinic name was saved.
     void InitMainWindow();
     void LoadInstitutionInfo();
@@ -27,7 +24,7 @@ public:
     void ShowInstitutionPhone();
     // Shows or hides the two login buttons and their labels.
     void SetLoginControlsVisible(bool visible);
-    // The connection used by InitMainWindow; closed and reopened around a restore.
+    // The connection used by InitMainWindow; closed and opened again around a restore.
     Connection& DatabaseConnection() { return 数据库连接1; }
 
     PictureBox* 图片框1;

@@ -1,8 +1,6 @@
 #include "platform/Platform.h"
 
-#include "app/AppState.h"
 #include "platform/Look.h"
-#include "widgets/Grid.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -169,33 +167,10 @@ void OpenWebAddress(const QString& url)
     QDesktopServices::openUrl(QUrl(url));
 }
 
-QString GridPrintHtml(Grid* grid)
-{
-    QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
-    for (int r = 0; r < grid->RowCount(); ++r) {
-        html += "<tr>";
-        if (grid->columnSpan(r, 0) > 1) {
-            // A merged title row: one cell over the visible columns.
-            int visible = 0;
-            for (int c = 0; c < grid->ColumnCount(); ++c)
-                if (grid->ColumnWidth(c) > 0)
-                    ++visible;
-            html += QString("<td colspan=\"%1\" align=\"center\"><b>%2</b></td>")
-                        .arg(visible).arg(grid->CellText(r, 0).toHtmlEscaped());
-        } else {
-            for (int c = 0; c < grid->ColumnCount(); ++c)
-                if (grid->ColumnWidth(c) > 0)
-                    html += "<td>" + grid->CellText(r, c).toHtmlEscaped() + "</td>";
-        }
-        html += "</tr>";
-    }
-    return html + "</table>";
-}
-
-void PrintGrid(Grid* grid, QWidget* parent)
+void PrintHtml(const QString& html, QWidget* parent)
 {
     if (Hooks().print) {
-        Hooks().print(grid);
+        Hooks().print(html);
         return;
     }
     QPrinter printer;
@@ -203,7 +178,7 @@ void PrintGrid(Grid* grid, QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTextDocument document;
-    document.setHtml(GridPrintHtml(grid));
+    document.setHtml(html);
     document.print(&printer);
 }
 
@@ -220,9 +195,9 @@ void LoadResources()
     Q_INIT_RESOURCE(resources);
 }
 
-void ExtractSkinKitLibrary()
+void ExtractSkinKitLibrary(const QString& programDirectory)
 {
-    const QString path = ProgramFile("SkinH_EL.dll");
+    const QString path = programDirectory + QStringLiteral("/SkinH_EL.dll");
     if (FileExists(path))
         return;
     QFile skin(":/skin.qss");
@@ -232,10 +207,10 @@ void ExtractSkinKitLibrary()
         SetHiddenAttribute(path);
 }
 
-void AttachSkin(int n)
+void AttachSkin(int n, const QString& programDirectory)
 {
     Q_UNUSED(n);  // the clinic uses one skin
-    ExtractSkinKitLibrary();
+    ExtractSkinKitLibrary(programDirectory);
     ApplyInterfaceLook();
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <functional>
 
-class Grid;
 class QWidget;
 
 // Message-box flags and answers as the windows use them.
@@ -47,18 +46,17 @@ bool CopyFile(const QString& from, const QString& to);
 void OpenDocument(const QString& path);
 void OpenWebAddress(const QString& url);
 
-// Prints the title row and the visible columns of a grid through the print dialog.
-void PrintGrid(Grid* grid, QWidget* parent = nullptr);
-// The text document PrintGrid prints: an HTML table of the title and visible columns.
-QString GridPrintHtml(Grid* grid);
+// Prints an HTML text document through the print dialog.
+void PrintHtml(const QString& html, QWidget* parent = nullptr);
 
 // File-open dialog; "" when cancelled.
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
                        const QString& filter);
 
-// Gives every window our own skin; writes the skin pack file next to the program when missing.
-void AttachSkin(int n);
-void ExtractSkinKitLibrary();
+// Gives every window our own skin; writes the skin pack file into the program directory when
+// missing.
+void AttachSkin(int n, const QString& programDirectory);
+void ExtractSkinKitLibrary(const QString& programDirectory);
 
 // Registers the pictures, the skin and the schema held in the program's resources.
 void LoadResources();
@@ -72,7 +70,7 @@ struct PlatformHooks {
     std::function<QDateTime()> now;
     std::function<QStringList()> processes;
     std::function<void(const QString& target)> open;        // documents and web addresses
-    std::function<void(Grid* grid)> print;
+    std::function<void(const QString& html)> print;    // the document that would be printed
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)> openFile;
     std::function<void(int code)> endProcess;
 };

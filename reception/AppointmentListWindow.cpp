@@ -1,6 +1,5 @@
 #include "reception/AppointmentListWindow.h"
 
-#include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
@@ -9,6 +8,7 @@
 #include "reception/RevisitReceptionWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QGroupBox>

@@ -158,6 +158,7 @@ private slots:
     void restoreRefusesUncheckedFiles_data();
     void restoreRefusesUncheckedFiles();
     void restoreBackup();
+    void restoreShowsRestoredClinic();
     void restoreOverDamagedFile();
     void filesAreOwnerOnly();
     void chooseFileFillsPath();
@@ -593,8 +594,36 @@ void AdministrationTest::restoreBackup()
     QCOMPARE(rows.Read("机构名称"), QString("备份时"));
     QVERIFY(rows.Run("update 机构名称 set 电话 = '999' where id = 1"));
     QCOMPARE(StoredClinicValue(program.DatabasePath(), "电话"), QString("999"));
-    // Nothing is read again: the main window keeps what it showed, not the restored file's name.
+    // The main window reads the restored file again: it shows the restored clinic's name.
+    QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+}
+
+void AdministrationTest::restoreShowsRestoredClinic()
+{
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '备份时', 电话 = '111' where id = 1");
+    const QString folder = scratch_.path() + "/restore-clinic";
+    App().BackupFolder = folder;
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    BackUp(main, BackupDone(folder));
+
+    // After the backup the clinic gets another name and phone through its windows.
+    QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", "备份后",
+                            "您的机构名称修改成功！"));
+    QVERIFY(SaveClinicValue(main, "联系电话设置", "InstitutionPhoneWindow", "编辑框电话号码", "222",
+                            "您的联系电话修改成功！"));
     QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
+    QCOMPARE(main.透明联系电话->text(), QString("联系电话：222  "));
+
+    RestoreTypedPath(main, folder + "/门诊_2014-02-06_0_备份.mdb", "数据库文件恢复成功！");
+
+    // The restored name and phone are shown at once, not at the next start.
+    QCOMPARE(main.透明机构名称->text(), QString("备份时业务管理系统"));
+    QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
+    QCOMPARE(App().InstitutionName, QString("备份时"));
+    QCOMPARE(App().InstitutionPhone, QString("111"));
 }
 
 // A damaged file in use is replaced all the same, and kept as it was in the backup folder.

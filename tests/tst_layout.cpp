@@ -423,7 +423,7 @@ void LayoutTest::initTestCase()
 {
     program_ = std::make_unique<TestProgram>();
     processes_ = std::make_unique<FakeProcesses>(QStringList{});
-    AttachSkin(25);
+    AttachSkin(25, App().ProgramDirectory);
 }
 
 Opened LayoutTest::Open(const QString& name)

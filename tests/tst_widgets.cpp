@@ -3,6 +3,7 @@
 #include "db/RecordSet.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
+#include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 

@@ -14,5 +14,11 @@ class QWidget;
 void SetUpBillGrid(Grid* bill, const QString& title, int titleSpan, int lastCentredColumn,
                    const QStringList& headings, const QList<int>& widths);
 
+// The text document a grid prints as: an HTML table of the title row and the visible columns
+// (a column of width 0 never goes on paper).
+QString GridPrintHtml(Grid* grid);
+// Prints the title row and the visible columns of a grid through the print dialog.
+void PrintGrid(Grid* grid, QWidget* parent = nullptr);
+
 // Prints a bill that holds at least one line; an empty bill prints nothing.
 void PrintBill(Grid* bill, QWidget* parent);

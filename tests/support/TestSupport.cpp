@@ -224,7 +224,7 @@ FailingPasswordHashes::~FailingPasswordHashes()
 
 PlatformRecorder::PlatformRecorder() : previous_(Hooks())
 {
-    Hooks().print = [this](Grid* grid) { printed << GridPrintHtml(grid); };
+    Hooks().print = [this](const QString& html) { printed << html; };
     Hooks().open = [this](const QString& target) { opened << target; };
     Hooks().endProcess = [this](int code) { exitCodes << code; };
     Hooks().openFile = [this](const QString&, const QString&, const QString&) {

@@ -116,7 +116,7 @@ class PlatformRecorder {
 public:
     PlatformRecorder();
     ~PlatformRecorder();
-    QStringList printed;        // GridPrintHtml of each printed grid
+    QStringList printed;        // the document of each print, as HTML
     QStringList opened;         // documents and web addresses
     QList<int> exitCodes;       // EndProcess calls
     QStringList openFileAnswers;  // answers of the file-open dialog, in order ("" = cancel)

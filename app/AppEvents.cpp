@@ -1,0 +1,7 @@
+#include "app/AppEvents.h"
+
+AppEvents& Events()
+{
+    static AppEvents events;
+    return events;
+}
