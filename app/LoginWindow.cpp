@@ -81,8 +81,21 @@ void LoginWindow::RefuseLogin(const QString& message)
 
 void LoginWindow::LogIn()
 {
+    // Another program's lock may have kept the window from its database and its user list
+    // when it opened; both are read again now rather than refusing a right password.
+    if (组合框1->count() == 0) {
+        if (!数据库连接1.IsOpen() && !OpenProgramDatabase(数据库连接1)) {
+            ShowDatabaseReadFailure();
+            return;
+        }
+        FillLoginUserList();
+        组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
+    }
     const QString name = 组合框1->currentText();
-    记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name));
+    if (!记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name))) {
+        ShowDatabaseReadFailure();
+        return;
+    }
     const QString stored = 记录集1.Read("密码");
     const QString level = 记录集1.Read("级别");
     const QString typed = 编辑框密码->text();

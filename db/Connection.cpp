@@ -144,6 +144,12 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
     sqlite3* db = nullptr;
     const char* step = "open";
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // The wait comes first: the key probe below is a read, and another program's write must
+    // make it wait, not fail as if the key were wrong.
+    if (rc == SQLITE_OK) {
+        step = "busy timeout";
+        rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
+    }
     if (rc == SQLITE_OK) {
         step = "key";
         rc = sqlite3_key(db, key.constData(), int(key.size()));
@@ -170,10 +176,6 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
     if (rc == SQLITE_OK) {
         step = "journal mode";
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        step = "busy timeout";
-        rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
     }
     if (rc == SQLITE_OK && !RegisterJetFunctions(db)) {
         step = "function registration";
@@ -215,7 +217,9 @@ bool Connection::Execute(const QString& sql)
 
 bool Connection::Begin()
 {
-    return Execute(QStringLiteral("begin"));
+    // The write lock is taken at once: a transaction that read first and asked for the lock
+    // later could only fail when another connection holds it, not wait for it.
+    return Execute(QStringLiteral("begin immediate"));
 }
 
 bool Connection::Commit()

@@ -87,6 +87,11 @@ int CountRunningInstances()
     return count;
 }
 
+void ShowDatabaseReadFailure()
+{
+    ShowMessage("数据库读取失败，请检查数据库文件。", MbError, "错误");
+}
+
 bool FileExists(const QString& path)
 {
     return QFileInfo::exists(path);

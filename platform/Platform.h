@@ -18,6 +18,10 @@ constexpr int AnswerOk = 1, AnswerYes = 6, AnswerNo = 7;
 // application name. Esc or the close box on a Yes/No question is No.
 int ShowMessage(const QString& text, int flags = 0, const QString& title = QString());
 
+// The one message for a read the database refused: a damaged page, a failing disk, or another
+// program's lock that outlasted the wait.
+void ShowDatabaseReadFailure();
+
 // The current local date-time.
 QDateTime Now();
 

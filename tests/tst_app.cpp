@@ -57,6 +57,8 @@ private slots:
     void accountsThatCannotLogIn();
     void failedAttemptAfterAdministratorLogin();
     void enterAndChoosingAName();
+    void logInWhileAnotherProgramLocks_data();
+    void logInWhileAnotherProgramLocks();
     void backOfficePassword();
     void changePermissionPasswordChecks_data();
     void changePermissionPasswordChecks();
@@ -538,6 +540,47 @@ void AppTest::enterAndChoosingAName()
     VERIFY_MESSAGES(messages);
     QCOMPARE(App().LoginState.LoggedIn, 1);
     QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void AppTest::logInWhileAnotherProgramLocks_data()
+{
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<bool>("outlastsWait");   // held past the wait of opening the window
+    // A short lock makes the key probe wait; a write lock leaves reading free.
+    QTest::newRow("exclusive, a second") << "begin exclusive" << 1000 << false;
+    QTest::newRow("reserved, held on") << "begin immediate" << 60000 << false;
+    QTest::newRow("exclusive, held on") << "begin exclusive" << 60000 << true;
+}
+
+// The right password is never refused because another program holds the database: the window
+// waits for the lock, and a lock that outlasts the wait is reported as a read failure; once it
+// is gone, the same window reads its users again and logs in.
+void AppTest::logInWhileAnotherProgramLocks()
+{
+    QFETCH(QString, begin);
+    QFETCH(int, holdMs);
+    QFETCH(bool, outlastsWait);
+    TestProgram program;
+    LockHolder lock(program.DatabasePath(), begin, holdMs);
+    LoginWindow window;
+    if (outlastsWait) {
+        QCOMPARE(window.组合框1->count(), 0);
+        TypeText(window.编辑框密码, "1");
+        MessageScript refused;
+        refused.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+        PressEnter(window.编辑框密码);
+        VERIFY_MESSAGES(refused);
+        QCOMPARE(App().LoginState.LoggedIn, 0);
+    }
+    lock.Release();
+    window.编辑框密码->clear();
+    TypeText(window.编辑框密码, "1");
+    MessageScript messages;
+    messages.Expect("登录成功！当前登录医生admin", MbOk, "温馨提示！");
+    PressEnter(window.编辑框密码);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(App().LoginState.LoggedIn, 1);
 }
 
 void AppTest::backOfficePassword()

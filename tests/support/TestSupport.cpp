@@ -3,6 +3,7 @@
 
 #include "db/Database.h"
 
+#include "app/AppState.h"
 #include "widgets/Grid.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -368,4 +372,39 @@ bool DamageDatabasePage(const QString& path, qint64 page)
     for (char& byte : bytes)
         byte = char(byte ^ 0x5a);
     return bytes.size() == 32 && file.seek(at) && file.write(bytes) == 32;
+}
+
+struct LockHolder::State {
+    std::thread thread;
+    std::promise<bool> locked;
+    std::promise<void> release;
+    std::once_flag released;
+};
+
+LockHolder::LockHolder(const QString& path, const QString& begin, int holdMs)
+    : state_(std::make_shared<State>())
+{
+    const QString password = App().DatabasePassword;
+    auto state = state_;
+    state_->thread = std::thread([state, path, password, begin, holdMs] {
+        Connection holder;
+        const bool locked = holder.Open(path, password) && holder.Execute(begin)
+            && holder.Execute("update 机构名称 set id = id");
+        state->locked.set_value(locked);
+        state->release.get_future().wait_for(std::chrono::milliseconds(holdMs));
+        holder.Execute("commit");
+    });
+    if (!state_->locked.get_future().get())
+        QTest::qFail("the lock could not be taken", __FILE__, __LINE__);
+}
+
+LockHolder::~LockHolder()
+{
+    Release();
+    state_->thread.join();
+}
+
+void LockHolder::Release()
+{
+    std::call_once(state_->released, [this] { state_->release.set_value(); });
 }

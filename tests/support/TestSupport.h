@@ -160,3 +160,17 @@ QString Normalized(const QString& s);
 // Flips bytes inside one 4096-byte page of a database file (1 = the first page; 0 = the last),
 // in place, as a failing disk would; false when the file has no such page.
 bool DamageDatabasePage(const QString& path, qint64 page);
+
+// Another program's connection to a database file, on a thread of its own, holding a lock
+// ("begin exclusive" or "begin immediate") from construction until Release() or until
+// holdMs have passed, whichever comes first.
+class LockHolder {
+public:
+    LockHolder(const QString& path, const QString& begin, int holdMs);
+    ~LockHolder();
+    void Release();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
