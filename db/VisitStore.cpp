@@ -71,11 +71,22 @@ bool VisitStore::Finish(bool done)
     return false;
 }
 
-bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit)
+std::optional<qint64> VisitStore::FreeNumber(RecordSet& rows, qint64 wanted)
+{
+    // Runs inside the write transaction, so no other desk can take the number it gives.
+    qint64 number = 0;
+    if (!rows.Run("select case when exists (select 1 from 病历记录 where 门诊号 = " + Bare(wanted)
+                  + ") then (select max(门诊号) from 病历记录) + 1 else " + Bare(wanted) + " end as 门诊号")
+        || rows.RecordCount() < 1 || !ParseKey(rows.Read(QStringLiteral("门诊号")), &number))
+        return std::nullopt;
+    return number;
+}
+
+bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number)
 {
     if (!rows.Run(QStringLiteral("select * from 病历记录")) || !rows.AddRow())
         return false;
-    rows.Write(QStringLiteral("门诊号"), Bare(visit.number));
+    rows.Write(QStringLiteral("门诊号"), Bare(number));
     for (const auto& [column, value] : visit.columns)
         rows.Write(column, value);
     return rows.Save();
@@ -101,18 +112,23 @@ bool VisitStore::WriteLines(RecordSet& rows, const BillLineTable& table, const Q
     return true;
 }
 
-bool VisitStore::WriteVisit(const NewVisit& visit)
+bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs)
 {
     if (!connection_.Begin())
         return false;
     RecordSet rows(connection_);
-    const bool written = WriteVisitRow(rows, visit)
-        && WriteLines(rows, FeeLines, visit.feeLines, visit.feeNamed, visit.number)
-        && WriteLines(rows, LabLines, visit.labLines, visit.labNamed, visit.number)
+    const std::optional<qint64> number = FreeNumber(rows, visit.number);
+    const bool written = number && WriteVisitRow(rows, visit, *number)
+        && WriteLines(rows, FeeLines, visit.feeLines, visit.feeNamed, *number)
+        && WriteLines(rows, LabLines, visit.labLines, visit.labNamed, *number)
         && (!visit.revisitOf
             || rows.Run("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + Bare(*visit.revisitOf)));
     rows.Close();
-    return Finish(written);
+    if (!Finish(written))
+        return false;
+    if (savedAs)
+        *savedAs = *number;
+    return true;
 }
 
 bool VisitStore::DeleteVisit(qint64 number)

@@ -69,8 +69,10 @@ public:
 
     // Writes the visit row, one row per fee line and per lab line (each with its profit, its
     // 门诊号 and the named values) and, for a revisit, the mark of the earlier visit. A value
-    // a column refuses leaves that column empty.
-    bool WriteVisit(const NewVisit& visit);
+    // a column refuses leaves that column empty. When another desk has meanwhile saved a visit
+    // under the visit's 门诊号, the visit and its lines take the next free number instead;
+    // savedAs gets the number the visit was stored under.
+    bool WriteVisit(const NewVisit& visit, qint64* savedAs = nullptr);
     // Deletes the visit and all its lines.
     bool DeleteVisit(qint64 number);
     // Gives all lab lines of the visit the lab and the state, and the visit the state.
@@ -107,7 +109,9 @@ public:
     static bool LabLineTotals(RecordSet& rows, const LabLineSearch& search);
 
 private:
-    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit);
+    // The visit's 门诊号 when it is free, otherwise one above the highest; none on a failure.
+    std::optional<qint64> FreeNumber(RecordSet& rows, qint64 wanted);
+    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number);
     bool WriteLines(RecordSet& rows, const BillLineTable& table, const QList<QStringList>& lines,
                     const NamedValues& named, qint64 number);
     // Ends the transaction begun for a change: commits when done, otherwise rolls back.

@@ -324,7 +324,7 @@ void NewPatientReceptionWindow::SaveVisit()
     const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
                                透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
                                编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
-    if (!WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区))
+    if (!WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号))
         return;
     NextOutpatientNumber();
     ResetAfterSave();

@@ -75,6 +75,14 @@ NamedValues VisitColumns(const VisitPatient& patient, const ClinicalBlock& clini
     return columns;
 }
 
+// The 门诊号 is the last column of both bills.
+void SetBillNumbers(BillArea& bills, const QString& number)
+{
+    for (Grid* bill : {bills.高级表格2, bills.高级表格3})
+        for (int row = 2; row < bill->RowCount(); ++row)
+            bill->SetCellText(row, bill->ColumnCount() - 1, number);
+}
+
 }  // namespace
 
 bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
@@ -101,12 +109,10 @@ bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
 }
 
 bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
-                const ClinicalBlock& clinical, BillArea& bills, std::optional<qint64> revisitOf)
+                const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
+                std::optional<qint64> revisitOf)
 {
-    // The 门诊号 is the last column of both bills.
-    for (Grid* bill : {bills.高级表格2, bills.高级表格3})
-        for (int row = 2; row < bill->RowCount(); ++row)
-            bill->SetCellText(row, bill->ColumnCount() - 1, patient.outpatientNumber);
+    SetBillNumbers(bills, patient.outpatientNumber);
 
     const QString doctor = App().LoginState.UserName;
     NewVisit visit;
@@ -125,9 +131,17 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
                       {"订单状态", "已记录"}};
     visit.revisitOf = revisitOf;
 
-    if (!ParseKey(patient.outpatientNumber, &visit.number) || !VisitStore(connection).WriteVisit(visit)) {
+    qint64 savedAs = 0;
+    if (!ParseKey(patient.outpatientNumber, &visit.number) || !VisitStore(connection).WriteVisit(visit, &savedAs)) {
         ShowMessage("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
         return false;
+    }
+    if (savedAs != visit.number) {
+        const QString number = QString::number(savedAs);
+        SetBillNumbers(bills, number);
+        numberBox->setText(number);
+        ShowMessage("门诊号" + patient.outpatientNumber + "已被占用，本次病历已保存为门诊号" + number + "。",
+                    MbInformation, "温馨提示！");
     }
     ShowMessage("病历已经成功完整保存。", MbOk, "提示！");
     return true;

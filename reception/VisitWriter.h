@@ -10,6 +10,7 @@
 
 class ClinicalBlock;
 class Connection;
+class QLabel;
 
 // The patient of the visit as the reception window shows it.
 struct VisitPatient {
@@ -32,7 +33,8 @@ bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills);
 // for a revisit, the mark of the earlier visit revisitOf, all or nothing. Shows
 // "病历已经成功完整保存。" and returns true when everything was stored; otherwise shows the
 // failure message and returns false. Fee lines carry the patient's name, sex and age only for
-// a new patient.
+// a new patient. When another desk took the outpatient number meanwhile, the visit is stored
+// under the next free one: numberBox shows it and a notice names it before the success message.
 bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
-                const ClinicalBlock& clinical, BillArea& bills,
+                const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
                 std::optional<qint64> revisitOf = std::nullopt);

@@ -82,6 +82,7 @@ private slots:
     void resetClearsBoxesThatAlreadyHeldTheText();
     void amountReceivedDoesNotCarryOver();
     void numbersFollowOneAnother();
+    void numberTakenMeanwhileMovesToNextFree();
 };
 
 void VisitSaveTest::refusals_data()
@@ -457,6 +458,27 @@ void VisitSaveTest::numbersFollowOneAnother()
     }
     QCOMPARE(clinic.program.Rows("select 门诊号 from 病历记录"), (QStringList{"1", "2"}));
     QCOMPARE(clinic.program.Rows("select distinct 门诊号 from 一般诊疗项目门诊登记 order by 1"), (QStringList{"1", "2"}));
+}
+
+void VisitSaveTest::numberTakenMeanwhileMovesToNextFree()
+{
+    Clinic clinic;
+    NewPatientReceptionWindow window;
+    QCOMPARE(window.透明标签门诊号->text(), QString("1"));
+    FillVisit(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    AddLabItem(window.票据区, "11", "烤瓷冠", "华美义齿", "300.00", "120", "1");
+    // Another desk saves a visit under the number this window shows.
+    clinic.program.Exec("insert into 病历记录 (门诊号, 姓名) values (1, '赵六')");
+    MessageScript messages;
+    messages.Expect("门诊号1已被占用，本次病历已保存为门诊号2。", MbInformation, "温馨提示！");
+    messages.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), (QStringList{"1|赵六", "2|张三"}));
+    QCOMPARE(clinic.program.Rows("select distinct 门诊号 from 一般诊疗项目门诊登记"), QStringList{"2"});
+    QCOMPARE(clinic.program.Rows("select distinct 门诊号 from 外加工项目登记"), QStringList{"2"});
+    QCOMPARE(window.透明标签门诊号->text(), QString("3"));
 }
 
 QTEST_MAIN(VisitSaveTest)

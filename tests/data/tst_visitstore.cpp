@@ -71,6 +71,8 @@ private slots:
     void initTestCase() { UseFastPasswordHashes(true); }
     void writeVisit();
     void writeRevisitMarksEarlierVisit();
+    void numberTakenMeanwhileMovesToNextFree_data();
+    void numberTakenMeanwhileMovesToNextFree();
     void failedWriteLeavesNothing_data();
     void failedWriteLeavesNothing();
     void deleteVisit();
@@ -120,6 +122,46 @@ void VisitStoreTest::writeRevisitMarksEarlierVisit()
              (QStringList{"1001|已复诊", "1002|未复诊", "1003|未复诊"}));
 }
 
+void VisitStoreTest::numberTakenMeanwhileMovesToNextFree_data()
+{
+    QTest::addColumn<bool>("revisit");
+    QTest::newRow("visit") << false;
+    QTest::newRow("revisit") << true;
+}
+
+void VisitStoreTest::numberTakenMeanwhileMovesToNextFree()
+{
+    QFETCH(bool, revisit);
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1005)));
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    const qint64 wanted = VisitStore(c.db).LastOutpatientNumber().toLongLong() + 1;
+    QCOMPARE(wanted, 1003);
+    // Another desk saves its visit under the same number before this one is saved.
+    QVERIFY(c.Exec("insert into 病历记录 (门诊号, 姓名) values (1003, '赵六')"));
+
+    NewVisit visit = SampleVisit(wanted);
+    if (revisit)
+        visit.revisitOf = 1001;
+    qint64 savedAs = 0;
+    QVERIFY(VisitStore(c.db).WriteVisit(visit, &savedAs));
+    // One above the highest number, not above the one asked for.
+    QCOMPARE(savedAs, 1006);
+    QCOMPARE(c.Column("select 门诊号 || '|' || 姓名 || '|' || ifnull(复诊状态, '') from 病历记录 "
+                      "where 门诊号 in (1001, 1003, 1006) order by 门诊号"),
+             (QStringList{revisit ? "1001|王芳|已复诊" : "1001|王芳|未复诊", "1003|赵六|", "1006|王芳|未复诊"}));
+    QCOMPARE(c.Column("select typeof(门诊号) || '|' || 门诊号 || '|' || 序号 from 一般诊疗项目门诊登记 "
+                      "where 门诊号 in ('1003', '1006')"),
+             (QStringList{"text|1006|1", "text|1006|2"}));
+    QCOMPARE(c.Column("select typeof(门诊号) || '|' || 门诊号 from 外加工项目登记 where 门诊号 in ('1003', '1006')"),
+             (QStringList{"text|1006"}));
+
+    // A free number is kept as it is.
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1004), &savedAs));
+    QCOMPARE(savedAs, 1004);
+}
+
 void VisitStoreTest::failedWriteLeavesNothing_data()
 {
     QTest::addColumn<QString>("trigger");
@@ -128,7 +170,6 @@ void VisitStoreTest::failedWriteLeavesNothing_data()
     QTest::newRow("second fee line") << "before insert on 一般诊疗项目门诊登记 when new.序号 = '2'";
     QTest::newRow("lab line") << "before insert on 外加工项目登记";
     QTest::newRow("mark of the earlier visit") << "before update on 病历记录";
-    QTest::newRow("number already taken") << "";
 }
 
 void VisitStoreTest::failedWriteLeavesNothing()
@@ -141,12 +182,12 @@ void VisitStoreTest::failedWriteLeavesNothing()
         QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
     const QStringList before = c.Everything();
 
-    NewVisit revisit = SampleVisit(trigger.isEmpty() ? 1002 : 1003);
+    NewVisit revisit = SampleVisit(1003);
     revisit.revisitOf = 1001;
     QVERIFY(!VisitStore(c.db).WriteVisit(revisit));
     QCOMPARE(c.Everything(), before);
     // The connection is left without a transaction: the next change stands on its own.
-    QVERIFY(c.Exec("drop trigger if exists refuse"));
+    QVERIFY(c.Exec("drop trigger refuse"));
     QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1004)));
     QCOMPARE(c.Value("select count(*) from 病历记录"), QString("3"));
 }
