@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "mainwindow/MainWindow.h"
 #include "app/StartUp.h"
 #include "platform/Look.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 
     App().ProgramDirectory = QCoreApplication::applicationDirPath();
     LoadSettings();
+    WatchDatabaseFailures();
     // The pinyin initials of the first save are ready by the time it comes.
     PreparePinyinInitials();
     if (!PrepareStart())

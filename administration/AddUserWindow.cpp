@@ -2,6 +2,7 @@
 
 #include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -42,7 +43,7 @@ AddUserWindow::AddUserWindow(UserManagementWindow* owner)
     connect(按钮1, &QPushButton::clicked, this, &AddUserWindow::SaveUser);
     connect(按钮2, &QPushButton::clicked, this, &AddUserWindow::ResetBoxes);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
 }
 
 void AddUserWindow::SaveUser()

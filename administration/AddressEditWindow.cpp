@@ -6,6 +6,7 @@
 #include "administration/AddressManagementWindow.h"
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -48,7 +49,7 @@ AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(
         按钮保存->setText("保存修改");
         SetBoxText(编辑框3, list->CellText(row, 3));
     }
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
 }
 
 void AddressEditWindow::SaveAddress()

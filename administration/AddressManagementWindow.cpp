@@ -5,6 +5,7 @@
 #include "administration/AddressEditWindow.h"
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -28,7 +29,7 @@ AddressManagementWindow::AddressManagementWindow(QWidget* parent) : QDialog(pare
 void AddressManagementWindow::LoadAddressList()
 {
     if (!数据库连接1.IsOpen())
-        OpenProgramDatabase(数据库连接1);
+        OpenWindowDatabase(this, 数据库连接1);
     记录集1.Run("select * from 住址");
     const int n = FillList(高级表格1, 记录集1, {"村名", "简码", "村代码"});
     高级表格1->SetColumnWidth(1, n > 6 ? 200 : 216);

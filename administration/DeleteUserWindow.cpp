@@ -2,6 +2,7 @@
 
 #include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -47,7 +48,7 @@ DeleteUserWindow::DeleteUserWindow(UserManagementWindow* owner)
     connect(按钮2, &QPushButton::clicked, this, &DeleteUserWindow::reject);
 
     编辑框ID->setText(owner_->编辑框1->text());
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框ID->text(), &key))
         记录集1.Run("select * from admin where 编号 =" + QString::number(key));

@@ -5,6 +5,7 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -28,7 +29,7 @@ DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(
     connect(按钮2, &QPushButton::clicked, this, &DiagnosisManagementWindow::DeleteDiagnosis);
 
     WriteListHeadings(高级表格1, {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}}, 3);
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     LoadDiagnosisList();
 }
 

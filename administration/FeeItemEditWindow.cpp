@@ -6,6 +6,7 @@
 #include "administration/CatalogueList.h"
 #include "administration/FeeItemManagementWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -50,7 +51,7 @@ FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(
     connect(按钮1, &QPushButton::clicked, this, &FeeItemEditWindow::SaveFeeItem);
     connect(按钮2, &QPushButton::clicked, this, &FeeItemEditWindow::ResetFeeItem);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     if (App().FeeItemEditMode == "添加") {
         setWindowTitle("一般收费项目添加");
     } else if (App().FeeItemEditMode == "修改") {

@@ -5,6 +5,7 @@
 #include "administration/CatalogueList.h"
 #include "administration/FeeItemEditWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -31,7 +32,7 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
 void FeeItemManagementWindow::InitFeeItemManagementWindow()
 {
     if (!数据库连接1.IsOpen())
-        OpenProgramDatabase(数据库连接1);
+        OpenWindowDatabase(this, 数据库连接1);
     WriteListHeadings(高级表格1, {{"序号", 60}, {"项目名称", 255}, {"备注信息", 184}, {"单位", 60},
                                   {"收费标准", 70}, {"成本价", 70}, {"拼音简码", 100}, {"项目代码", 0}},
                       6);

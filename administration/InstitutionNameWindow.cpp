@@ -1,6 +1,7 @@
 #include "administration/InstitutionNameWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/AppEvents.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -25,7 +26,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
     按钮确定保存->setGeometry(134, 66, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionNameWindow::SaveInstitutionName);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
 }
 
 void InstitutionNameWindow::SaveInstitutionName()

@@ -1,6 +1,7 @@
 #include "administration/InstitutionPhoneWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/AppEvents.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -28,7 +29,7 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
     按钮确定保存->setGeometry(134, 66, 96, 26);
     connect(按钮确定保存, &QPushButton::clicked, this, &InstitutionPhoneWindow::SaveInstitutionPhone);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
 }
 
 void InstitutionPhoneWindow::SaveInstitutionPhone()

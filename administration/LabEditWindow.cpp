@@ -5,6 +5,7 @@
 
 #include "administration/LabManagementWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -26,7 +27,7 @@ LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), ope
     按钮1->setGeometry(296, 15, 60, 26);
     connect(按钮1, &QPushButton::clicked, this, &LabEditWindow::SaveLab);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     if (App().LabEditMode == "修改") {
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();

@@ -7,6 +7,7 @@
 #include "administration/CatalogueList.h"
 #include "administration/LabItemManagementWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -60,7 +61,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
     connect(按钮保存, &QPushButton::clicked, this, &LabItemEditWindow::SaveLabItem);
     connect(按钮重置, &QPushButton::clicked, this, &LabItemEditWindow::ResetLabItem);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     记录集1.Run("select * from 外加工厂家");
     const int labs = 记录集1.RecordCount();
     for (int i = 1; i <= labs; ++i) {

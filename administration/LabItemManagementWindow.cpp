@@ -5,6 +5,7 @@
 #include "administration/CatalogueList.h"
 #include "administration/LabItemEditWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -31,7 +32,7 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
                                   {"收费标准", 65}, {"成本价", 65}, {"项目编号", 0}, {"拼音简码", 120}},
                       7);
     if (!数据库连接1.IsOpen())
-        OpenProgramDatabase(数据库连接1);
+        OpenWindowDatabase(this, 数据库连接1);
 
     记录集1.Run("select * from 外加工项目");
     const int n = FillList(高级表格1, 记录集1, {"加工内容", "厂家", "单位", "售价", "成本价", "项目编号", "拼音简码"},

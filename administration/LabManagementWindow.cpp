@@ -5,6 +5,7 @@
 #include "administration/CatalogueList.h"
 #include "administration/LabEditWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -28,7 +29,7 @@ void LabManagementWindow::InitLabManagementWindow()
 {
     WriteListHeadings(高级表格1, {{"序号", 55}, {"厂家全称", 300}, {"单位代码", 0}}, 1);
     if (!数据库连接1.IsOpen())
-        OpenProgramDatabase(数据库连接1);
+        OpenWindowDatabase(this, 数据库连接1);
 
     记录集1.Run("select * from 外加工厂家");
     const int n = FillList(高级表格1, 记录集1, {"厂家全称", "单位代码"});

@@ -5,6 +5,7 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -25,7 +26,7 @@ TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent) : QDialog(
     connect(按钮2, &QPushButton::clicked, this, &TreatmentManagementWindow::DeleteTreatment);
 
     WriteListHeadings(高级表格1, {{"序号", 40}, {"治疗措施名称", 200}, {"修改时间", 128}, {"ID", 0}}, 3);
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     LoadTreatmentList();
 }
 

@@ -4,6 +4,7 @@
 #include "administration/DeleteUserWindow.h"
 #include "administration/EditUserWindow.h"
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/Login.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -40,7 +41,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     connect(按钮2, &QPushButton::clicked, this, &UserManagementWindow::EditUser);
     connect(按钮3, &QPushButton::clicked, this, &UserManagementWindow::DeleteUser);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     InitUserManagementWindow();
 }
 

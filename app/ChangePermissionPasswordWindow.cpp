@@ -1,6 +1,7 @@
 #include "app/ChangePermissionPasswordWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
@@ -55,7 +56,7 @@ ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
 
 void ChangePermissionPasswordWindow::LoadPermissionPassword()
 {
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     stored_ = ::LoadPermissionPassword(记录集1);
     透明标签6->setVisible(IsDefaultPermissionPassword(stored_));
 }

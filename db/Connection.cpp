@@ -208,8 +208,9 @@ bool Connection::Execute(const QString& sql)
                                                 : QStringLiteral("no open database"), sql);
         return false;
     }
+    // Transactions and changes to the schema: what fails here fails a write.
     if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        LogDatabaseFailure("statement", handle_, sql);
+        ReportStatementFailure("statement", handle_, sql, true);
         return false;
     }
     return true;

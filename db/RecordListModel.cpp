@@ -6,8 +6,6 @@
 #include "db/JetDialect.h"
 #include "text/TextRoutines.h"
 
-#include <QMetaObject>
-
 #include <cmath>
 #include <sqlite3.h>
 
@@ -55,13 +53,7 @@ RecordListModel::RecordListModel(Connection& connection, QObject* parent)
 
 void RecordListModel::Fail(const QString& sql) const
 {
-    LogDatabaseFailure("list read", connection_.Handle(), sql);
-    if (failed_)
-        return;
-    failed_ = true;
-    // Sent from the event loop: a read may fail while the list is being painted.
-    QMetaObject::invokeMethod(const_cast<RecordListModel*>(this), &RecordListModel::ReadFailed,
-                              Qt::QueuedConnection);
+    ReportStatementFailure("list read", connection_.Handle(), sql, false);
 }
 
 bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
@@ -73,7 +65,7 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
     fieldOf_.clear();
     rowids_.clear();
     blocks_.clear();
-    failed_ = false;
+    failedBlocks_.clear();
     for (const ListColumn& column : columns) {
         const bool read = column.form != CellForm::SerialUp && column.form != CellForm::SerialDown
                           && !column.field.isEmpty();
@@ -112,6 +104,7 @@ void RecordListModel::Clear()
     beginResetModel();
     rowids_.clear();
     blocks_.clear();
+    failedBlocks_.clear();
     endResetModel();
 }
 
@@ -155,6 +148,10 @@ const RecordListModel::Block* RecordListModel::ReadBlock(int block) const
     const auto kept = blocks_.constFind(block);
     if (kept != blocks_.cend())
         return &*kept;
+    // A block that could not be read stays empty until the list is shown again: repainting
+    // it neither reads nor reports it once more.
+    if (failedBlocks_.contains(block))
+        return nullptr;
     if (blocks_.size() >= KeptBlocks)
         blocks_.clear();
 
@@ -170,6 +167,7 @@ const RecordListModel::Block* RecordListModel::ReadBlock(int block) const
     if (sqlite3_prepare_v2(connection_.Handle(), text.constData(), int(text.size()), &statement, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(statement);
+        failedBlocks_.insert(block);
         Fail(sql);
         return nullptr;
     }
@@ -188,6 +186,7 @@ const RecordListModel::Block* RecordListModel::ReadBlock(int block) const
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
+        failedBlocks_.insert(block);
         Fail(sql);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -34,7 +35,8 @@ public:
     explicit RecordListModel(Connection& connection, QObject* parent = nullptr);
 
     // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns.
-    // On a failure the list is empty, the failure is logged and ReadFailed is sent.
+    // On a failure the list is empty and the failure is reported (see DatabaseLog.h); a block
+    // of rows that cannot be read later stays empty and is reported once.
     bool Show(const QString& sql, const QList<ListColumn>& columns);
     void Clear();
 
@@ -43,10 +45,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The text of a cell; "" outside the list.
     QString Text(int row, int column) const;
-
-signals:
-    // A statement of the list failed: the list is empty or incomplete. Sent once per Show.
-    void ReadFailed();
 
 private:
     using Block = QVector<QStringList>;
@@ -60,5 +58,5 @@ private:
     QVector<int> fieldOf_;        // list column -> place in fields_, -1 when nothing is read
     QVector<qint64> rowids_;
     mutable QHash<int, Block> blocks_;
-    mutable bool failed_ = false;
+    mutable QSet<int> failedBlocks_;
 };

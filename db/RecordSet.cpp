@@ -19,9 +19,9 @@ struct Statement {
     ~Statement() { sqlite3_finalize(handle); }
 };
 
-// Prepares exactly one statement: false (logged) for an error, an empty text or more than one
-// statement.
-bool Prepare(sqlite3* db, const QString& sql, Statement* statement)
+// Prepares exactly one statement: false (logged and reported) for an error, an empty text or
+// more than one statement.
+bool Prepare(sqlite3* db, const QString& sql, Statement* statement, bool writing)
 {
     if (!db) {
         LogDatabaseFailure("statement", db, sql);
@@ -31,7 +31,7 @@ bool Prepare(sqlite3* db, const QString& sql, Statement* statement)
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement->handle, &tail)
         != SQLITE_OK) {
-        LogDatabaseFailure("statement", db, sql);
+        ReportStatementFailure("statement", db, sql, writing);
         return false;
     }
     if (!statement->handle) {
@@ -161,7 +161,7 @@ bool RecordSet::Run(const QString& sql)
         return false;
     }
     Statement statement;
-    if (!Prepare(db, translated.sql, &statement))
+    if (!Prepare(db, translated.sql, &statement, !select))
         return false;
 
     if (!select) {
@@ -169,7 +169,7 @@ bool RecordSet::Run(const QString& sql)
         while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            LogDatabaseFailure("statement", db, translated.sql);
+            ReportStatementFailure("statement", db, translated.sql, true);
             return false;
         }
         return true;
@@ -196,7 +196,7 @@ bool RecordSet::Run(const QString& sql)
         rows_.append(row);
     }
     if (rc != SQLITE_DONE) {
-        LogDatabaseFailure("statement", db, translated.sql);
+        ReportStatementFailure("statement", db, translated.sql, false);
         Reset();
         return false;
     }
@@ -207,7 +207,7 @@ bool RecordSet::Run(const QString& sql)
 bool RecordSet::LoadColumns(const QString& table)
 {
     Statement statement;
-    if (!Prepare(connection_.Handle(), "PRAGMA table_info(" + QuotedName(table) + ")", &statement))
+    if (!Prepare(connection_.Handle(), "PRAGMA table_info(" + QuotedName(table) + ")", &statement, false))
         return false;
     while (sqlite3_step(statement.handle) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(
@@ -228,13 +228,13 @@ bool RecordSet::EnsureRows()
         return true;
     rowsCollected_ = true;
     Statement statement;
-    if (!Prepare(connection_.Handle(), select_, &statement))
+    if (!Prepare(connection_.Handle(), select_, &statement, false))
         return false;
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW)
         rowids_.append(sqlite3_column_int64(statement.handle, 0));
     if (rc != SQLITE_DONE) {
-        LogDatabaseFailure("statement", connection_.Handle(), select_);
+        ReportStatementFailure("statement", connection_.Handle(), select_, false);
         rowids_.clear();
         return false;
     }
@@ -272,18 +272,24 @@ bool RecordSet::ReadAhead(int index)
     readAheadChanges_ = sqlite3_total_changes(db);
     const int count = std::min(BlockSize, int(rowids_.size()) - index);
     Statement statement;
-    if (!Prepare(db, "select rowid, * from " + QuotedName(table_) + " where rowid in ("
-                         + QStringList(count, QStringLiteral("?")).join(',') + ")",
-                 &statement))
+    const QString sql = "select rowid, * from " + QuotedName(table_) + " where rowid in ("
+                        + QStringList(count, QStringLiteral("?")).join(',') + ")";
+    if (!Prepare(db, sql, &statement, false))
         return false;
     for (int i = 0; i < count; ++i)
         sqlite3_bind_int64(statement.handle, i + 1, rowids_[index + i]);
     const int columns = std::min(sqlite3_column_count(statement.handle) - 1, int(columns_.size()));
-    while (sqlite3_step(statement.handle) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVector<QVariant> values(columns_.size());
         for (int i = 0; i < columns; ++i)
             values[i] = SqlValue(sqlite3_column_value(statement.handle, i + 1));
         readAhead_.insert(sqlite3_column_int64(statement.handle, 0), values);
+    }
+    if (rc != SQLITE_DONE) {
+        // The rows read before the failure are kept; the others are read one by one.
+        ReportStatementFailure("statement", db, sql, false);
+        return false;
     }
     return true;
 }
@@ -294,11 +300,18 @@ bool RecordSet::LoadRow(qint64 rowid)
     values_ = QVector<QVariant>(columns_.size());
     dirty_ = QVector<bool>(columns_.size(), false);
     Statement statement;
-    if (!Prepare(connection_.Handle(), "select * from " + QuotedName(table_) + " where rowid = ?",
-                 &statement)
-        || sqlite3_bind_int64(statement.handle, 1, rowid) != SQLITE_OK
-        || sqlite3_step(statement.handle) != SQLITE_ROW)
+    const QString sql = "select * from " + QuotedName(table_) + " where rowid = ?";
+    if (!Prepare(connection_.Handle(), sql, &statement, false)
+        || sqlite3_bind_int64(statement.handle, 1, rowid) != SQLITE_OK)
         return false;
+    // A row deleted since the list was found reads as empty; a row that cannot be read is a
+    // failure.
+    const int rc = sqlite3_step(statement.handle);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            ReportStatementFailure("statement", connection_.Handle(), sql, false);
+        return false;
+    }
     const int count = std::min(sqlite3_column_count(statement.handle), int(columns_.size()));
     for (int i = 0; i < count; ++i)
         values_[i] = SqlValue(sqlite3_column_value(statement.handle, i));
@@ -438,7 +451,7 @@ bool RecordSet::Save()
         values.append(*rowid_);
     }
     Statement statement;
-    if (!Prepare(db, sql, &statement))
+    if (!Prepare(db, sql, &statement, true))
         return false;
     for (int i = 0; i < values.size(); ++i)
         if (!Bind(statement.handle, i + 1, values[i])) {
@@ -446,7 +459,7 @@ bool RecordSet::Save()
             return false;
         }
     if (sqlite3_step(statement.handle) != SQLITE_DONE) {
-        LogDatabaseFailure("save", db, sql);
+        ReportStatementFailure("save", db, sql, true);
         return false;
     }
     if (!adding_) {

@@ -103,8 +103,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(超级按钮退出, &QToolButton::clicked, this, &MainWindow::LogOutUser);
 
     // What other windows change and this window shows.
-    connect(&Events(), &AppEvents::LoginChanged, this,
-            [this] { SetLoginControlsVisible(App().LoginState.LoggedIn == 1); });
+    connect(&Events(), &AppEvents::LoginChanged, this, [this] {
+        SetLoginControlsVisible(App().LoginState.LoggedIn == 1);
+        // A lock that kept the clinic's name from this window at start is gone once somebody
+        // could log in: the name and phone are read again.
+        if (!数据库连接1.IsOpen())
+            InitMainWindow();
+    });
     connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::InitMainWindow);
     connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
         记录集1.Close();

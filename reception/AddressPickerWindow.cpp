@@ -1,6 +1,7 @@
 #include "reception/AddressPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
@@ -36,7 +37,7 @@ AddressPickerWindow::AddressPickerWindow(QWidget* parent)
     SetOuterSize(this, 406, 237);
     setWindowTitle("双击或移动上下光标回车选择");
     高级表格1 = AddPickerGrid(this, 400, 204, {"序号", "住址名称", "拼音简码"}, {60, 256, 80});
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     ListAddresses();
     高级表格1->SetCursor(1, 0);
     OnPick(高级表格1, true, [this](int row) { Pick(row); });

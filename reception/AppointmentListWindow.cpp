@@ -1,6 +1,7 @@
 #include "reception/AppointmentListWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
@@ -85,7 +86,7 @@ void AppointmentListWindow::InitAppointmentListWindow()
 
 void AppointmentListWindow::LoadAppointmentList()
 {
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     VisitStore::FindDueVisits(visits_, {{QString(), CellForm::SerialDown}, {"姓名"}, {"性别"}, {"年龄"},
                                         {"预约时间", CellForm::Day}, {"初步诊断"}, {"治疗措施"},
                                         {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},

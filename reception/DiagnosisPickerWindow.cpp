@@ -1,6 +1,7 @@
 #include "reception/DiagnosisPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
@@ -16,7 +17,7 @@ DiagnosisPickerWindow::DiagnosisPickerWindow(QWidget* parent)
     SetOuterSize(this, 406, 239);
     setWindowTitle("双击可选择疾病名称");
     高级表格1 = AddPickerGrid(this, 400, 204, {"序号", "疾病诊断名称", "拼音简码"}, {50, 250, 80});
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     ListDiagnoses();
     OnPick(高级表格1, false, [this](int row) { Pick(row); });
 }

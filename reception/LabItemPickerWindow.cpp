@@ -1,6 +1,7 @@
 #include "reception/LabItemPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "reception/BillArea.h"
 #include "reception/PickerGrid.h"
 #include "text/TextRoutines.h"
@@ -19,7 +20,7 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
     setWindowTitle("外加工项目选择");
     高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
                               {35, 173, 35, 50, 120, 0});
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     ListLabItems();
     高级表格1->SetCursor(1, 0);
     OnPick(高级表格1, true, [this](int row) { Pick(row); });

@@ -1,6 +1,7 @@
 #include "reception/NewPatientReceptionWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/VisitStore.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
@@ -91,7 +92,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
         高级表格1->SetColumnWidth(c, widths[c]);
     }
     高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     票据区->FillLabCombo();
     NextOutpatientNumber();
 }

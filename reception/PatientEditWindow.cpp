@@ -1,6 +1,7 @@
 #include "reception/PatientEditWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/ReceptionControls.h"
@@ -74,7 +75,7 @@ PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
     connect(按钮1, &QPushButton::clicked, this, &PatientEditWindow::SavePatientEdit);
     connect(按钮2, &QPushButton::clicked, this, &PatientEditWindow::DeletePatient);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     LoadPatientForEdit();
 }
 

@@ -1,6 +1,7 @@
 #include "reception/ReturningPatientPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
@@ -42,7 +43,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
 {
     setWindowTitle("复诊患者选择器");
     // Every run opens the connection again.
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     patients_.Show("select * from 患者资料 where 姓名&简码 like " + LikePattern(reception_->编辑框姓名->text()),
                    {{QString(), CellForm::SerialUp}, {"姓名"}, {"性别"}, {"年龄"}, {"住址"}, {"电话"}, {"患者ID"},
                     {"参合证号"}});

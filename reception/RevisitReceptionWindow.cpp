@@ -1,6 +1,7 @@
 #include "reception/RevisitReceptionWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/AppointmentListWindow.h"
@@ -125,7 +126,7 @@ void RevisitReceptionWindow::SelectVisit(const QString& key)
 
 void RevisitReceptionWindow::LoadEarlierVisit()
 {
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     SelectVisit(owner_->编辑框门诊号->text());
     透明姓名->setText(记录集1.Read("姓名"));
     透明性别->setText(记录集1.Read("性别"));

@@ -1,6 +1,7 @@
 #include "reception/TreatmentPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/PickerGrid.h"
 #include "widgets/Grid.h"
@@ -16,7 +17,7 @@ TreatmentPickerWindow::TreatmentPickerWindow(QWidget* parent)
     SetOuterSize(this, 406, 239);
     setWindowTitle("双击选择治疗措施");
     高级表格1 = AddPickerGrid(this, 400, 204, {"序号", "治疗措施名称", "添加时间"}, {50, 210, 120});
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     ListTreatments();
     OnPick(高级表格1, false, [this](int row) { Pick(row); });
 }

@@ -1,6 +1,7 @@
 #include "records/BackOfficePasswordWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
 #include "platform/Platform.h"
@@ -40,7 +41,7 @@ BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
 
 void BackOfficePasswordWindow::LoadPermissionPassword()
 {
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     stored_ = ::LoadPermissionPassword(记录集1);
     透明标签2->setVisible(IsDefaultPermissionPassword(stored_));
 }

@@ -1,6 +1,7 @@
 #include "records/BusinessSummaryWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "records/RecordLists.h"
@@ -31,7 +32,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
                      {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
     高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     QueryBusinessSummary();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
 }

@@ -1,6 +1,7 @@
 #include "records/LabOrderManagementWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
@@ -41,7 +42,7 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
                      {40, 100, 80, 50, 50, 197, 0});
     高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     // The labs are in the box before the first visit is shown, so that it shows that
     // visit's lab.
     AddTableItems(记录集1, 组合框修改厂家, "外加工厂家", "厂家全称");

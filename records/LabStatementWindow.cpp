@@ -1,6 +1,7 @@
 #include "records/LabStatementWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
 #include "db/Database.h"
 #include "db/VisitStore.h"
@@ -31,7 +32,7 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
     BuildControls();
 
     App().LabStatementListMode = 1;
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     SetUpGridColumns(高级表格1, 0,
                      {"序号", "登记时间", "牙位", "加工项目", "加工厂家", "数量", "单位", "成本价", "总价格",
                       "订单状态", "售价", "总售价", "患者姓名", "性别", "年龄"},

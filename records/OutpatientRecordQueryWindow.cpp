@@ -1,6 +1,7 @@
 #include "records/OutpatientRecordQueryWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
@@ -44,7 +45,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
                    "合计", "成本价合计", "门诊号"},
                   {50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0});
 
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
     按钮删除病历->setEnabled(App().LoginState.Level == "管理员");

@@ -1,6 +1,7 @@
 #include "records/RepaymentWindow.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "app/LoginWindow.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
@@ -53,7 +54,7 @@ RepaymentWindow::RepaymentWindow(QWidget* parent, const RepaymentOwner& owner,
 
 void RepaymentWindow::RecordRepayment()
 {
-    OpenProgramDatabase(数据库连接1);
+    OpenWindowDatabase(this, 数据库连接1);
     qint64 number = 0;
     QString arrears;
     if (ParseKey(owner_.visitNumber->text(), &number)

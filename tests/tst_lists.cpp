@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
+#include "db/DatabaseLog.h"
 #include "db/RecordListModel.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -144,22 +146,36 @@ void ListsTest::aNewSearchReplacesTheRows()
     QVERIFY(list.grid.CursorRow() < 19);
 }
 
+// The failures the data layer reported, as the program's notice would get them.
+QList<QPair<bool, DatabaseTrouble>> reportedFailures;
+void RecordFailure(bool writing, DatabaseTrouble trouble)
+{
+    reportedFailures.append({writing, trouble});
+}
+
 void ListsTest::failedReadIsReported()
 {
     VisitList list;
-    QSignalSpy failed(&list.rows, &RecordListModel::ReadFailed);
+    SetDatabaseFailureNotice(&RecordFailure);
+    reportedFailures.clear();
     list.ShowSearch("select * from 病历记录 where 没有此列 = 1");
-    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(reportedFailures, (QList<QPair<bool, DatabaseTrouble>>{{false, DatabaseTrouble::Other}}));
     QCOMPARE(list.rows.rowCount(), 0);
     QCOMPARE(list.grid.RowCount(), 1);
 
-    // A read that fails while the list is shown (the table went away) is reported once.
+    // A block that fails while the list is shown (the table went away) is reported once;
+    // asking for its cells again, as a repaint does, neither reads nor reports it again.
     list.ShowAll();
     QCOMPARE(list.grid.RowCount(), Visits + 1);
     QVERIFY(list.program.Exec("drop table 病历记录"));
     QCOMPARE(list.grid.CellText(1, 2), QString());
     QCOMPARE(list.grid.CellText(2, 2), QString());
-    QTRY_COMPARE(failed.count(), 2);
+    QCOMPARE(list.grid.CellText(1, 2), QString());
+    QCOMPARE(reportedFailures.size(), 2);
+    // A later block is a new read, reported on its own.
+    QCOMPARE(list.grid.CellText(1000, 2), QString());
+    QCOMPARE(reportedFailures.size(), 3);
+    WatchDatabaseFailures();
 }
 
 QTEST_MAIN(ListsTest)

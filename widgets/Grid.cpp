@@ -1,8 +1,6 @@
 #include "widgets/Grid.h"
 
-#include "db/RecordListModel.h"
 #include "platform/Look.h"
-#include "platform/Platform.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -272,9 +270,6 @@ QString Grid::CellText(int row, int column) const
 void Grid::ShowRows(QAbstractItemModel* rows, int firstRow)
 {
     ProgramChange change(this, programChange_);
-    disconnect(readFailure_);
-    if (auto* list = qobject_cast<RecordListModel*>(rows))
-        readFailure_ = connect(list, &RecordListModel::ReadFailed, this, &ShowDatabaseReadFailure);
     cells_->ShowRows(rows, firstRow);
 }
 

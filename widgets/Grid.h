@@ -30,8 +30,7 @@ public:
     // Shows the rows of a row model from grid row firstRow on (its column c in grid column c):
     // the grid then has firstRow + its rows. Rows above firstRow keep their written texts; a
     // text written into a shown row covers the model's. The grid follows the model only when
-    // this is called again (after the model found new rows). A record list whose read fails
-    // shows the database read failure message, once per search.
+    // this is called again (after the model found new rows).
     void ShowRows(QAbstractItemModel* rows, int firstRow);
 
     // Width 0 hides the column (never shown, never printed).
@@ -63,7 +62,6 @@ signals:
 private:
     GridModel* cells_;
     bool programChange_ = false;
-    QMetaObject::Connection readFailure_;  // to the record list shown
 };
 
 // Writes the headings into headingRow (the grid gets one column per heading) and gives the

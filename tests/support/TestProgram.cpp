@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "app/AppState.h"
+#include "app/DatabaseTrouble.h"
 #include "db/Database.h"
 
 #include <QTest>
@@ -53,6 +54,7 @@ TestProgram::TestProgram()
     App() = AppState{};
     App().ProgramDirectory = dir_.path();
     LoadSettings();
+    WatchDatabaseFailures();
     UseFastPasswordHashes(true);
     if (!CreateProgramDatabase(DatabasePath()))
         qFatal("cannot create the test database");

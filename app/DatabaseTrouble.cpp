@@ -1,0 +1,91 @@
+#include "app/DatabaseTrouble.h"
+
+#include "app/AppState.h"
+#include "db/DatabaseLog.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// One message per action of the user: a window that fails to read its rows when it opens and
+// again while they are painted says so once. The next key or click outside the message starts
+// a new action.
+bool told = false;
+bool messageOpen = false;
+
+class InputWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!messageOpen && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+            told = false;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void ShowTrouble(bool writing, DatabaseTrouble trouble)
+{
+    if (!writing) {
+        ShowDatabaseReadFailure();
+        return;
+    }
+    switch (trouble) {
+    case DatabaseTrouble::Busy:
+        ShowMessage("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
+        break;
+    case DatabaseTrouble::Damaged:
+        ShowMessage("数据库文件已损坏，请检查数据库文件。", MbError, "错误");
+        break;
+    case DatabaseTrouble::DiskFull:
+        ShowMessage("磁盘空间已满，请清理磁盘后重试。", MbError, "错误");
+        break;
+    case DatabaseTrouble::Other:
+        break;
+    }
+}
+
+void NoticeFailure(bool writing, DatabaseTrouble trouble)
+{
+    // Any other failed write (a constraint, say) is the window's own message alone.
+    if ((writing && trouble == DatabaseTrouble::Other) || told)
+        return;
+    told = true;
+    // Shown from the event loop: the failing statement may sit inside a transaction whose
+    // lock must not be held while the message waits, or inside a list's painting.
+    QTimer::singleShot(0, QCoreApplication::instance(), [writing, trouble] {
+        messageOpen = true;
+        ShowTrouble(writing, trouble);
+        messageOpen = false;
+    });
+}
+
+}  // namespace
+
+void WatchDatabaseFailures()
+{
+    static InputWatch* watch = nullptr;
+    if (!watch) {
+        watch = new InputWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+    told = false;
+    SetDatabaseFailureNotice(&NoticeFailure);
+}
+
+bool OpenWindowDatabase(QWidget* window, Connection& db)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (OpenProgramDatabase(db))
+            return true;
+        ShowDatabaseReadFailure();
+    }
+    QTimer::singleShot(0, window, &QWidget::close);
+    return false;
+}

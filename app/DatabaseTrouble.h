@@ -1,0 +1,16 @@
+#pragma once
+// What the user is told when the database refuses a read or a write, and how a window that
+// could not open the database at all reads again.
+class Connection;
+class QWidget;
+
+// From now on a failed read shows the database read failure message, and a write that failed
+// because the file was locked, damaged or the disk full says which, after the window's own
+// message. The failures of one action of the user (a key or a click) give one message.
+void WatchDatabaseFailures();
+
+// Opens a window's connection to the program's database. When the file cannot be read (most
+// often another program's lock that outlasted the wait) the user is told and, once answered,
+// it is tried once more, since such a lock is mostly gone by then. When that fails too the
+// window closes as soon as it runs instead of standing there empty; false then.
+bool OpenWindowDatabase(QWidget* window, Connection& db);
