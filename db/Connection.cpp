@@ -123,23 +123,40 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
     if (!creating) {
         const QByteArray salt = FileSalt(path);
         const QByteArray passwordBytes = password.toUtf8();
+        // A key probe that met another program's lock says nothing of the key: trying the
+        // other keys would only wait again.
         const QByteArray known = KnownKey(passwordBytes, salt);
-        if (!known.isEmpty() && OpenKeyed(path, known, flags, false))
-            return true;
+        if (!known.isEmpty()) {
+            if (OpenKeyed(path, known, flags, false))
+                return true;
+            if (locked_)
+                return FailLocked(path);
+        }
         const QByteArray derived = DeriveKey(passwordBytes, salt);
-        if (!derived.isEmpty() && OpenKeyed(path, derived, flags, false)) {
-            RememberKey(passwordBytes, salt, derived);
-            return true;
+        if (!derived.isEmpty()) {
+            if (OpenKeyed(path, derived, flags, false)) {
+                RememberKey(passwordBytes, salt, derived);
+                return true;
+            }
+            if (locked_)
+                return FailLocked(path);
         }
     }
     // A new file, or a key that does not fit: SQLCipher derives the key from the password.
     return OpenKeyed(path, password.toUtf8(), flags, true);
 }
 
+bool Connection::FailLocked(const QString& path)
+{
+    LogDatabaseFailure("open", QStringLiteral("key probe: %1").arg(error_), path);
+    return false;
+}
+
 bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags, bool logFailure)
 {
     Close();
     error_.clear();
+    locked_ = false;
     const bool creating = (flags & SQLITE_OPEN_CREATE) != 0;
     sqlite3* db = nullptr;
     const char* step = "open";
@@ -183,6 +200,7 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
     }
     if (rc != SQLITE_OK) {
         error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        locked_ = TroubleOf(rc) == DatabaseTrouble::Busy;
         if (logFailure)
             LogDatabaseFailure(creating ? "create" : "open",
                                QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);

@@ -36,7 +36,9 @@ public:
 private:
     bool OpenFile(const QString& path, const QString& password, int flags);
     bool OpenKeyed(const QString& path, const QByteArray& key, int flags, bool logFailure);
+    bool FailLocked(const QString& path);
 
     sqlite3* handle_ = nullptr;
     QString error_;   // why the last open failed
+    bool locked_ = false;  // the last open met another connection's lock
 };

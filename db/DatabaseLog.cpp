@@ -46,6 +46,8 @@ void SetDatabaseFailureNotice(DatabaseFailureNotice notice)
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing)
 {
     LogDatabaseFailure(what, db, sql);
+    // A read inside a transaction is part of a write: the program opens transactions only
+    // to write (and to copy the file whole).
     if (db && failureNotice)
-        failureNotice(writing, TroubleOf(sqlite3_extended_errcode(db)));
+        failureNotice(writing || !sqlite3_get_autocommit(db), TroubleOf(sqlite3_extended_errcode(db)));
 }

@@ -141,6 +141,7 @@ void RecordSet::Reset()
     values_.clear();
     readAhead_.clear();
     readAheadChanges_ = -1;
+    rowReadFailed_ = false;
     adding_ = false;
     dirty_.clear();
 }
@@ -246,14 +247,28 @@ bool RecordSet::EnsureRows()
     current_ = 0;
     if (!rowids_.isEmpty())
         LoadRowAt(0);
+    // Rows found but not readable are no rows: the caller shows none rather than blank ones.
+    if (rowReadFailed_) {
+        rowids_.clear();
+        rowid_.reset();
+        return false;
+    }
     return true;
 }
 
 bool RecordSet::LoadRowAt(int index)
 {
     const qint64 rowid = rowids_[index];
-    if (readAheadChanges_ != sqlite3_total_changes(connection_.Handle()) || !readAhead_.contains(rowid))
+    if (!rowReadFailed_ && (readAheadChanges_ != sqlite3_total_changes(connection_.Handle())
+                            || !readAhead_.contains(rowid)))
         ReadAhead(index);
+    // After a failed row read the file is not asked again for this statement's rows.
+    if (rowReadFailed_) {
+        rowid_ = rowid;
+        values_ = QVector<QVariant>(columns_.size());
+        dirty_ = QVector<bool>(columns_.size(), false);
+        return false;
+    }
     if (!readAhead_.contains(rowid))
         return LoadRow(rowid);
     rowid_ = rowid;
@@ -287,8 +302,8 @@ bool RecordSet::ReadAhead(int index)
         readAhead_.insert(sqlite3_column_int64(statement.handle, 0), values);
     }
     if (rc != SQLITE_DONE) {
-        // The rows read before the failure are kept; the others are read one by one.
         ReportStatementFailure("statement", db, sql, false);
+        rowReadFailed_ = true;
         return false;
     }
     return true;
@@ -308,8 +323,10 @@ bool RecordSet::LoadRow(qint64 rowid)
     // failure.
     const int rc = sqlite3_step(statement.handle);
     if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
             ReportStatementFailure("statement", connection_.Handle(), sql, false);
+            rowReadFailed_ = true;
+        }
         return false;
     }
     const int count = std::min(sqlite3_column_count(statement.handle), int(columns_.size()));

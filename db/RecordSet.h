@@ -73,6 +73,7 @@ private:
     // connection has made no change since they were read.
     QHash<qint64, QVector<QVariant>> readAhead_;
     qint64 readAheadChanges_ = -1;
+    bool rowReadFailed_ = false;  // a row of this statement could not be read
     bool adding_ = false;
     QVector<bool> dirty_;
 };

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "RecordsFixture.h"
 #include "app/AppState.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
@@ -83,6 +84,8 @@ private slots:
     void amountReceivedDoesNotCarryOver();
     void numbersFollowOneAnother();
     void numberTakenMeanwhileMovesToNextFree();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
 };
 
 void VisitSaveTest::refusals_data()
@@ -479,6 +482,64 @@ void VisitSaveTest::numberTakenMeanwhileMovesToNextFree()
     QCOMPARE(clinic.program.Rows("select distinct 门诊号 from 一般诊疗项目门诊登记"), QStringList{"2"});
     QCOMPARE(clinic.program.Rows("select distinct 门诊号 from 外加工项目登记"), QStringList{"2"});
     QCOMPARE(window.透明标签门诊号->text(), QString("3"));
+}
+
+void VisitSaveTest::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another program holds the write lock") << "locked" << "数据库正被其他程序占用，请稍后重试。";
+    QTest::newRow("damaged visit pages") << "damaged" << "数据库文件已损坏，请检查数据库文件。";
+}
+
+void VisitSaveTest::failedSaveSaysWhy()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, reason);
+    Clinic clinic;
+    std::unique_ptr<LockHolder> lock;
+    MessageScript opening;
+    if (trouble == "locked") {
+        lock = std::make_unique<LockHolder>(clinic.program.DatabasePath(), "begin immediate", 20000);
+    } else {
+        // Visits with long notes fill pages of the visit table's own, which are then damaged.
+        constexpr qint64 pageSize = 4096;
+        const qint64 firstVisitPage = QFileInfo(clinic.program.DatabasePath()).size() / pageSize + 1;
+        for (int number = 1; number <= 60; ++number)
+            AddVisit(clinic.program, number, {{"病历记录", QString(300, QChar(u'龋'))}});
+        clinic.program.Db().Close();
+        const qint64 lastPage = QFileInfo(clinic.program.DatabasePath()).size() / pageSize;
+        for (qint64 page = firstVisitPage; page <= lastPage; ++page)
+            QVERIFY(DamageDatabasePage(clinic.program.DatabasePath(), page));
+        // The window's own read of the last outpatient number meets the damage first.
+        opening.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+    }
+    NewPatientReceptionWindow window;
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(opening);
+    FillVisit(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+
+    // The window's own message first, then what the database met; the typed visit stays.
+    MessageScript failed;
+    failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+    failed.Expect(reason, MbError, "错误");
+    ClickButton(window.超级按钮保存病历);
+    QTRY_COMPARE(failed.shown.size(), 2);
+    VERIFY_MESSAGES(failed);
+    QCOMPARE(window.编辑框姓名->text(), QString("张三"));
+    QVERIFY(RowCells(window.票据区->高级表格2, 2).contains("检查"));
+    if (trouble == "damaged")
+        return;
+
+    // Once the other program lets go, the same visit saves.
+    lock->Release();
+    MessageScript saved;
+    saved.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(saved);
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
+    QCOMPARE(clinic.program.Rows("select 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1"});
 }
 
 QTEST_MAIN(VisitSaveTest)

@@ -11,6 +11,7 @@
 #include "DatabaseLogCapture.h"
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "db/RecordSet.h"
 #include "db/Schema.h"
@@ -143,6 +144,8 @@ private slots:
     void noCurrentRowReadsEmpty();
     void refusedStatements_data();
     void refusedStatements();
+    void troubleOfSqliteCodes_data();
+    void troubleOfSqliteCodes();
     void badStatementFailsInRun_data();
     void badStatementFailsInRun();
     void wholeResults();
@@ -1292,6 +1295,33 @@ void DatabaseTest::hashesNeverLogged()
     QCOMPARE(log.lines.size(), 1);
     QVERIFY2(!log.lines.first().contains(hash) && !log.lines.first().contains("口令"), qPrintable(log.lines.first()));
     QVERIFY(log.lines.first().contains("insert into \"admin\""));
+}
+
+void DatabaseTest::troubleOfSqliteCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("trouble");
+    const int busy = int(DatabaseTrouble::Busy), damaged = int(DatabaseTrouble::Damaged),
+              full = int(DatabaseTrouble::DiskFull), other = int(DatabaseTrouble::Other);
+    QTest::newRow("busy") << SQLITE_BUSY << busy;
+    QTest::newRow("busy, another connection recovering") << SQLITE_BUSY_RECOVERY << busy;
+    QTest::newRow("locked table") << SQLITE_LOCKED << busy;
+    QTest::newRow("malformed") << SQLITE_CORRUPT << damaged;
+    QTest::newRow("not a database") << SQLITE_NOTADB << damaged;
+    QTest::newRow("read error") << SQLITE_IOERR_READ << damaged;
+    QTest::newRow("short read") << SQLITE_IOERR_SHORT_READ << damaged;
+    QTest::newRow("disk full") << SQLITE_FULL << full;
+    QTest::newRow("constraint") << SQLITE_CONSTRAINT_CHECK << other;
+    QTest::newRow("trigger abort") << SQLITE_CONSTRAINT_TRIGGER << other;
+    QTest::newRow("no such table") << SQLITE_ERROR << other;
+    QTest::newRow("read-only file") << SQLITE_READONLY << other;
+}
+
+void DatabaseTest::troubleOfSqliteCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, trouble);
+    QCOMPARE(int(TroubleOf(code)), trouble);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

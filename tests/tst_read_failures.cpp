@@ -1,0 +1,154 @@
+// A read the database file refuses (damaged pages, another program's lock that outlasts the
+// wait) shows one clear message instead of an empty list or blank rows, and a window that could
+// not read at all reads again or closes.
+#include <QtTest>
+
+#include <QFileInfo>
+#include <memory>
+
+#include "RecordsFixture.h"
+#include "records/BusinessSummaryWindow.h"
+#include "records/OutpatientRecordQueryWindow.h"
+#include "reception/NewPatientReceptionWindow.h"
+#include "widgets/Grid.h"
+#include "widgets/Widgets.h"
+
+#include <QLineEdit>
+
+class ReadFailuresTest : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedVisitPages_data();
+    void damagedVisitPages();
+    void damagedBillLines();
+    void windowOpenedDuringLock_data();
+    void windowOpenedDuringLock();
+};
+
+namespace {
+
+constexpr qint64 PageSize = 4096;
+
+// The pages the file has grown by since firstPage, damaged.
+void DamagePagesFrom(TestProgram& program, qint64 firstPage)
+{
+    program.Db().Close();
+    const qint64 lastPage = QFileInfo(program.DatabasePath()).size() / PageSize;
+    QVERIFY(lastPage - firstPage > 4);
+    for (qint64 page = firstPage; page <= lastPage; ++page)
+        QVERIFY(DamageDatabasePage(program.DatabasePath(), page));
+}
+
+qint64 NextPage(TestProgram& program)
+{
+    return QFileInfo(program.DatabasePath()).size() / PageSize + 1;
+}
+
+}  // namespace
+
+void ReadFailuresTest::damagedVisitPages_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("damaged");
+    for (const QString window : {"OutpatientRecordQueryWindow", "BusinessSummaryWindow"}) {
+        QTest::newRow(qPrintable(window + ", sound file")) << window << false;
+        QTest::newRow(qPrintable(window + ", damaged visit pages")) << window << true;
+    }
+}
+
+void ReadFailuresTest::damagedVisitPages()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, damaged);
+    TestProgram program;
+    program.LogInAs("admin", "管理员");
+    // Enough visits with long notes that the pages they add to the file are the visit
+    // table's own; damaging those leaves the rest of the file readable.
+    const qint64 firstVisitPage = NextPage(program);
+    const QString note(300, QChar(u'龋'));
+    for (int number = 1; number <= 60; ++number)
+        AddVisit(program, number, {{"病历记录", note}, {"治疗措施", note}});
+    if (damaged)
+        DamagePagesFrom(program, firstVisitPage);
+    else
+        program.Db().Close();
+
+    MessageScript script;
+    if (damaged)
+        script.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+    std::unique_ptr<QWidget> shown;
+    if (window == "BusinessSummaryWindow")
+        shown = std::make_unique<BusinessSummaryWindow>();
+    else
+        shown = std::make_unique<OutpatientRecordQueryWindow>();
+    ShowWindow(shown.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(script);
+    QCOMPARE(script.shown.size(), damaged ? 1 : 0);
+}
+
+void ReadFailuresTest::damagedBillLines()
+{
+    TestProgram program;
+    for (int number = 1; number <= 3; ++number)
+        AddVisit(program, number);
+    const qint64 firstLinePage = NextPage(program);
+    for (int serial = 1; serial <= 40; ++serial)
+        AddFeeLine(program, 1, serial, QString(300, QChar(u'补')));
+    DamagePagesFrom(program, firstLinePage);
+
+    // The newest visit, shown first, has no lines: its bill is found through the index alone.
+    MessageScript opening;
+    OutpatientRecordQueryWindow window;
+    ShowWindow(&window);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(opening);
+    QCOMPARE(window.编辑框门诊号->text(), QString("3"));
+
+    // The visit whose lines are damaged: one message, and no blank lines stand for them.
+    MessageScript choosing;
+    choosing.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+    ClickCell(window.高级表格1, 3, 1);
+    QTRY_COMPARE(choosing.shown.size(), 1);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(choosing);
+    QCOMPARE(window.编辑框门诊号->text(), QString("1"));
+    QCOMPARE(window.高级表格2->RowCount(), 2);
+}
+
+void ReadFailuresTest::windowOpenedDuringLock_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("messages");
+    // Longer than one wait, over while the user reads the message: the window reads again.
+    QTest::newRow("lock of six seconds") << 6000 << 1;
+    // Outlasting both waits: the window does not stand there empty.
+    QTest::newRow("lock that outlasts both waits") << 30000 << 2;
+}
+
+void ReadFailuresTest::windowOpenedDuringLock()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, messages);
+    TestProgram program;
+    program.LogInAs("admin", "管理员");
+    AddVisit(program, 7);
+    LockHolder lock(program.DatabasePath(), "begin exclusive", holdMs);
+    MessageScript script;
+    for (int i = 0; i < messages; ++i)
+        script.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+    NewPatientReceptionWindow window;
+    VERIFY_MESSAGES(script);
+    if (messages == 1) {
+        ShowWindow(&window);
+        QCOMPARE(window.透明标签门诊号->text(), QString("8"));
+        return;
+    }
+    lock.Release();
+    QCOMPARE(window.exec(), int(QDialog::Rejected));
+    QCOMPARE(script.shown.size(), 2);
+}
+
+QTEST_MAIN(ReadFailuresTest)
+#include "tst_read_failures.moc"
