@@ -9,6 +9,8 @@
 #include "RecordsFixture.h"
 #include "records/BusinessSummaryWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
+#include "app/AppEvents.h"
+#include "mainwindow/MainWindow.h"
 #include "reception/NewPatientReceptionWindow.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -23,6 +25,7 @@ private slots:
     void damagedBillLines();
     void windowOpenedDuringLock_data();
     void windowOpenedDuringLock();
+    void mainWindowReadsAgainAfterLogin();
 };
 
 namespace {
@@ -148,6 +151,25 @@ void ReadFailuresTest::windowOpenedDuringLock()
     lock.Release();
     QCOMPARE(window.exec(), int(QDialog::Rejected));
     QCOMPARE(script.shown.size(), 2);
+}
+
+void ReadFailuresTest::mainWindowReadsAgainAfterLogin()
+{
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '阳光口腔', 电话 = '0551-1234567' where id = 1");
+    LockHolder lock(program.DatabasePath(), "begin exclusive", 30000);
+    MessageScript script;
+    script.Expect("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
+    MainWindow window;
+    VERIFY_MESSAGES(script);
+    QCOMPARE(window.透明机构名称->text(), QString("业务管理系统"));
+
+    // Somebody could log in, so the lock is over: the clinic's name and phone are read again.
+    lock.Release();
+    program.LogInAs("admin", "管理员");
+    emit Events().LoginChanged();
+    QCOMPARE(window.透明机构名称->text(), QString("阳光口腔业务管理系统"));
+    QCOMPARE(window.透明联系电话->text(), QString("联系电话：0551-1234567  "));
 }
 
 QTEST_MAIN(ReadFailuresTest)
