@@ -148,7 +148,7 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
 
 bool Connection::FailLocked(const QString& path)
 {
-    LogDatabaseFailure("open", QStringLiteral("key probe: %1").arg(error_), path);
+    LogDatabaseFailure("open", error_, path);
     return false;
 }
 
