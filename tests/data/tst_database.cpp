@@ -146,6 +146,7 @@ private slots:
     void refusedStatements();
     void troubleOfSqliteCodes_data();
     void troubleOfSqliteCodes();
+    void failuresReachTheNotice();
     void badStatementFailsInRun_data();
     void badStatementFailsInRun();
     void wholeResults();
@@ -1322,6 +1323,53 @@ void DatabaseTest::troubleOfSqliteCodes()
     QFETCH(int, code);
     QFETCH(int, trouble);
     QCOMPARE(int(TroubleOf(code)), trouble);
+}
+
+// What the data layer handed to the program's notice.
+QList<QPair<bool, DatabaseTrouble>> noticed;
+void RecordNotice(bool writing, DatabaseTrouble trouble)
+{
+    noticed.append({writing, trouble});
+}
+
+void DatabaseTest::failuresReachTheNotice()
+{
+    Program program;
+    SetDatabaseFailureNotice(&RecordNotice);
+    using Notices = QList<QPair<bool, DatabaseTrouble>>;
+
+    noticed.clear();
+    RecordSet rows(program.db);
+    QVERIFY(!rows.Run("select * from 没有此表"));
+    QCOMPARE(noticed, (Notices{{false, DatabaseTrouble::Other}}));
+
+    // A file that may not grow: the write says the disk is full.
+    noticed.clear();
+    QVERIFY(program.db.Execute("PRAGMA max_page_count = " + Value(program.db, "PRAGMA page_count")));
+    QVERIFY(program.db.Begin());
+    bool saved = true;
+    for (int i = 0; i < 200 && saved; ++i)
+        saved = AddRow(program.db, "治疗措施", {{"治疗措施", QString(400, QChar(u'补'))}});
+    QVERIFY(!saved);
+    QCOMPARE(noticed, (Notices{{true, DatabaseTrouble::DiskFull}}));
+    // SQLite may have ended the transaction itself.
+    if (!sqlite3_get_autocommit(program.db.Handle()))
+        QVERIFY(program.db.Rollback());
+
+    // A failed read inside a write's transaction fails the write.
+    noticed.clear();
+    QVERIFY(program.db.Begin());
+    QVERIFY(!rows.Run("select * from 没有此表"));
+    QVERIFY(program.db.Rollback());
+    QCOMPARE(noticed, (Notices{{true, DatabaseTrouble::Other}}));
+
+    // A statement on a connection that never opened is logged only: the open said so.
+    noticed.clear();
+    Connection closed;
+    RecordSet none(closed);
+    QVERIFY(!none.Run("select * from 治疗措施"));
+    QVERIFY(noticed.isEmpty());
+    SetDatabaseFailureNotice(nullptr);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)
