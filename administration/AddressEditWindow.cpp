@@ -61,10 +61,12 @@ void AddressEditWindow::SaveAddress()
         return;
     }
     if (App().AddressEditMode == 1) {
-        // An address that could not be stored keeps its typed texts in the dialog.
+        // A failed write is told; the typed texts stay in the dialog for another try.
         if (!记录集1.Run("select * from 住址") || !记录集1.AddRow() || !记录集1.Write("村名", name)
-            || !记录集1.Write("简码", initials) || !记录集1.Save())
+            || !记录集1.Write("简码", initials) || !记录集1.Save()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         opener_->LoadAddressList();
         accept();
     } else if (App().AddressEditMode == 2) {
@@ -72,8 +74,10 @@ void AddressEditWindow::SaveAddress()
         if (!ParseKey(编辑框3->text(), &key))
             return;
         if (!记录集1.Run("update 住址 set 村名 = " + QuoteSqlText(name) + ", 简码 = " + QuoteSqlText(initials)
-                         + "where 村代码 =" + QString::number(key)))
+                         + "where 村代码 =" + QString::number(key))) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();
         list->SetCellText(row, 1, name);

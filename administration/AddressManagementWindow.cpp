@@ -63,6 +63,9 @@ void AddressManagementWindow::DeleteAddress()
     if (ShowMessage("您确定要删除" + 高级表格1->CellText(row, 1) + "吗？", MbExclamationYesNo, "提示")
         != AnswerYes)
         return;
-    if (记录集1.Run("delete * from 住址 where 村代码 =" + QString::number(key)))
-        LoadAddressList();
+    if (!记录集1.Run("delete * from 住址 where 村代码 =" + QString::number(key))) {
+        ShowDatabaseWriteFailure();
+        return;
+    }
+    LoadAddressList();
 }

@@ -55,10 +55,12 @@ void DiagnosisManagementWindow::AddDiagnosis()
         ShowMessage("诊断名称已存在请勿重复添加！", MbExclamation, "提示");
         return;
     }
-    // Only a stored diagnosis is reported; otherwise the name stays in the box.
+    // A failed write is told; the name stays in the box for another try.
     if (!记录集1.Run("select * from 病种") || !记录集1.AddRow() || !记录集1.Write("名称", name)
-        || !记录集1.Write("简码", PinyinInitials(name).toUpper()) || !记录集1.Save())
+        || !记录集1.Write("简码", PinyinInitials(name).toUpper()) || !记录集1.Save()) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("添加成功", MbExclamation, "提示");
     LoadDiagnosisList();
     编辑框诊断名称->clear();
@@ -69,8 +71,10 @@ void DiagnosisManagementWindow::DeleteDiagnosis()
     qint64 key = 0;
     if (!ParseKey(编辑框ID->text(), &key))
         return;
-    if (记录集1.Run("delete * from 病种 where 代码 =" + QString::number(key))) {
-        ShowMessage("数据删除成功！", MbExclamation, "提示");
-        LoadDiagnosisList();
+    if (!记录集1.Run("delete * from 病种 where 代码 =" + QString::number(key))) {
+        ShowDatabaseWriteFailure();
+        return;
     }
+    ShowMessage("数据删除成功！", MbExclamation, "提示");
+    LoadDiagnosisList();
 }

@@ -103,9 +103,11 @@ void FeeItemEditWindow::SaveFeeItem()
     }
     const QString name = 编辑框项目名称->text();
     if (App().FeeItemEditMode == "添加") {
-        // Only a stored item is reported; otherwise the typed texts stay for another try.
-        if (!记录集1.Run("select * from 诊疗项目") || !记录集1.AddRow() || !WriteFeeItem())
+        // A failed write is told; the typed texts stay for another try.
+        if (!记录集1.Run("select * from 诊疗项目") || !记录集1.AddRow() || !WriteFeeItem()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         ShowMessage("项目" + name + "已经添加成功！", MbExclamation, "提示");
         opener_->InitFeeItemManagementWindow();
         编辑框售价->clear();
@@ -117,9 +119,12 @@ void FeeItemEditWindow::SaveFeeItem()
         qint64 key = 0;
         if (!ParseKey(编辑框1->text(), &key))
             return;
+        // An item deleted meanwhile is a failed write too.
         if (!记录集1.Run("select * from 诊疗项目 where 项目代码 =" + QString::number(key))
-            || 记录集1.RecordCount() == 0 || !WriteFeeItem())
+            || 记录集1.RecordCount() == 0 || !WriteFeeItem()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         ShowMessage("项目" + name + "已经修改成功！", MbExclamation, "提示");
         opener_->InitFeeItemManagementWindow();
         accept();

@@ -81,8 +81,10 @@ void FeeItemManagementWindow::DeleteFeeItem()
     qint64 key = 0;
     if (!ParseKey(编辑框1->text(), &key))
         return;
-    if (!记录集1.Run("delete from 诊疗项目 where 项目代码 =" + QString::number(key)))
+    if (!记录集1.Run("delete from 诊疗项目 where 项目代码 =" + QString::number(key))) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("项目名称" + 高级表格1->CellText(row, 1) + "已经成功删除。", MbOk, "提示");
     InitFeeItemManagementWindow();
 }

@@ -32,8 +32,10 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
 void InstitutionNameWindow::SaveInstitutionName()
 {
     if (!记录集1.Run("update 机构名称 set 机构名称 =" + QuoteSqlText(编辑框机构名称->text())
-                     + "where id = 1"))
+                     + "where id = 1")) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("您的机构名称修改成功！", MbInformation, "提示");
     emit Events().ClinicDataChanged();
     accept();

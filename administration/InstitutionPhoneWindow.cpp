@@ -35,8 +35,10 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
 void InstitutionPhoneWindow::SaveInstitutionPhone()
 {
     const QString phone = 编辑框电话号码->text();
-    if (!记录集1.Run("update 机构名称 set 电话 =" + QuoteSqlText(phone) + "where id = 1"))
+    if (!记录集1.Run("update 机构名称 set 电话 =" + QuoteSqlText(phone) + "where id = 1")) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("您的联系电话修改成功！", MbInformation, "提示");
     App().InstitutionPhone = phone;
     emit Events().ClinicDataChanged();

@@ -6,6 +6,7 @@
 #include "administration/LabManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -44,10 +45,12 @@ void LabEditWindow::SaveLab()
 {
     const QString name = 编辑框1->text();
     if (App().LabEditMode == "添加") {
-        // A lab that could not be stored leaves the dialog open with the typed name.
+        // A failed write is told; the dialog stays open with the typed name.
         if (!记录集1.Run("select * from 外加工厂家") || !记录集1.AddRow()
-            || !记录集1.Write("厂家全称", name) || !记录集1.Save())
+            || !记录集1.Write("厂家全称", name) || !记录集1.Save()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         opener_->InitLabManagementWindow();
         accept();
     } else if (App().LabEditMode == "修改") {
@@ -55,8 +58,10 @@ void LabEditWindow::SaveLab()
         if (!ParseKey(编辑框2->text(), &key))
             return;
         if (!记录集1.Run("Update 外加工厂家 set 厂家全称 = " + QuoteSqlText(name)
-                         + "where 单位代码 =" + QString::number(key)))
+                         + "where 单位代码 =" + QString::number(key))) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         Grid* list = opener_->高级表格1;
         list->SetCellText(list->CursorRow(), 1, name);
         accept();

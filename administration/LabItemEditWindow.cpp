@@ -128,18 +128,23 @@ void LabItemEditWindow::SaveLabItem()
     记录集1.Close();
 
     if (App().LabItemEditMode == "添加") {
-        // An item that could not be stored keeps its typed texts in the dialog.
-        if (!记录集2.Run("select * from 外加工项目") || !记录集2.AddRow() || !WriteLabItem())
+        // A failed write is told; the typed texts stay in the dialog for another try.
+        if (!记录集2.Run("select * from 外加工项目") || !记录集2.AddRow() || !WriteLabItem()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         opener_->InitLabItemManagementWindow();
         ResetLabItem();
     } else if (App().LabItemEditMode == "修改") {
         qint64 key = 0;
         if (!ParseKey(编辑框ID->text(), &key))
             return;
+        // An item deleted meanwhile is a failed write too.
         if (!记录集2.Run("select * from 外加工项目 where 项目编号 =" + QString::number(key))
-            || 记录集2.RecordCount() == 0 || !WriteLabItem())
+            || 记录集2.RecordCount() == 0 || !WriteLabItem()) {
+            ShowDatabaseWriteFailure();
             return;
+        }
         opener_->InitLabItemManagementWindow();
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();

@@ -82,8 +82,10 @@ void LabItemManagementWindow::DeleteLabItem()
     const QString name = 高级表格1->CellText(row, 1);
     if (ShowMessage("您确定要删除" + name + "这个项目吗？", MbQuestionYesNo, "提示") != AnswerYes)
         return;
-    if (!记录集1.Run("delete from 外加工项目 where 项目编号 =" + QString::number(key)))
+    if (!记录集1.Run("delete from 外加工项目 where 项目编号 =" + QString::number(key))) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("项目删除成功！", MbExclamation, "提示");
     // The rebuild puts the key of the item now under the cursor into the key box, or leaves
     // it empty when no item is left under the cursor.

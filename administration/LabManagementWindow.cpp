@@ -65,6 +65,9 @@ void LabManagementWindow::DeleteLab()
         return;
     if (ShowMessage("您确定要删除" + 高级表格1->CellText(row, 1) + "吗？", MbQuestionYesNo) != AnswerYes)
         return;
-    if (记录集1.Run("delete * from 外加工厂家 where 单位代码 =" + QString::number(key)))
-        InitLabManagementWindow();
+    if (!记录集1.Run("delete * from 外加工厂家 where 单位代码 =" + QString::number(key))) {
+        ShowDatabaseWriteFailure();
+        return;
+    }
+    InitLabManagementWindow();
 }

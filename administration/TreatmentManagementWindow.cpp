@@ -46,10 +46,12 @@ void TreatmentManagementWindow::AddTreatment()
         ShowMessage("请先填写您要添加的治疗措施名称", MbExclamation, "提示");
         return;
     }
-    // A treatment that could not be stored stays in the box.
+    // A failed write is told; the name stays in the box for another try.
     if (!记录集1.Run("select * from 治疗措施 ") || !记录集1.AddRow() || !记录集1.Write("治疗措施", name)
-        || !记录集1.Save())
+        || !记录集1.Save()) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     编辑框项目名称->clear();
     LoadTreatmentList();
 }
@@ -66,6 +68,8 @@ void TreatmentManagementWindow::DeleteTreatment()
     if (记录集1.Run("delete from 治疗措施 where ID = " + QString::number(key))) {
         ShowMessage("操作成功，项目已删除！", MbExclamation, "提示");
         LoadTreatmentList();
+    } else {
+        ShowDatabaseWriteFailure();
     }
     // The key box names the treatment now under the cursor, or nothing when no data row is.
     编辑框ID->clear();

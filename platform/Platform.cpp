@@ -92,6 +92,11 @@ void ShowDatabaseReadFailure()
     ShowMessage("数据库读取失败，请检查数据库文件。", MbError, "错误");
 }
 
+void ShowDatabaseWriteFailure()
+{
+    ShowMessage("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+}
+
 bool FileExists(const QString& path)
 {
     return QFileInfo::exists(path);

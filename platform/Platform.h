@@ -21,6 +21,8 @@ int ShowMessage(const QString& text, int flags = 0, const QString& title = QStri
 // The one message for a read the database refused: a damaged page, a failing disk, or another
 // program's lock that outlasted the wait.
 void ShowDatabaseReadFailure();
+// The one message for a write the database refused; a known reason is told after it.
+void ShowDatabaseWriteFailure();
 
 // The current local date-time.
 QDateTime Now();

@@ -129,7 +129,7 @@ void PatientEditWindow::SavePatientEdit()
     qint64 key = 0;
     if (!PatientKey(&key))
         return;
-    // A failed write or save leaves the row as it was and the window open, without a message.
+    // A failed write is told; the row stays as it was and the window open for another try.
     const bool saved = 记录集1.Run("select * from 患者资料 where 患者ID = " + QString::number(key))
         && 记录集1.Write("姓名", 编辑框姓名->text()) && 记录集1.Write("性别", 组合框1->currentText())
         && 记录集1.Write("年龄", 编辑框年龄->text()) && 记录集1.Write("简码", 编辑框简码->text())
@@ -138,8 +138,10 @@ void PatientEditWindow::SavePatientEdit()
         && 记录集1.Write("电话", 编辑框电话->text())
         && 记录集1.Write("修改时间", Now().toString(Qt::ISODate)) && 记录集1.Save();
     记录集1.Close();
-    if (!saved)
+    if (!saved) {
+        ShowDatabaseWriteFailure();
         return;
+    }
     ShowMessage("患者资料修改成功，已保存。", MbOk, "温馨提示！");
     picker_->SearchReturningPatients();
     accept();
@@ -151,9 +153,12 @@ void PatientEditWindow::DeletePatient()
         != AnswerYes)
         return;
     qint64 key = 0;
-    if (!PatientKey(&key)
-        || !记录集1.Run("delete * from 患者资料 where 患者ID = " + QString::number(key)))
+    if (!PatientKey(&key))
         return;
+    if (!记录集1.Run("delete * from 患者资料 where 患者ID = " + QString::number(key))) {
+        ShowDatabaseWriteFailure();
+        return;
+    }
     ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", MbOk, "温馨提示！");
     picker_->SearchReturningPatients();
     accept();

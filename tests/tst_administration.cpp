@@ -82,17 +82,16 @@ static void WithMenuDialog(MainWindow& main, const QString& menu, const QString&
     QVERIFY(opened);
 }
 
-// Types text into the clinic dialog's box and presses "确定保存", expecting the one message
-// ("" = none); true when the dialog closed after the save.
+// Types text into the clinic dialog's box and presses "确定保存", expecting the one message;
+// true when the dialog closed after the save.
 static bool SaveClinicValue(MainWindow& main, const QString& menu, const QString& dialogName,
-                            const QString& box, const QString& text, const QString& message)
+                            const QString& box, const QString& text, const ShownMessage& message)
 {
     bool closed = false;
     WithMenuDialog(main, menu, dialogName, [&](QDialog* dialog) {
         ReplaceText(dialog->findChild<QLineEdit*>(box), text);
         MessageScript messages;
-        if (!message.isEmpty())
-            messages.Expect(message, MbInformation, "提示");
+        messages.Expect(message.text, message.flags, message.title);
         ClickButton(dialog->findChild<QPushButton*>("按钮确定保存"));
         VERIFY_MESSAGES(messages);
         closed = dialog->result() == QDialog::Accepted;
@@ -184,7 +183,7 @@ void AdministrationTest::clinicName()
     program.LogInAs("admin", "管理员");
     main.SetLoginControlsVisible(true);
     QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", name,
-                            "您的机构名称修改成功！"));
+                            {"您的机构名称修改成功！", MbInformation, "提示"}));
     QCOMPARE(program.Value("select 机构名称 from 机构名称 where id = 1"), name);
     QCOMPARE(App().InstitutionName, name);
     QCOMPARE(main.透明机构名称->text(), name + "业务管理系统");
@@ -210,7 +209,7 @@ void AdministrationTest::clinicPhone()
     MainWindow main;
     program.LogInAs("admin", "管理员");
     QVERIFY(SaveClinicValue(main, "联系电话设置", "InstitutionPhoneWindow", "编辑框电话号码", phone,
-                            "您的联系电话修改成功！"));
+                            {"您的联系电话修改成功！", MbInformation, "提示"}));
     QCOMPARE(program.Value("select 电话 from 机构名称 where id = 1"), phone);
     QCOMPARE(App().InstitutionPhone, phone);
     QCOMPARE(main.透明联系电话->text(), "联系电话：" + phone + "  ");
@@ -252,7 +251,9 @@ void AdministrationTest::clinicSaveFailure()
     MainWindow main;
     program.LogInAs("admin", "管理员");
     program.FailUpdates("机构名称");
-    QVERIFY(!SaveClinicValue(main, menu, dialog, box, "新值", QString()));
+    // The refused save is told; the typed value stays in the open dialog.
+    QVERIFY(!SaveClinicValue(main, menu, dialog, box, "新值",
+                             {"数据库写入失败，本次操作未完成，请重试。", MbError, "错误"}));
     QCOMPARE(main.透明机构名称->text(), QString("旧诊所业务管理系统"));
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
     QCOMPARE(App().InstitutionName, QString("旧诊所"));
@@ -611,9 +612,9 @@ void AdministrationTest::restoreShowsRestoredClinic()
 
     // After the backup the clinic gets another name and phone through its windows.
     QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", "备份后",
-                            "您的机构名称修改成功！"));
+                            {"您的机构名称修改成功！", MbInformation, "提示"}));
     QVERIFY(SaveClinicValue(main, "联系电话设置", "InstitutionPhoneWindow", "编辑框电话号码", "222",
-                            "您的联系电话修改成功！"));
+                            {"您的联系电话修改成功！", MbInformation, "提示"}));
     QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：222  "));
 

@@ -27,6 +27,12 @@
 // A name with the characters that SQL texts, LIKE patterns and Jet day literals treat specially.
 static const QString OddName = "A'厂 & #1% *家";
 
+// The message of a write that the database refused.
+static void ExpectWriteFailure(MessageScript& messages)
+{
+    messages.Expect("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+}
+
 // Adds a row to a table from its values joined with "|", each quoted as a text.
 static void InsertRow(TestProgram& program, const QString& table, const QString& columns, const QString& row)
 {
@@ -123,6 +129,10 @@ private slots:
     void administratorOpensEveryCatalogue();
     void keysThatAreNoNumbersRunNothing_data();
     void keysThatAreNoNumbersRunNothing();
+    void failedDeletesAreTold_data();
+    void failedDeletesAreTold();
+    void modifyOfItemDeletedMeanwhileIsTold_data();
+    void modifyOfItemDeletedMeanwhileIsTold();
 
     void labAddRebuildsTheList();
     void labRenameWritesOnlyItsRow();
@@ -146,7 +156,7 @@ private slots:
     void feeItemRequiredFields_data();
     void feeItemRequiredFields();
     void feeItemModifyShowsPricesAsStored();
-    void feeItemFailedWritesSayNothing();
+    void feeItemFailedWritesAreTold();
     void feeItemDeleteTwice();
     void feeItemWithoutSelection();
 
@@ -157,7 +167,7 @@ private slots:
     void diagnosisAdd_data();
     void diagnosisAdd();
     void diagnosisDelete();
-    void diagnosisFailedAddSaysNothing();
+    void diagnosisFailedAddIsTold();
 
     void addressAddModifyDelete();
     void addressModifyShowsComputedInitials();
@@ -325,6 +335,114 @@ void CataloguesTest::keysThatAreNoNumbersRunNothing()
     QCOMPARE(program.Rows("select * from " + table), before);
 }
 
+void CataloguesTest::failedDeletesAreTold_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("keyBox");     // "" = the window keeps no key box
+    QTest::addColumn<QString>("question");   // asked before the delete ("" = none)
+    QTest::addColumn<int>("questionFlags");
+    QTest::addColumn<QString>("questionTitle");
+    QTest::newRow("lab") << "labs" << "外加工厂家" << "按钮3" << "" << "您确定要删除厂家2吗？"
+                         << MbQuestionYesNo << "";
+    QTest::newRow("lab item") << "lab items" << "外加工项目" << "超级按钮3" << "编辑框1"
+                              << "您确定要删除项目2这个项目吗？" << MbQuestionYesNo << "提示";
+    QTest::newRow("fee item") << "fee items" << "诊疗项目" << "超级按钮3" << "编辑框1" << "" << 0 << "";
+    QTest::newRow("treatment") << "treatments" << "治疗措施" << "按钮2" << "编辑框ID" << "" << 0 << "";
+    QTest::newRow("diagnosis") << "diagnoses" << "病种" << "按钮2" << "编辑框ID" << "" << 0 << "";
+    QTest::newRow("address") << "addresses" << "住址" << "按钮3" << "" << "您确定要删除村2吗？"
+                             << MbExclamationYesNo << "提示";
+}
+
+// A delete the database refuses is told, and the table, the list and the key stay as they were.
+void CataloguesTest::failedDeletesAreTold()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(QString, button);
+    QFETCH(QString, keyBox);
+    QFETCH(QString, question);
+    QFETCH(int, questionFlags);
+    QFETCH(QString, questionTitle);
+    TestProgram program;
+    AddRows(program, list, 3);
+    const QStringList before = program.Rows("select * from " + table);
+    auto window = OpenList(list);
+    Grid* grid = window->findChild<Grid*>("高级表格1");
+    ClickCell(grid, 2, 1);
+    const QStringList shown = ListRows(grid, {0, 1, 2, 3, 4, 5, 6, 7});
+    auto* key = keyBox.isEmpty() ? nullptr : window->findChild<QLineEdit*>(keyBox);
+    if (key)
+        QCOMPARE(key->text(), QString("2"));
+    program.FailDeletes(table);
+
+    MessageScript messages;
+    if (!question.isEmpty())
+        messages.Expect(question, questionFlags, questionTitle, AnswerYes);
+    ExpectWriteFailure(messages);
+    ClickButton(window->findChild<QWidget*>(button));
+    VERIFY_MESSAGES(messages);
+    VERIFY_MODALS();
+    QCOMPARE(program.Rows("select * from " + table), before);
+    QCOMPARE(ListRows(grid, {0, 1, 2, 3, 4, 5, 6, 7}), shown);
+    QCOMPARE(grid->CursorRow(), 2);
+    if (key)
+        QCOMPARE(key->text(), QString("2"));
+}
+
+void CataloguesTest::modifyOfItemDeletedMeanwhileIsTold_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyName");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("saveButton");
+    QTest::addColumn<QString>("priceBox");
+    QTest::newRow("lab item") << "lab items" << "外加工项目" << "项目编号" << "LabItemEditWindow" << "按钮保存"
+                              << "编辑框收费标准";
+    QTest::newRow("fee item") << "fee items" << "诊疗项目" << "项目代码" << "FeeItemEditWindow" << "按钮1"
+                              << "编辑框售价";
+}
+
+// An item deleted elsewhere while its modify dialog is open is not saved: the save is told as
+// failed, nothing is stored again and the dialog keeps the typed texts.
+void CataloguesTest::modifyOfItemDeletedMeanwhileIsTold()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(QString, keyName);
+    QFETCH(QString, dialog);
+    QFETCH(QString, saveButton);
+    QFETCH(QString, priceBox);
+    TestProgram program;
+    AddLabs(program, {"厂家"});
+    AddRows(program, list, 2);
+    auto window = OpenList(list);
+    Grid* grid = window->findChild<Grid*>("高级表格1");
+    ClickCell(grid, 1, 1);
+    const QStringList shown = ListRows(grid, {1, 2, 3, 4, 5});
+
+    MessageScript messages;
+    ExpectWriteFailure(messages);
+    bool stayedOpen = false;
+    OnModal(dialog, [&](QDialog* d) {
+        auto* price = d->findChild<QLineEdit*>(priceBox);
+        ReplaceText(price, "999");
+        program.Exec("delete from " + table + " where " + keyName + " = 1");
+        ClickButton(d->findChild<QWidget*>(saveButton));
+        stayedOpen = d->isVisible();
+        QCOMPARE(price->text(), QString("999"));
+        d->reject();
+    });
+    ClickButton(window->findChild<QWidget*>("超级按钮2"));
+    VERIFY_MODALS();
+    VERIFY_MESSAGES(messages);
+    QVERIFY(stayedOpen);
+    QCOMPARE(program.Rows("select " + keyName + " from " + table), QStringList({"2"}));
+    QCOMPARE(ListRows(grid, {1, 2, 3, 4, 5}), shown);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Labs
 
@@ -458,6 +576,7 @@ void CataloguesTest::labFailedWritesKeepTheDialog()
 
     program.FailUpdates("外加工厂家");
     ClickCell(window.高级表格1, 1, 1);
+    ExpectWriteFailure(messages);
     OnModal("LabEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabEditWindow*>(d);
         ReplaceText(dialog->编辑框1, "新名");
@@ -472,6 +591,7 @@ void CataloguesTest::labFailedWritesKeepTheDialog()
     QCOMPARE(program.Rows("select 厂家全称 from 外加工厂家 order by 单位代码"), QStringList({"华美", "精工"}));
 
     program.FailInserts("外加工厂家");
+    ExpectWriteFailure(messages);
     OnModal("LabEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabEditWindow*>(d);
         TypeText(dialog->编辑框1, "时代");
@@ -666,6 +786,7 @@ void CataloguesTest::labItemFailedModifyKeepsTheDialog()
     MessageScript messages;
 
     ClickCell(window.高级表格1, 2, 1);
+    ExpectWriteFailure(messages);
     OnModal("LabItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabItemEditWindow*>(d);
         ReplaceText(dialog->编辑框收费标准, "600");
@@ -679,6 +800,7 @@ void CataloguesTest::labItemFailedModifyKeepsTheDialog()
     VERIFY_MODALS();
     QCOMPARE(window.高级表格1->CellText(2, 4), QString("500.00"));
 
+    ExpectWriteFailure(messages);
     OnModal("LabItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<LabItemEditWindow*>(d);
         TypeText(dialog->编辑框项目名称, "全瓷冠");
@@ -970,7 +1092,7 @@ void CataloguesTest::feeItemModifyShowsPricesAsStored()
              QStringList({"洁治|100.00|20.00|JZ", "拔牙|60.00|10.00|BY", "补牙|150.00|50.00|BY"}));
 }
 
-void CataloguesTest::feeItemFailedWritesSayNothing()
+void CataloguesTest::feeItemFailedWritesAreTold()
 {
     TestProgram program;
     AddFeeItem(program, "洁治|全口|次|100|20|JZ");
@@ -978,8 +1100,9 @@ void CataloguesTest::feeItemFailedWritesSayNothing()
     window.show();
     program.FailInserts("诊疗项目");
     program.FailUpdates("诊疗项目");
-    MessageScript messages;   // no success message may come
+    MessageScript messages;   // the failure, and no success message
 
+    ExpectWriteFailure(messages);
     OnModal("FeeItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<FeeItemEditWindow*>(d);
         TypeText(dialog->编辑框项目名称, "补牙");
@@ -996,6 +1119,7 @@ void CataloguesTest::feeItemFailedWritesSayNothing()
     VERIFY_MODALS();
 
     ClickCell(window.高级表格1, 1, 1);
+    ExpectWriteFailure(messages);
     OnModal("FeeItemEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<FeeItemEditWindow*>(d);
         ReplaceText(dialog->编辑框售价, "120");
@@ -1106,6 +1230,7 @@ void CataloguesTest::treatmentFailedAddKeepsTheText()
     window.show();
     program.FailInserts("治疗措施");
     MessageScript messages;
+    ExpectWriteFailure(messages);
     TypeText(window.编辑框项目名称, "根管治疗");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
@@ -1184,13 +1309,14 @@ void CataloguesTest::diagnosisDelete()
     QCOMPARE(ListRows(window.高级表格1, {0, 1, 3}), QStringList({"1|诊断2|2", "2|诊断3|3"}));
 }
 
-void CataloguesTest::diagnosisFailedAddSaysNothing()
+void CataloguesTest::diagnosisFailedAddIsTold()
 {
     TestProgram program;
     DiagnosisManagementWindow window;
     window.show();
     program.FailInserts("病种");
-    MessageScript messages;
+    MessageScript messages;   // the failure, and no success message
+    ExpectWriteFailure(messages);
     TypeText(window.编辑框诊断名称, "牙周炎");
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
@@ -1322,6 +1448,7 @@ void CataloguesTest::addressFailedUpdateKeepsTheDialog()
     program.FailInserts("住址");
     MessageScript messages;
     ClickCell(window.高级表格1, 1, 1);
+    ExpectWriteFailure(messages);
     OnModal("AddressEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<AddressEditWindow*>(d);
         ReplaceText(dialog->编辑框1, "李庄");
@@ -1332,6 +1459,7 @@ void CataloguesTest::addressFailedUpdateKeepsTheDialog()
     });
     ClickButton(window.按钮2);
     VERIFY_MODALS();
+    ExpectWriteFailure(messages);
     OnModal("AddressEditWindow", [&](QDialog* d) {
         auto* dialog = static_cast<AddressEditWindow*>(d);
         TypeText(dialog->编辑框1, "张村");
