@@ -73,8 +73,10 @@ void AddressEditWindow::SaveAddress()
         qint64 key = 0;
         if (!ParseKey(编辑框3->text(), &key))
             return;
+        // An address deleted elsewhere meanwhile is not written either.
         if (!记录集1.Run("update 住址 set 村名 = " + QuoteSqlText(name) + ", 简码 = " + QuoteSqlText(initials)
-                         + "where 村代码 =" + QString::number(key))) {
+                         + "where 村代码 =" + QString::number(key))
+            || 记录集1.ChangedRows() == 0) {
             ShowDatabaseWriteFailure();
             return;
         }

@@ -57,8 +57,10 @@ void LabEditWindow::SaveLab()
         qint64 key = 0;
         if (!ParseKey(编辑框2->text(), &key))
             return;
+        // A lab deleted elsewhere meanwhile is not written either.
         if (!记录集1.Run("Update 外加工厂家 set 厂家全称 = " + QuoteSqlText(name)
-                         + "where 单位代码 =" + QString::number(key))) {
+                         + "where 单位代码 =" + QString::number(key))
+            || 记录集1.ChangedRows() == 0) {
             ShowDatabaseWriteFailure();
             return;
         }

@@ -142,6 +142,7 @@ void RecordSet::Reset()
     readAhead_.clear();
     readAheadChanges_ = -1;
     rowReadFailed_ = false;
+    changed_ = 0;
     adding_ = false;
     dirty_.clear();
 }
@@ -173,6 +174,7 @@ bool RecordSet::Run(const QString& sql)
             ReportStatementFailure("statement", db, translated.sql, true);
             return false;
         }
+        changed_ = sqlite3_changes(db);
         return true;
     }
     if (!translated.table.isEmpty()) {

@@ -29,6 +29,8 @@ public:
     QString Read(int position);
     // Moves to the next row; false when there is none.
     bool MoveNext();
+    // Rows the last UPDATE or DELETE changed; 0 after a SELECT or a failure.
+    int ChangedRows() const { return changed_; }
 
     // Adds a row to the table of the last "select * from T"; it becomes the current row.
     bool AddRow();
@@ -74,6 +76,7 @@ private:
     QHash<qint64, QVector<QVariant>> readAhead_;
     qint64 readAheadChanges_ = -1;
     bool rowReadFailed_ = false;  // a row of this statement could not be read
+    int changed_ = 0;             // rows the last UPDATE or DELETE changed
     bool adding_ = false;
     QVector<bool> dirty_;
 };

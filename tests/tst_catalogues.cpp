@@ -396,50 +396,60 @@ void CataloguesTest::modifyOfItemDeletedMeanwhileIsTold_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("keyName");
+    QTest::addColumn<QString>("modifyButton");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("saveButton");
-    QTest::addColumn<QString>("priceBox");
-    QTest::newRow("lab item") << "lab items" << "外加工项目" << "项目编号" << "LabItemEditWindow" << "按钮保存"
-                              << "编辑框收费标准";
-    QTest::newRow("fee item") << "fee items" << "诊疗项目" << "项目代码" << "FeeItemEditWindow" << "按钮1"
-                              << "编辑框售价";
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("lab item") << "lab items" << "外加工项目" << "项目编号" << "超级按钮2" << "LabItemEditWindow"
+                              << "按钮保存" << "编辑框收费标准" << "999";
+    QTest::newRow("fee item") << "fee items" << "诊疗项目" << "项目代码" << "超级按钮2" << "FeeItemEditWindow"
+                              << "按钮1" << "编辑框售价" << "999";
+    QTest::newRow("lab") << "labs" << "外加工厂家" << "单位代码" << "按钮2" << "LabEditWindow" << "按钮1"
+                         << "编辑框1" << "新厂";
+    QTest::newRow("address") << "addresses" << "住址" << "村代码" << "按钮2" << "AddressEditWindow"
+                             << "按钮保存" << "编辑框1" << "李庄";
 }
 
-// An item deleted elsewhere while its modify dialog is open is not saved: the save is told as
+// An entry deleted elsewhere while its modify dialog is open is not saved: the save is told as
 // failed, nothing is stored again and the dialog keeps the typed texts.
 void CataloguesTest::modifyOfItemDeletedMeanwhileIsTold()
 {
     QFETCH(QString, list);
     QFETCH(QString, table);
     QFETCH(QString, keyName);
+    QFETCH(QString, modifyButton);
     QFETCH(QString, dialog);
     QFETCH(QString, saveButton);
-    QFETCH(QString, priceBox);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
     TestProgram program;
-    AddLabs(program, {"厂家"});
+    if (list == "lab items")
+        AddLabs(program, {"厂家"});
     AddRows(program, list, 2);
     auto window = OpenList(list);
     Grid* grid = window->findChild<Grid*>("高级表格1");
     ClickCell(grid, 1, 1);
     const QStringList shown = ListRows(grid, {1, 2, 3, 4, 5});
+    const QString deleted = program.Value("select min(" + keyName + ") from " + table);
 
     MessageScript messages;
     ExpectWriteFailure(messages);
     bool stayedOpen = false;
     OnModal(dialog, [&](QDialog* d) {
-        auto* price = d->findChild<QLineEdit*>(priceBox);
-        ReplaceText(price, "999");
-        program.Exec("delete from " + table + " where " + keyName + " = 1");
+        auto* edited = d->findChild<QLineEdit*>(box);
+        ReplaceText(edited, typed);
+        program.Exec("delete from " + table + " where " + keyName + " = " + deleted);
         ClickButton(d->findChild<QWidget*>(saveButton));
         stayedOpen = d->isVisible();
-        QCOMPARE(price->text(), QString("999"));
+        QCOMPARE(edited->text(), typed);
         d->reject();
     });
-    ClickButton(window->findChild<QWidget*>("超级按钮2"));
+    ClickButton(window->findChild<QWidget*>(modifyButton));
     VERIFY_MODALS();
     VERIFY_MESSAGES(messages);
     QVERIFY(stayedOpen);
-    QCOMPARE(program.Rows("select " + keyName + " from " + table), QStringList({"2"}));
+    QCOMPARE(program.Value("select count(*) from " + table), QString("1"));
     QCOMPARE(ListRows(grid, {1, 2, 3, 4, 5}), shown);
 }
 
