@@ -335,6 +335,20 @@ int main(int argc, char** argv)
         Record("the first visit saved", Milliseconds([&] { ClickButton(reception.超级按钮保存病历); }));
         Check(messages.contains("病历已经成功完整保存。"), "the visit is saved");
         Check(raw.Value("select count(*) from 病历记录 where 姓名 = '欧阳明远'") == "1", "the saved visit is stored");
+
+        // The next visits in the same window: what one save costs, its commit and the syncs
+        // that make it outlast a power cut included.
+        constexpr int saves = 20;
+        double saving = 0;
+        for (int i = 0; i < saves; ++i) {
+            TypeText(reception.编辑框姓名, "欧阳明远");
+            reception.临床区->编辑框初步诊断->setText("龋齿");
+            reception.临床区->编辑框治疗措施->setText("充填治疗");
+            saving += Milliseconds([&] { ClickButton(reception.超级按钮保存病历); });
+        }
+        Record("a visit save (mean of " + QString::number(saves) + ")", saving / saves);
+        Check(raw.Value("select count(*) from 病历记录 where 姓名 = '欧阳明远'") == QString::number(saves + 1),
+              "every further visit is stored");
     }
     Check(ModalProblems().isEmpty(), ModalProblems());
 
