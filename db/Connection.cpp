@@ -194,6 +194,12 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         step = "journal mode";
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
+    // A commit is durable only once the journal's removal has reached the disk: EXTRA syncs
+    // the folder after the journal is deleted, so a visit reported saved outlasts a power cut.
+    if (rc == SQLITE_OK) {
+        step = "synchronous";
+        rc = sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK && !RegisterJetFunctions(db)) {
         step = "function registration";
         rc = SQLITE_ERROR;

@@ -115,6 +115,7 @@ private slots:
     void openFailsCleanly_data();
     void openFailsCleanly();
     void keyDerivedOncePerFile();
+    void commitsOutlastPowerCut();
     void olderFileGainsMissingIndexes();
 
     void translation_data();
@@ -443,6 +444,18 @@ void DatabaseTest::keyDerivedOncePerFile()
     Connection right;
     QVERIFY(right.Open(first.DatabaseFile(), Program::Key()));
     QCOMPARE(Value(right, "select count(*) from admin"), QString("1"));
+}
+
+void DatabaseTest::commitsOutlastPowerCut()
+{
+    // In DELETE journal mode a commit is whole on disk only once the journal's removal is;
+    // synchronous EXTRA (3) syncs the folder after the removal. Both the connection that
+    // derived the key and the one that reused it are set so.
+    Program p;
+    for (Connection* db : {&p.db, &p.check}) {
+        QCOMPARE(Value(*db, "PRAGMA journal_mode"), QString("delete"));
+        QCOMPARE(Value(*db, "PRAGMA synchronous"), QString("3"));
+    }
 }
 
 void DatabaseTest::olderFileGainsMissingIndexes()
