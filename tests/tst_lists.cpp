@@ -148,7 +148,7 @@ void ListsTest::aNewSearchReplacesTheRows()
 
 // The failures the data layer reported, as the program's notice would get them.
 QList<QPair<bool, DatabaseTrouble>> reportedFailures;
-void RecordFailure(bool writing, DatabaseTrouble trouble)
+void RecordFailure(bool writing, DatabaseTrouble trouble, const QString&)
 {
     reportedFailures.append({writing, trouble});
 }
