@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/NewPatientReceptionWindow.h"
+#include "support/FilePermissions.h"
 #include "support/ReceptionDriver.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -88,6 +90,8 @@ private slots:
     void failedSaveSaysWhy();
     void typedAppointmentDate_data();
     void typedAppointmentDate();
+    void unwritableDatabaseNamed_data();
+    void unwritableDatabaseNamed();
 };
 
 void VisitSaveTest::refusals_data()
@@ -592,6 +596,54 @@ void VisitSaveTest::typedAppointmentDate()
     QCOMPARE(window.编辑框姓名->text(), QString("张三"));
     QCOMPARE(clinical->编辑框治疗措施->text(), QString("开髓引流"));
     QCOMPARE(window.票据区->FeeLineCount(), 1);
+}
+
+void VisitSaveTest::unwritableDatabaseNamed_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder, where no journal can be made") << true;
+}
+
+void VisitSaveTest::unwritableDatabaseNamed()
+{
+    QFETCH(bool, folder);
+    Clinic clinic;
+    BindingFilePermissions permissions;
+    REQUIRE_BINDING_FILE_PERMISSIONS(permissions);
+    const QString file = QFileInfo(clinic.program.DatabasePath()).absoluteFilePath();
+    const QString place = folder ? QFileInfo(file).absolutePath() : file;
+    auto readOnly = std::make_unique<ReadOnlyPlace>(place);
+    if (folder && !FolderRefusesNewFiles(place))
+        QSKIP("this system lets a read-only folder take new files");
+
+    // The window reads as always; the save says where the rights are missing, with no word of
+    // trying again, and the typed visit stays.
+    NewPatientReceptionWindow window;
+    FillVisit(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    MessageScript failed;
+    failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+    failed.Expect(folder ? "数据库所在的文件夹不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件夹的权限。"
+                         : "数据库文件不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件的权限。",
+                  MbError, "错误");
+    ClickButton(window.超级按钮保存病历);
+    QTRY_COMPARE(failed.shown.size(), 2);
+    VERIFY_MESSAGES(failed);
+    QCOMPARE(Count(clinic.program, "病历记录"), QString("0"));
+    QCOMPARE(window.编辑框姓名->text(), QString("张三"));
+    QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("急性牙髓炎"));
+    QCOMPARE(window.票据区->FeeLineCount(), 1);
+    if (!folder)
+        return;
+
+    // Once the folder may be written again, the same visit saves.
+    readOnly.reset();
+    MessageScript saved;
+    saved.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(saved);
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
 }
 
 QTEST_MAIN(VisitSaveTest)
