@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -522,17 +521,15 @@ void NewPatientReceptionTest::failedRegistrationAddsNothing()
 void NewPatientReceptionTest::registrationInReadOnlyFileNamesIt()
 {
     TestProgram program;
-    BindingFilePermissions permissions;
-    REQUIRE_BINDING_FILE_PERMISSIONS(permissions);
-    const QString file = QFileInfo(program.DatabasePath()).absoluteFilePath();
-    ReadOnlyPlace readOnly(file);
+    UnwritableDatabase unwritable(program.DatabasePath(), false);
+    REQUIRE_UNWRITABLE(unwritable);
     NewPatientReceptionWindow window;
     TypeText(window.编辑框姓名, "张三");
     TypeText(window.编辑框年龄, "35");
     TypeText(window.编辑框住址, "城关镇");
     MessageScript messages;
     messages.Expect("患者张三的资料添加失败。。", MbOk, "温馨提示！");
-    messages.Expect("数据库文件不可写入：" + QDir::toNativeSeparators(file) + "，请检查文件的权限。", MbError, "错误");
+    messages.Expect("数据库文件不可写入：" + QDir::toNativeSeparators(unwritable.Place()) + "，请检查文件的权限。", MbError, "错误");
     ClickButton(window.按钮添加到患者资料库);
     QTRY_COMPARE(messages.shown.size(), 2);
     VERIFY_MESSAGES(messages);

@@ -609,13 +609,9 @@ void VisitSaveTest::unwritableDatabaseNamed()
 {
     QFETCH(bool, folder);
     Clinic clinic;
-    BindingFilePermissions permissions;
-    REQUIRE_BINDING_FILE_PERMISSIONS(permissions);
-    const QString file = QFileInfo(clinic.program.DatabasePath()).absoluteFilePath();
-    const QString place = folder ? QFileInfo(file).absolutePath() : file;
-    auto readOnly = std::make_unique<ReadOnlyPlace>(place);
-    if (folder && !FolderRefusesNewFiles(place))
-        QSKIP("this system lets a read-only folder take new files");
+    UnwritableDatabase unwritable(clinic.program.DatabasePath(), folder);
+    REQUIRE_UNWRITABLE(unwritable);
+    const QString place = QDir::toNativeSeparators(unwritable.Place());
 
     // The window reads as always; the save says where the rights are missing, with no word of
     // trying again, and the typed visit stays.
@@ -624,8 +620,8 @@ void VisitSaveTest::unwritableDatabaseNamed()
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
     MessageScript failed;
     failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
-    failed.Expect(folder ? "数据库所在的文件夹不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件夹的权限。"
-                         : "数据库文件不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件的权限。",
+    failed.Expect(folder ? "数据库所在的文件夹不可写入：" + place + "，请检查文件夹的权限。"
+                         : "数据库文件不可写入：" + place + "，请检查文件的权限。",
                   MbError, "错误");
     ClickButton(window.超级按钮保存病历);
     QTRY_COMPARE(failed.shown.size(), 2);
@@ -638,7 +634,7 @@ void VisitSaveTest::unwritableDatabaseNamed()
         return;
 
     // Once the folder may be written again, the same visit saves.
-    readOnly.reset();
+    unwritable.Mend();
     MessageScript saved;
     saved.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);

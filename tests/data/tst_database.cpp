@@ -1423,17 +1423,12 @@ void DatabaseTest::unwritableFileOrFolder()
 {
     QFETCH(bool, folder);
     Program program;
-    BindingFilePermissions permissions;
-    REQUIRE_BINDING_FILE_PERMISSIONS(permissions);
-    const QString file = QFileInfo(program.DatabaseFile()).absoluteFilePath();
-    const QString place = folder ? QFileInfo(file).absolutePath() : file;
-    ReadOnlyPlace readOnly(place);
-    if (folder && !FolderRefusesNewFiles(place))
-        QSKIP("this system lets a read-only folder take new files");
+    UnwritableDatabase unwritable(program.DatabaseFile(), folder);
+    REQUIRE_UNWRITABLE(unwritable);
 
     // The desk opens and reads the file as before; its writes are refused, naming the place.
     Connection desk;
-    QVERIFY(desk.Open(file, Program::Key()));
+    QVERIFY(desk.Open(program.DatabaseFile(), Program::Key()));
     QCOMPARE(Value(desk, "select count(*) from admin"), QString("1"));
     SetDatabaseFailureNotice(&RecordNotice);
     noticed.clear();
@@ -1442,7 +1437,7 @@ void DatabaseTest::unwritableFileOrFolder()
     SetDatabaseFailureNotice(nullptr);
     QVERIFY(!saved);
     QCOMPARE(noticed, (QList<QPair<bool, DatabaseTrouble>>{{true, DatabaseTrouble::Unwritable}}));
-    QCOMPARE(noticedPlace, place);
+    QCOMPARE(noticedPlace, unwritable.Place());
     QCOMPARE(program.Stored("select count(*) from 病种"), QString("0"));
 }
 
