@@ -94,7 +94,7 @@ void ShowDatabaseReadFailure()
 
 void ShowDatabaseWriteFailure()
 {
-    ShowMessage("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+    ShowMessage("数据库写入失败，本次操作未完成。", MbError, "错误");
 }
 
 bool FileExists(const QString& path)

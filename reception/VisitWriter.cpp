@@ -140,7 +140,7 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
 
     qint64 savedAs = 0;
     if (!ParseKey(patient.outpatientNumber, &visit.number) || !VisitStore(connection).WriteVisit(visit, &savedAs)) {
-        ShowMessage("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        ShowMessage("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         return false;
     }
     if (savedAs != visit.number) {

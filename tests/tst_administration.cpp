@@ -253,7 +253,7 @@ void AdministrationTest::clinicSaveFailure()
     program.FailUpdates("机构名称");
     // The refused save is told; the typed value stays in the open dialog.
     QVERIFY(!SaveClinicValue(main, menu, dialog, box, "新值",
-                             {"数据库写入失败，本次操作未完成，请重试。", MbError, "错误"}));
+                             {"数据库写入失败，本次操作未完成。", MbError, "错误"}));
     QCOMPARE(main.透明机构名称->text(), QString("旧诊所业务管理系统"));
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
     QCOMPARE(App().InstitutionName, QString("旧诊所"));

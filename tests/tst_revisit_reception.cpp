@@ -628,7 +628,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
         day.program.FailUpdates("病历记录");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         ClickButton(window.超级按钮1);
         VERIFY_MESSAGES(messages);
     }

@@ -326,7 +326,7 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     clinic.program.FailInserts("外加工项目登记");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         ClickButton(window.超级按钮保存病历);
         VERIFY_MESSAGES(messages);
     }
@@ -528,7 +528,7 @@ void VisitSaveTest::failedSaveSaysWhy()
 
     // The window's own message first, then what the database met; the typed visit stays.
     MessageScript failed;
-    failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+    failed.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
     failed.Expect(reason, MbError, "错误");
     ClickButton(window.超级按钮保存病历);
     QTRY_COMPARE(failed.shown.size(), 2);
@@ -619,7 +619,7 @@ void VisitSaveTest::unwritableDatabaseNamed()
     FillVisit(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
     MessageScript failed;
-    failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+    failed.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
     failed.Expect(folder ? "数据库所在的文件夹不可写入：" + place + "，请检查文件夹的权限。"
                          : "数据库文件不可写入：" + place + "，请检查文件的权限。",
                   MbError, "错误");
