@@ -48,7 +48,7 @@ bool OpenProgramDatabase(Connection& db)
         return false;
     // A file from an older copy of the program gets the lists' indexes; without them it
     // still works, only slower.
-    AddMissingIndexes(db);
+    BringUpToDate(db);
     return true;
 }
 

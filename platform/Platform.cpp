@@ -131,27 +131,43 @@ QStringList ListFolderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool CopyFile(const QString& from, const QString& to)
+CopyTrouble WriteNewFile(const QString& to, const std::function<qint64(char*, qint64)>& read)
 {
-    QFile source(from);
     QFile target(to);
-    if (!source.open(QIODevice::ReadOnly)
-        || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        return false;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return CopyTrouble::Unwritable;
     QByteArray block(1 << 20, Qt::Uninitialized);
+    CopyTrouble trouble = CopyTrouble::None;
     for (;;) {
-        const qint64 n = source.read(block.data(), block.size());
-        if (n < 0 || (n > 0 && target.write(block.constData(), n) != n))
-            break;
-        if (n == 0) {
-            target.close();
-            if (target.error() == QFileDevice::NoError)
-                return true;
+        const qint64 n = read(block.data(), block.size());
+        if (n < 0) {
+            trouble = CopyTrouble::Unreadable;
             break;
         }
+        if (n > 0) {
+            if (target.write(block.constData(), n) == n)
+                continue;
+        } else {
+            target.close();   // writes out what is buffered: a full disk may show only here
+            if (target.error() == QFileDevice::NoError)
+                return CopyTrouble::None;
+        }
+        trouble = target.error() == QFileDevice::ResourceError ? CopyTrouble::DiskFull : CopyTrouble::Unwritable;
+        break;
     }
     target.remove();
-    return false;
+    return trouble;
+}
+
+bool CopyFile(const QString& from, const QString& to, CopyTrouble* trouble)
+{
+    QFile source(from);
+    const CopyTrouble result = source.open(QIODevice::ReadOnly)
+        ? WriteNewFile(to, [&](char* buffer, qint64 size) { return source.read(buffer, size); })
+        : CopyTrouble::Unreadable;
+    if (trouble)
+        *trouble = result;
+    return result == CopyTrouble::None;
 }
 
 void OpenDocument(const QString& path)
