@@ -201,6 +201,83 @@ private:
 #endif
 };
 
+// While it lives, connections opened meanwhile go through a file layer over SQLite's own that
+// fails one write into the pages of the file at path, after the given number of writes into
+// it succeeded: a commit that breaks off in the middle, as a failing disk does.
+class FailingPageWrite {
+public:
+    FailingPageWrite(const QString& path, int writesBefore)
+    {
+        target_ = QFileInfo(path).absoluteFilePath().toUtf8();
+        writesLeft_ = writesBefore;
+        failed_ = false;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "failing-page-write";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.xOpen = &Open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int sync) { return base_->xDelete(base_, name, sync); };
+        vfs_.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+            return base_->xAccess(base_, name, flags, out);
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+            return base_->xFullPathname(base_, name, size, out);
+        };
+        methods_ = {};
+        methods_.iVersion = 1;
+        methods_.xClose = [](sqlite3_file* f) { return Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK; };
+        methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), b, n, at); };
+        methods_.xWrite = &Write;
+        methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); };
+        methods_.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+        methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
+        methods_.xLock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); };
+        methods_.xUnlock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); };
+        methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
+        methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+        methods_.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+        methods_.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FailingPageWrite()
+    {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+    }
+    static bool Failed() { return failed_; }
+
+private:
+    struct File {
+        sqlite3_file file;
+        bool target;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1); }
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        auto* file = reinterpret_cast<File*>(f);
+        file->file.pMethods = nullptr;
+        file->target = name && (flags & SQLITE_OPEN_MAIN_DB) && target_ == name;
+        const int result = base_->xOpen(base_, name, Real(f), flags, outFlags);
+        if (result == SQLITE_OK)
+            file->file.pMethods = &methods_;
+        return result;
+    }
+    static int Write(sqlite3_file* f, const void* bytes, int n, sqlite3_int64 at)
+    {
+        if (reinterpret_cast<File*>(f)->target && !failed_ && writesLeft_-- == 0) {
+            failed_ = true;
+            return SQLITE_IOERR_WRITE;
+        }
+        return Real(f)->pMethods->xWrite(Real(f), bytes, n, at);
+    }
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline sqlite3_vfs vfs_{};
+    static inline sqlite3_io_methods methods_{};
+    static inline QByteArray target_;
+    static inline int writesLeft_ = 0;
+    static inline bool failed_ = false;
+};
+
 class AdministrationTest : public QObject {
     Q_OBJECT
 private slots:
@@ -235,6 +312,7 @@ private slots:
     void restoreMeetsAnotherDesksWrite_data();
     void restoreMeetsAnotherDesksWrite();
     void restoreFailingAfterTheLock();
+    void restoreFailingMidway();
     void restoreWithoutFileRights_data();
     void restoreWithoutFileRights();
     void backupWithoutFileRights_data();
@@ -916,6 +994,29 @@ void AdministrationTest::restoreFailingAfterTheLock()
                          + QDir::toNativeSeparators(folder));
     QCOMPARE(FileBytes(program.DatabasePath()), live);
     QVERIFY(program.Exec("update 机构名称 set 电话 = '123' where id = 1"));
+    QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("现用诊所"));
+}
+
+// The disk fails in the middle of writing the restored pages: the file keeps its rows.
+void AdministrationTest::restoreFailingMidway()
+{
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '现用诊所' where id = 1");
+    program.Exec("insert into 患者资料 (姓名, 性别) values ('现有患者', '男')");
+    App().BackupFolder = scratch_.path() + "/midway";
+    const QString copy = scratch_.path() + "/midway-copy.mdb";
+    WriteDatabaseCopy(copy, "恢复的诊所", "恢复的患者");
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    {
+        FailingPageWrite failing(program.DatabasePath(), 3);
+        RestoreTypedPath(main, copy, "数据库文件恢复失败！",
+                         "写入数据库文件时出错（磁盘可能有故障），数据库未作改动："
+                             + QDir::toNativeSeparators(program.DatabasePath()));
+        QVERIFY(FailingPageWrite::Failed());
+    }
+    QCOMPARE(program.Value("PRAGMA integrity_check"), QString("ok"));
+    QCOMPARE(program.Rows("select 姓名 from 患者资料"), QStringList{"现有患者"});
     QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("现用诊所"));
 }
 
