@@ -871,6 +871,9 @@ void AdministrationTest::restoreUnderAnotherDesk()
 {
     TestProgram program;
     program.Exec("insert into 患者资料 (姓名, 性别) values ('恢复前的患者', '男')");
+    // The file in use is much longer than the copy: the restore also shortens it.
+    program.Exec("insert into 治疗措施 (治疗措施) with recursive n(i) as (select 1 union all select i + 1 "
+                 "from n where i < 3000) select '治疗措施' || i from n");
     const QString folder = scratch_.path() + "/desks";
     App().BackupFolder = folder;
     const QString copy = scratch_.path() + "/desks-copy.mdb";
@@ -910,6 +913,9 @@ void AdministrationTest::restoreUnderAnotherDesk()
     rows.MoveNext();
     QCOMPARE(rows.Read("姓名"), QString("恢复后登记的患者"));
     QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("另一台电脑改的名称"));
+    QCOMPARE(program.Value("select count(*) from 治疗措施"), QString("0"));
+    QCOMPARE(program.Value("PRAGMA integrity_check"), QString("ok"));
+    QVERIFY(QFileInfo(program.DatabasePath()).size() < QFileInfo(folder + "/门诊_2014-02-06_0_恢复前.mdb").size());
     QCOMPARE(ListFolderEntries(folder), QStringList{"门诊_2014-02-06_0_恢复前.mdb"});
     Connection before;
     QVERIFY(before.Open(folder + "/门诊_2014-02-06_0_恢复前.mdb", App().DatabasePassword));
