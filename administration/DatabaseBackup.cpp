@@ -68,7 +68,7 @@ void BackUpDatabase()
         ShowMessage("您尚未登录软件，不能进行此项操作！", MbOk, "温馨提示！");
         return;
     }
-    const QString folder = App().BackupFolder;
+    const QString folder = BackupFolderInUse();
     if (ListFolderEntries(folder).isEmpty())
         CreateFolder(folder);
     if (CopySoundDatabase(FreeBackupName(folder, "_备份.mdb")))
