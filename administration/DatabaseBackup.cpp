@@ -118,7 +118,7 @@ QString CopySoundDatabase(const QString& target)
 // Empty when kept, otherwise why not.
 QString KeepFileInUse(sqlite3* db)
 {
-    const QString folder = App().BackupFolder;
+    const QString folder = BackupFolderInUse();
     QString cause = MakeBackupFolder(folder);
     if (cause.isEmpty()) {
         const QString name = FreeBackupName(folder, "_恢复前.mdb");
@@ -278,7 +278,7 @@ void BackUpDatabase()
         ShowMessage("您尚未登录软件，不能进行此项操作！", MbOk, "温馨提示！");
         return;
     }
-    const QString folder = App().BackupFolder;
+    const QString folder = BackupFolderInUse();
     QString why = MakeBackupFolder(folder);
     if (why.isEmpty())
         why = CopySoundDatabase(FreeBackupName(folder, "_备份.mdb"));

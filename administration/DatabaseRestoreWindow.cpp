@@ -40,7 +40,7 @@ DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
 
 void DatabaseRestoreWindow::ChooseFile()
 {
-    编辑框1->setText(ChooseOpenFile(this, QString(), App().BackupFolder, "*.mdb"));
+    编辑框1->setText(ChooseOpenFile(this, QString(), BackupFolderInUse(), "*.mdb"));
 }
 
 void DatabaseRestoreWindow::RestoreData()

@@ -6,6 +6,7 @@
 
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "platform/Platform.h"
 
 AppState& App()
 {
@@ -40,6 +41,14 @@ void LoadSettings()
     app.InitialUserPassword = ini.value("InitialUserPassword", "1").toString();
     app.DefaultPermissionPassword = ini.value("DefaultPermissionPassword", "123").toString();
     app.BackupFolder = ini.value("BackupFolder", DefaultBackupFolder()).toString();
+}
+
+QString BackupFolderInUse()
+{
+    const QString configured = App().BackupFolder;
+    if (FileExists(configured) || CreateFolder(configured))
+        return configured;
+    return ProgramFile(QStringLiteral("Qelvoro数据备份"));
 }
 
 bool OpenProgramDatabase(Connection& db)

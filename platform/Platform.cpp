@@ -17,6 +17,17 @@
 
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <tlhelp32.h>
+// windows.h names CopyFileW so; the clinic's own CopyFile is meant here.
+#undef CopyFile
+#endif
+
 PlatformHooks& Hooks()
 {
     static PlatformHooks hooks;
@@ -74,6 +85,15 @@ QStringList RunningProcessNames()
         if (comm.open(QIODevice::ReadOnly))
             names << QString::fromUtf8(comm.readAll()).trimmed();
     }
+#elif defined(Q_OS_WIN)
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        names << QString::fromWCharArray(entry.szExeFile);
+    CloseHandle(snapshot);
 #endif
     return names;
 }
@@ -112,8 +132,14 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes)
 
 void SetHiddenAttribute(const QString& path)
 {
-    // Only Windows keeps a hidden attribute; elsewhere the file stays as it is.
-    Q_UNUSED(path);
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(native.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+#else
+    Q_UNUSED(path);  // other systems keep no such attribute
+#endif
 }
 
 bool CreateFolder(const QString& path)

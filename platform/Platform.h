@@ -27,7 +27,7 @@ void ShowDatabaseWriteFailure();
 // The current local date-time.
 QDateTime Now();
 
-// Executable names of the running processes.
+// Executable names of the running processes: /proc on Linux, a process snapshot on Windows.
 QStringList RunningProcessNames();
 // Number of running processes named "qelvo1.0.exe", compared without regard to case.
 int CountRunningInstances();
@@ -35,6 +35,7 @@ int CountRunningInstances();
 // Files.
 bool FileExists(const QString& path);
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+// Gives the file Windows' hidden attribute; other systems have none, and the file stays as it is.
 void SetHiddenAttribute(const QString& path);
 // Makes the folder, owner-only, and any missing folders above it; true when it exists.
 bool CreateFolder(const QString& path);

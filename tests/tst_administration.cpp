@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include <filesystem>
+#ifdef Q_OS_LINUX
 #include <sys/stat.h>
-#ifdef __linux__
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -296,6 +296,7 @@ private slots:
     void backupNeverOverwrites();
     void backupNeedsLogin();
     void backupFolderIsAFile();
+    void backupFolderCannotBeMade();
     void backupOfDamagedDatabase();
 
     void restoreGate_data();
@@ -520,6 +521,30 @@ void AdministrationTest::backupFolderIsAFile()
     program.LogInAs("admin", "管理员");
     BackupFails(main, "无法建立备份文件夹（没有写入权限，或已有同名的文件）：" + QDir::toNativeSeparators(folder));
     QCOMPARE(FileBytes(folder), QByteArray("not a folder"));
+}
+
+// A backup folder that cannot be made, as on a PC without the configured drive, gives way to
+// the one in the program directory, and the message names that folder.
+void AdministrationTest::backupFolderCannotBeMade()
+{
+    TestProgram program;
+    program.Exec("update 机构名称 set 机构名称 = '无D盘诊所' where id = 1");
+    const QString blocker = scratch_.path() + "/no-drive";
+    QVERIFY(WriteFileBytes(blocker, "a file where the drive should be"));
+    App().BackupFolder = blocker + "/Qelvoro数据备份";
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("doc", "医生");
+    const QString fallback = ProgramFile("Qelvoro数据备份");
+    BackUp(main, BackupDone(fallback));
+    QCOMPARE(ListFolderEntries(fallback), QStringList{"门诊_2014-02-06_0_备份.mdb"});
+    QCOMPARE(StoredClinicValue(fallback + "/门诊_2014-02-06_0_备份.mdb"), QString("无D盘诊所"));
+    QCOMPARE(FileBytes(blocker), QByteArray("a file where the drive should be"));
+
+    // Once the configured folder can be made again, backups go there.
+    QVERIFY(QFile::remove(blocker));
+    BackUp(main, BackupDone(App().BackupFolder));
+    QCOMPARE(ListFolderEntries(App().BackupFolder), QStringList{"门诊_2014-02-06_0_备份.mdb"});
 }
 
 void AdministrationTest::backupOfDamagedDatabase()
