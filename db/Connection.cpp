@@ -171,7 +171,14 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         step = "key";
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     }
-    // SQLCipher 3 does not keep the page size in the file: every connection names it.
+    // One file format on every SQLCipher release: SQLCipher 3's settings with 4096-byte pages.
+    // Neither is kept in the file, so every connection, new file or old, names both. SQLCipher 4
+    // would otherwise read and write its own format; SQLCipher 3 passes over the setting it
+    // does not know. The page size comes second: the compatibility setting resets it.
+    if (rc == SQLITE_OK) {
+        step = "cipher compatibility";
+        rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         step = "page size";
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
