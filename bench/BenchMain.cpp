@@ -6,6 +6,7 @@
 #include "records/BackOfficePasswordWindow.h"
 #include "bench/ClinicGenerator.h"
 #include "db/Connection.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/DiagnosisPickerWindow.h"
@@ -32,7 +33,16 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <functional>
@@ -118,11 +128,19 @@ QString Day(const QDate& day)
     return "'" + day.toString("yyyy-MM-dd") + "'";
 }
 
+// The process's peak resident memory: the peak working set on Windows.
 long PeakMegabytes()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return long(counters.PeakWorkingSetSize / (1024 * 1024));
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+#endif
 }
 
 }  // namespace
@@ -144,11 +162,8 @@ int main(int argc, char** argv)
         }
     }
     LoadResources();
-    QFont font = QApplication::font();
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
-    QApplication::setFont(font);
-
     // As the program's start-up does.
+    QApplication::setFont(InterfaceFont());
     PreparePinyinInitials();
     TestProgram program;
     const QDate lastDay = ClinicLastDay();

@@ -167,11 +167,26 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         step = "busy timeout";
         rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
     }
+    // One file format on every SQLCipher release: SQLCipher 3's settings with 4096-byte pages.
+    // SQLCipher 4 fixes the bytes a new file reserves on each page when the key is given, from
+    // its defaults, and never lowers them: its defaults become SQLCipher 3's, once a run, before
+    // the first key. SQLCipher 3 passes over the compatibility settings, which it does not know.
+    if (rc == SQLITE_OK) {
+        step = "cipher defaults";
+        static const int defaultsSet =
+            sqlite3_exec(db, "PRAGMA cipher_default_compatibility = 3", nullptr, nullptr, nullptr);
+        rc = defaultsSet;
+    }
     if (rc == SQLITE_OK) {
         step = "key";
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     }
-    // SQLCipher 3 does not keep the page size in the file: every connection names it.
+    // Neither setting is kept in the file, so every connection, new file or old, names both. The
+    // page size comes second: the compatibility setting resets it.
+    if (rc == SQLITE_OK) {
+        step = "cipher compatibility";
+        rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         step = "page size";
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);

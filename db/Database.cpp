@@ -111,6 +111,11 @@ bool AddMissingIndexes(Connection& db)
     return false;
 }
 
+bool BringUpToDate(Connection& db)
+{
+    return AddMissingIndexes(db);
+}
+
 bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
     if (QFileInfo::exists(path)) {
