@@ -1141,9 +1141,12 @@ void AdministrationTest::backupWithoutFileRights()
             QFile::setPermissions(denied, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("file modes do not bind this process here");
         }
-        BackupFails(main, folderExists
-                              ? "文件夹无法写入（只读，或没有写入权限）：" + QDir::toNativeSeparators(folder)
-                              : "无法建立备份文件夹（没有写入权限，或已有同名的文件）：" + QDir::toNativeSeparators(folder));
+        // A folder that exists but takes no files is named; one that cannot be made gives way
+        // to the program directory's.
+        if (folderExists)
+            BackupFails(main, "文件夹无法写入（只读，或没有写入权限）：" + QDir::toNativeSeparators(folder));
+        else
+            BackUp(main, BackupDone(ProgramFile("Qelvoro数据备份")));
     }
     QVERIFY(QFile::setPermissions(denied, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(ListFolderEntries(folder).isEmpty());
