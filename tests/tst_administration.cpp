@@ -11,9 +11,6 @@
 #include <filesystem>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 #include <sqlite3.h>
@@ -26,6 +23,7 @@
 #include "db/Database.h"
 #include "db/RecordSet.h"
 #include "platform/Platform.h"
+#include "support/FilePermissions.h"
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
 
@@ -158,48 +156,6 @@ static void WriteDatabaseCopy(const QString& path, const QString& clinic, const 
     QVERIFY(copy.Execute("update 机构名称 set 机构名称 = '" + clinic + "' where id = 1"));
     QVERIFY(copy.Execute("insert into 患者资料 (姓名, 性别) values ('" + patient + "', '女')"));
 }
-
-// While it lives, this thread's file access obeys the files' modes also when the tests run as
-// root: the capabilities that override them leave the thread's effective set, and come back
-// after. Applies() is false where that cannot be had; a test then skips.
-class FileModesApply {
-public:
-    FileModesApply()
-    {
-#ifdef __linux__
-        if (syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-#endif
-    }
-    ~FileModesApply()
-    {
-#ifdef __linux__
-        if (lowered_)
-            syscall(SYS_capset, &header_, saved_);
-#endif
-    }
-    // Tried on a folder of the owner's that the owner may not write.
-    bool Applies(const QString& scratch)
-    {
-        const QString folder = scratch + "/modes-probe";
-        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner))
-            return false;
-        const bool writable = WriteFileBytes(folder + "/probe", "x");
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(folder + "/probe");
-        return !writable;
-    }
-
-private:
-#ifdef __linux__
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2] = {};
-    bool lowered_ = false;
-#endif
-};
 
 // While it lives, connections opened meanwhile go through a file layer over SQLite's own that
 // fails one write into the pages of the file at path, after the given number of writes into
