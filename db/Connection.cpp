@@ -99,7 +99,7 @@ bool Connection::Create(const QString& path, const QString& password)
     if (QFileInfo::exists(path)) {
         Close();
         error_ = QStringLiteral("the file exists");
-        LogDatabaseFailure("create", error_, path);
+        LogFileFailure("create", error_, path);
         return false;
     }
     // The file is made owner-only before SQLite opens it; its journal takes the same mode.
@@ -148,7 +148,7 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
 
 bool Connection::FailLocked(const QString& path)
 {
-    LogDatabaseFailure("open", error_, path);
+    LogFileFailure("open", error_, path);
     return false;
 }
 
@@ -223,8 +223,8 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         locked_ = TroubleOf(rc) == DatabaseTrouble::Busy;
         if (logFailure)
-            LogDatabaseFailure(creating ? "create" : "open",
-                               QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
+            LogFileFailure(creating ? "create" : "open",
+                           QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
         sqlite3_close_v2(db);
         return false;
     }

@@ -75,6 +75,15 @@ QString UnwritablePlace(sqlite3* db, int code)
     return journal && !path.isEmpty() ? QFileInfo(path).absolutePath() : path;
 }
 
+// what failed, why, and the statement or file it concerns.
+void WriteLogLine(const char* what, const QString& detail, const QString& concerning)
+{
+    if (concerning.isEmpty())
+        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail;
+    else
+        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail << "|" << concerning;
+}
+
 }  // namespace
 
 void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql)
@@ -84,10 +93,12 @@ void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql)
 
 void LogDatabaseFailure(const char* what, const QString& detail, const QString& sql)
 {
-    if (sql.isEmpty())
-        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail;
-    else
-        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail << "|" << MaskedSql(sql).simplified();
+    WriteLogLine(what, detail, MaskedSql(sql).simplified());
+}
+
+void LogFileFailure(const char* what, const QString& detail, const QString& path)
+{
+    WriteLogLine(what, detail, path);
 }
 
 QString MaskedSql(const QString& sql)

@@ -12,9 +12,11 @@ struct sqlite3;
 Q_DECLARE_LOGGING_CATEGORY(DatabaseLog)
 
 // One line: what failed, SQLite's message for db (or detail when there is no handle), and the
-// statement (or the file) with its literals masked.
+// statement with its literals masked.
 void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql = QString());
 void LogDatabaseFailure(const char* what, const QString& detail, const QString& sql = QString());
+// One line for a database file that could not be made or opened: what failed, why, the file.
+void LogFileFailure(const char* what, const QString& detail, const QString& path);
 
 // A statement as the log shows it: every text literal is '?' and every number ?, so that no
 // name, phone or amount the statement carries reaches the log; names of tables and columns,

@@ -1262,7 +1262,7 @@ void DatabaseTest::failuresAreLogged_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QStringList>("logged");
     QTest::newRow("wrong key") << "wrong key" << QStringList{"open", "key probe", "not a database", "门诊.mdb"};
-    QTest::newRow("missing file") << "missing file" << QStringList{"open", "unable to open", "缺失.mdb"};
+    QTest::newRow("missing file") << "missing file" << QStringList{"open", "unable to open", "门诊_2024-03-10_0_备份.mdb"};
     QTest::newRow("statement") << "statement"
                                << QStringList{"statement", "no such table: 无此表", "select * from 无此表"};
     QTest::newRow("refused statement") << "refused statement"
@@ -1285,7 +1285,7 @@ void DatabaseTest::failuresAreLogged()
     if (failure == "wrong key")
         QVERIFY(!db.Open(p.DatabaseFile(), "秘钥-wrong"));
     else if (failure == "missing file")
-        QVERIFY(!db.Open(p.dir.filePath("缺失.mdb"), "秘钥-wrong"));
+        QVERIFY(!db.Open(p.dir.filePath("门诊_2024-03-10_0_备份.mdb"), "秘钥-wrong"));
     else if (failure == "statement")
         QVERIFY(!rows.Run("select * from 无此表"));
     else if (failure == "refused statement")
