@@ -199,7 +199,7 @@ QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
     }
     sqlite3_backup* backup = sqlite3_backup_init(destination.Handle(), "main", source.Handle(), "main");
     if (!backup) {
-        LogDatabaseFailure("restore", destination.Handle(), live);
+        LogFileFailure("restore", QString::fromUtf8(sqlite3_errmsg(destination.Handle())), live);
         return WriteCause(sqlite3_errcode(destination.Handle()), live);
     }
     // The first step takes the write lock of the database file (waiting for a writer as long as
@@ -221,7 +221,7 @@ QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
         return QString();
     }
     const int code = result != SQLITE_DONE ? result : finished;
-    LogDatabaseFailure("restore", QString::fromUtf8(sqlite3_errstr(code)), live);
+    LogFileFailure("restore", QString::fromUtf8(sqlite3_errstr(code)), live);
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

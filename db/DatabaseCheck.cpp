@@ -145,11 +145,11 @@ RestoreCheck CheckRestorableDatabase(const QString& path, const QString& passwor
     if (!DescribeOwnSchema(&own) || !DescribeSchema(candidate.Handle(), &held))
         return RestoreCheck::Unreadable;
     if (held != own) {
-        LogDatabaseFailure("restore check", QStringLiteral("the tables, columns or indexes differ from the program's"), path);
+        LogFileFailure("restore check", QStringLiteral("the tables, columns or indexes differ from the program's"), path);
         return RestoreCheck::ForeignSchema;
     }
     if (!HoldsAnAccount(candidate.Handle())) {
-        LogDatabaseFailure("restore check", QStringLiteral("no account holds a valid password hash"), path);
+        LogFileFailure("restore check", QStringLiteral("no account holds a valid password hash"), path);
         return RestoreCheck::NoAccount;
     }
     return RestoreCheck::Restorable;
