@@ -26,14 +26,14 @@ private slots:
     void billWidthsByLineCount_data();
     void billWidthsByLineCount();
     void linesOfVisit1KeptApartFromVisit11();
-    void cursorChoosesVisitAndHeadingCountsAsFirst();
+    void cursorChoosesVisitAndHeadingsChooseNothing();
     void switchToVisitWithoutLabLines();
     void emptyListShowsEmptyDetail();
     void researchLandingOnShownVisitRereadsIt();
     void printing();
     void deleteVisit_data();
     void deleteVisit();
-    void deleteOnHeadingRowAsksForChoice();
+    void deleteWithoutAChosenVisitAsksForChoice();
     void deleteButtonOnlyForAdministrator();
     void failedLineDeleteDeletesNothing();
     void deletingOnlyVisitEmptiesDetail();
@@ -222,7 +222,7 @@ void RecordQueryTest::linesOfVisit1KeptApartFromVisit11()
     QCOMPARE(ColumnTexts(window.高级表格3, 2, 2), QStringList{"一号冠"});
 }
 
-void RecordQueryTest::cursorChoosesVisitAndHeadingCountsAsFirst()
+void RecordQueryTest::cursorChoosesVisitAndHeadingsChooseNothing()
 {
     TestProgram program;
     for (int i = 1; i <= 3; ++i)
@@ -231,9 +231,10 @@ void RecordQueryTest::cursorChoosesVisitAndHeadingCountsAsFirst()
     ClickCell(window.高级表格1, 3, 2);
     QCOMPARE(window.编辑框门诊号->text(), QString("1"));
     QCOMPARE(window.透明标签36->text().left(7), QString("姓名： 病人1"));
+    // The headings never take the cursor: the visit chosen stays.
     ClickCell(window.高级表格1, 0, 2);
-    QCOMPARE(window.编辑框门诊号->text(), QString("3"));
-    QCOMPARE(window.透明标签门诊号->text(), QString("3"));
+    QCOMPARE(window.高级表格1->CursorRow(), 3);
+    QCOMPARE(window.编辑框门诊号->text(), QString("1"));
 }
 
 void RecordQueryTest::switchToVisitWithoutLabLines()
@@ -371,12 +372,13 @@ void RecordQueryTest::deleteVisit()
     }
 }
 
-void RecordQueryTest::deleteOnHeadingRowAsksForChoice()
+void RecordQueryTest::deleteWithoutAChosenVisitAsksForChoice()
 {
     TestProgram program;
     program.LogInAs("admin", "管理员");
-    AddVisit(program, 1);
+    // The list was read before the visit came: no visit is chosen.
     OutpatientRecordQueryWindow window;
+    AddVisit(program, 1);
     ClickCell(window.高级表格1, 0, 0);
     MessageScript messages;
     messages.Expect("您未选择任何记录，请点击选择。", MbOk, "提示");

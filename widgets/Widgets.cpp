@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <QScrollArea>
 
 namespace {
 
@@ -100,9 +103,72 @@ void IgnoreEscape(QDialog* dialog)
     });
 }
 
+namespace {
+
+// Puts the controls of a dialog into a scroll area over its whole client area; they keep their
+// positions on a page of the dialog's designed size.
+void ScrollControls(QDialog* dialog, const QSize& designed)
+{
+    auto* area = new QScrollArea(dialog);
+    area->setObjectName("scrollArea");
+    area->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->setObjectName("scrollPage");
+    page->setFixedSize(designed);
+    for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == area || w->isWindow())
+            continue;
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setVisible(!hidden);
+    }
+    area->setWidget(page);
+    area->setGeometry(dialog->rect());
+    area->show();
+}
+
+// Fits a window about to be shown into its screen's available area.
+void FitIntoScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame(FrameWidth, FrameHeight);
+    const QSize designed = window->size();
+    const QSize fitted = designed.boundedTo(available.size() - frame);
+    if (fitted != designed) {
+        window->setFixedSize(fitted);
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            ScrollControls(dialog, designed);
+    }
+    const QSize outer = fitted + frame;
+    window->move(qBound(available.left(), window->x(), available.right() + 1 - outer.width()),
+                 qBound(available.top(), window->y(), available.bottom() + 1 - outer.height()));
+}
+
+}  // namespace
+
 void SetOuterSize(QWidget* window, int width, int height)
 {
-    window->resize(width - FrameWidth, height - FrameHeight);
+    window->setFixedSize(width - FrameWidth, height - FrameHeight);
+    Qt::WindowFlags flags = window->windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (window->windowType() == Qt::Window)
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    bool shown = false;
+    new EventFilter(window, [window, shown](QEvent* event) mutable {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            FitIntoScreen(window);
+            // A window without a caption shows an empty title bar; the toolkit would put the
+            // program's name there instead of an empty title.
+            if (window->windowTitle().isEmpty() && window->windowHandle())
+                window->windowHandle()->setTitle(QStringLiteral(" "));
+        }
+        return false;
+    });
 }
 
 PictureButton::PictureButton(QWidget* parent, const QString& caption, const QString& picture,

@@ -28,7 +28,10 @@ void IgnoreEscape(QDialog* dialog);
 // (a 400-wide list fills a 406-wide picker, a 1016-wide list a 1024-wide window).
 constexpr int FrameWidth = 6;
 constexpr int FrameHeight = 32;
-// Sizes a window from its outer size (the client area is the outer size less the frame).
+// Sizes a window from its outer size (the client area is the outer size less the frame). The
+// size is fixed: no resizing, no maximise box. A window larger than its screen's available
+// area (the taskbar excluded) opens inside that area, and its controls scroll within it, so
+// that every one of them can be reached; a main window lays itself out for the smaller size.
 void SetOuterSize(QWidget* window, int width, int height);
 
 // A button made of one or two pictures (normal, pressed) and a caption under them.
