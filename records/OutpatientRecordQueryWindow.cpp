@@ -40,10 +40,12 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
                   {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
                    "成本价合计", "门诊号"},
                   {50, 230, 103, 40, 50, 0, 40, 60, 0, 0});
+    高级表格2->SetMoneyColumns(FeeBillMoneyColumns);
     SetUpBillGrid(高级表格3, "外加工项目收费清单  （票据二）", 10, 9,
                   {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
                    "合计", "成本价合计", "门诊号"},
                   {50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0});
+    高级表格3->SetMoneyColumns(LabBillMoneyColumns);
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();

@@ -313,15 +313,15 @@ void Grid::ShowHeadingRows()
     // Every row has the grid's row height.
     const int rowHeight = verticalHeader()->defaultSectionSize();
     headings_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    const int height = shown * rowHeight;
+    headingsHeight_ = shown * rowHeight;
+    for (int r = 0; r < shown; ++r)
+        headings_->setRowHeight(r, rowHeight);
     // A cursor left on a heading row moves off it.
     if (currentIndex().isValid() && currentIndex().row() < shown) {
         ProgramChange change(this, programChange_);
         setCurrentIndex(QModelIndex());
     }
-    if (viewportMargins().top() != height)
-        setViewportMargins(0, height, 0, 0);
-    headings_->setVisible(height > 0);
+    headings_->setVisible(headingsHeight_ > 0);
     updateGeometries();
 }
 
@@ -339,8 +339,19 @@ void Grid::focusInEvent(QFocusEvent* event)
 void Grid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The heading strip takes the top (the table set the margins for its own hidden headers),
+    // with the pixels below the last whole line added to its last row, so that the lines
+    // always show whole.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    int height = headingsHeight_;
+    if (height > 0 && rowHeight > 0) {
+        const int below = viewportMargins().top() + viewport()->height() - height;
+        height += qMax(below, 0) % rowHeight;
+        headings_->setRowHeight(headingsHeight_ / rowHeight - 1, rowHeight + height - headingsHeight_);
+    }
+    if (viewportMargins().top() != height)
+        setViewportMargins(0, height, 0, 0);
     const QRect lines = viewport()->geometry();
-    const int height = viewportMargins().top();
     headings_->setGeometry(lines.x(), lines.y() - height, lines.width(), height);
     headings_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }

@@ -82,6 +82,7 @@ private:
     // The heading rows, drawn over the margin above the lines.
     QTableView* headings_;
     int headingRows_ = 1;
+    int headingsHeight_ = 0;
     bool programChange_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "widgets/Widgets.h"
 
+#include "platform/Look.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -136,7 +138,16 @@ void FitIntoScreen(QWidget* window)
     const QRect available = screen->availableGeometry();
     const QSize frame(FrameWidth, FrameHeight);
     const QSize designed = window->size();
-    const QSize fitted = designed.boundedTo(available.size() - frame);
+    const QSize room = available.size() - frame;
+    // A scroll bar along one side takes room across the other.
+    QSize fitted = designed;
+    if (designed.height() > room.height())
+        fitted.rwidth() += ScrollBarExtent;
+    if (designed.width() > room.width())
+        fitted.rheight() += ScrollBarExtent;
+    fitted = fitted.boundedTo(room);
+    if (fitted.width() >= designed.width() && fitted.height() >= designed.height())
+        fitted = designed;
     if (fitted != designed) {
         window->setFixedSize(fitted);
         if (auto* dialog = qobject_cast<QDialog*>(window))
