@@ -253,9 +253,16 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     const QString appointment = visit.Read("预约时间");
     透明预约时间->setText(appointment.isEmpty() ? QString() : FormatDate(ParseDateText(appointment)));
     透明接诊医生->setText(visit.Read("接诊医生"));
-    透明标签36->setText("姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
-                        + "  年龄： " + visit.Read("年龄") + "  住址： " + visit.Read("住址")
-                        + "  联系电话：" + visit.Read("电话"));
+    // A long address is shortened so that the phone number stays in view.
+    const QString beforeAddress = "姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
+                                + "  年龄： " + visit.Read("年龄") + "  住址： ";
+    const QString afterAddress = "  联系电话：" + visit.Read("电话");
+    const QFontMetrics metrics(透明标签36->font());
+    const int addressRoom = 透明标签36->contentsRect().width()
+                          - metrics.horizontalAdvance(beforeAddress + afterAddress);
+    透明标签36->setText(beforeAddress
+                        + metrics.elidedText(visit.Read("住址"), Qt::ElideRight, qMax(addressRoom, 0))
+                        + afterAddress);
     透明体温->setText(visit.Read("体温") + " ℃");
     透明心率->setText(visit.Read("心率") + " 次/分");
     透明血压->setText(visit.Read("收缩压") + " / " + visit.Read("舒张压") + " mmHg");

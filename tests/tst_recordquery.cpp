@@ -19,6 +19,7 @@ class RecordQueryTest : public QObject {
     Q_OBJECT
 private slots:
     void detailOfTheNewestVisit();
+    void longAddressKeepsThePhoneInView();
     void billLayouts_data();
     void billLayouts();
     void arrearsAndRepaymentBox_data();
@@ -39,6 +40,21 @@ private slots:
     void deletingOnlyVisitEmptiesDetail();
     void openedFromMainWindow();
 };
+
+void RecordQueryTest::longAddressKeepsThePhoneInView()
+{
+    TestProgram program;
+    const QString address = "山东省济南市历城区港沟街道办事处东方红村委会南大街一百二十八号院内三号楼二单元";
+    AddVisit(program, 1, {{"姓名", "王五"}, {"住址", address}, {"电话", "13800000000"}});
+    OutpatientRecordQueryWindow window;
+    const QString shown = window.透明标签36->text();
+    QVERIFY(shown.startsWith("姓名： 王五"));
+    QVERIFY(shown.endsWith("  联系电话：13800000000"));
+    QVERIFY(shown.contains("住址： 山东省济南市"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(window.透明标签36->fontMetrics().horizontalAdvance(shown)
+            <= window.透明标签36->contentsRect().width());
+}
 
 void RecordQueryTest::detailOfTheNewestVisit()
 {
