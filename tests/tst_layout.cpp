@@ -494,6 +494,14 @@ QString ScreenProblem(QWidget* window)
         if (!window->rect().contains(at))
             problems << Describe(button) + " out of reach";
     }
+    // Picture buttons drawn from pictures with a device pixel for each screen pixel (up to 2x).
+    const qreal ratio = qMin(window->devicePixelRatioF(), 2.0);
+    for (PictureButton* button : window->findChildren<PictureButton*>()) {
+        const QPixmap face = button->icon().pixmap(button->iconSize(), ratio);
+        if (face.width() < qCeil(button->iconSize().width() * ratio))
+            problems << Describe(button) + QString(" picture %1 px wide for %2 px at %3x")
+                                               .arg(face.width()).arg(button->iconSize().width()).arg(ratio);
+    }
     if (window->windowTitle().isEmpty() && window->windowHandle()
         && !window->windowHandle()->title().trimmed().isEmpty())
         problems << "caption \"" + window->windowHandle()->title() + "\" where there is none";

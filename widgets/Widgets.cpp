@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -182,11 +183,26 @@ void SetOuterSize(QWidget* window, int width, int height)
     });
 }
 
+namespace {
+
+// A button's picture: drawn at twice its size where it has such a drawing (name@2x.png), so that
+// it stays sharp on screens scaled up to 200 %.
+QIcon ButtonFace(const QString& picture)
+{
+    QString large = picture;
+    large.insert(large.lastIndexOf('.'), QStringLiteral("@2x"));
+    QIcon face;
+    face.addPixmap(QPixmap(QFile::exists(large) ? large : picture));
+    return face;
+}
+
+}  // namespace
+
 PictureButton::PictureButton(QWidget* parent, const QString& caption, const QString& picture,
                              const QString& pressedPicture)
     : QToolButton(parent)
 {
-    const QIcon normal(picture);
+    const QIcon normal = ButtonFace(picture);
     setIcon(normal);
     setIconSize(QPixmap(picture).size());
     setText(caption);
@@ -196,7 +212,7 @@ PictureButton::PictureButton(QWidget* parent, const QString& caption, const QStr
     // handler before the click.
     setFocusPolicy(Qt::StrongFocus);
     if (!pressedPicture.isEmpty()) {
-        const QIcon pressed(pressedPicture);
+        const QIcon pressed = ButtonFace(pressedPicture);
         connect(this, &QToolButton::pressed, this, [this, pressed] { setIcon(pressed); });
         connect(this, &QToolButton::released, this, [this, normal] { setIcon(normal); });
     }
