@@ -502,8 +502,9 @@ QString ScreenProblem(QWidget* window)
             problems << Describe(button) + QString(" picture %1 px wide for %2 px at %3x")
                                                .arg(face.width()).arg(button->iconSize().width()).arg(ratio);
     }
+    // An empty native title would show the program's name.
     if (window->windowTitle().isEmpty() && window->windowHandle()
-        && !window->windowHandle()->title().trimmed().isEmpty())
+        && (window->windowHandle()->title().isEmpty() || !window->windowHandle()->title().trimmed().isEmpty()))
         problems << "caption \"" + window->windowHandle()->title() + "\" where there is none";
     return problems.join(", ");
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,8 @@ private slots:
     void cleanup();
 
     void gridMergedTitleAndHiddenColumns();
+    void textBoxShowsWholeLines_data();
+    void textBoxShowsWholeLines();
     void gridSendsNoSignalWhileTheProgramChangesIt();
     void gridReportsUserClicksAndDoubleClicks();
     void gridIsNotEditableAndSelectsRows();
@@ -573,6 +576,32 @@ void TestWidgets::typingChineseAndReplacing()
     QCOMPARE(text(), QString("李四"));
     ReplaceText(w, "");
     QCOMPARE(text(), QString());
+}
+
+void TestWidgets::textBoxShowsWholeLines_data()
+{
+    QTest::addColumn<int>("height");
+    for (int height : {40, 54, 60, 80})
+        QTest::addRow("%d px", height) << height;
+}
+
+// Scrolled anywhere in a long text, the box shows whole lines: its lines' area is a whole number
+// of lines high.
+void TestWidgets::textBoxShowsWholeLines()
+{
+    QFETCH(int, height);
+    WholeLinesTextBox box;
+    box.setGeometry(0, 0, 316, height);
+    box.setPlainText(QString("左下第一磨牙冷热刺激痛三天，夜间自发痛。").repeated(8));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const qreal line = QFontMetricsF(box.font()).height();
+    const int lines = qRound(box.viewport()->height() / line);
+    QVERIFY(lines >= 1);
+    QVERIFY2(qAbs(box.viewport()->height() - lines * line) < 1,
+             qPrintable(QString("%1 px for lines of %2 px").arg(box.viewport()->height()).arg(line)));
+    QVERIFY(box.viewport()->height() <= box.contentsRect().height());
+    QVERIFY(!box.horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestWidgets)

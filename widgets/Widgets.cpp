@@ -218,6 +218,26 @@ PictureButton::PictureButton(QWidget* parent, const QString& caption, const QStr
     }
 }
 
+WholeLinesTextBox::WholeLinesTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    document()->setDocumentMargin(0);
+    // Its lines wrap at its width: a horizontal bar would only take the room of a line.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void WholeLinesTextBox::resizeEvent(QResizeEvent* event)
+{
+    // The margins first: the lines are then wrapped at the width they keep.
+    constexpr int TextPadding = 3;
+    const qreal line = QFontMetricsF(font()).height();
+    const int room = contentsRect().height();
+    // A fraction of a pixel of the last line's descent may go: it carries no ink.
+    const int lines = qMax(1, int((room + 1) / line));
+    const int spare = qMax(0, room - qRound(lines * line));
+    setViewportMargins(TextPadding, spare / 2, TextPadding, spare - spare / 2);
+    QPlainTextEdit::resizeEvent(event);
+}
+
 TransparentLabel::TransparentLabel(QWidget* parent, const QString& text) : QLabel(text, parent)
 {
     setAutoFillBackground(false);

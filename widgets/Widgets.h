@@ -2,13 +2,13 @@
 // Small shared pieces of the windows: box writes that always run the box's handler, the Enter
 // chain, lost focus, picture buttons, transparent labels, picture boxes and outer sizes.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QToolButton>
 #include <functional>
 
 class QDialog;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 // The program's own write to a box: the box's text-changed handlers run even when the text
@@ -40,6 +40,17 @@ class PictureButton : public QToolButton {
 public:
     PictureButton(QWidget* parent, const QString& caption, const QString& picture,
                   const QString& pressedPicture = QString());
+};
+
+// A text box of several lines that shows whole lines only: the lines start at its top, and the
+// height left below the last whole line is kept as an even margin above and below them.
+class WholeLinesTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit WholeLinesTextBox(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // A label without a background of its own.
