@@ -42,7 +42,8 @@ EditUserWindow::EditUserWindow(UserManagementWindow* owner)
     编辑框id->hide();
     透明标签6 = new TransparentLabel(this, "初始密码为" + App().InitialUserPassword);
     透明标签6->setObjectName("透明标签6");
-    透明标签6->setGeometry(305, 72, 60, 24);
+    // Wide enough to the window's edge for the whole hint with its password.
+    透明标签6->setGeometry(305, 72, 69, 24);
     按钮1 = MakeButton(this, "按钮1", "保存修改");
     按钮1->setGeometry(140, 172, 90, 26);
     connect(按钮1, &QPushButton::clicked, this, &EditUserWindow::SaveChanges);

@@ -20,7 +20,7 @@ LoginWindow::LoginWindow(QWidget* parent)
 
     图片框1 = new PictureBox(this, ":/pictures/login_background.png");
     图片框1->setObjectName("图片框1");
-    图片框1->setGeometry(0, 0, 300, 200);
+    图片框1->setGeometry(rect());
 
     透明标签2 = new TransparentLabel(图片框1);
     透明标签2->setObjectName("透明标签2");

@@ -222,12 +222,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::LayOutMainWindow()
 {
-    const int outerWidth = width() + FrameWidth;
-    const int outerHeight = height() + FrameHeight;
     const int clientWidth = width();
     const int clientHeight = centralWidget()->height();
-    图片框1->setGeometry(0, 0, outerWidth, outerHeight);
-    透明机构名称->resize(outerWidth, 透明机构名称->height());
+    图片框1->setGeometry(0, 0, clientWidth, clientHeight);
+    透明机构名称->resize(clientWidth, 透明机构名称->height());
     透明联系电话->move(int(clientWidth * 0.42), 透明联系电话->y());
     透明标签3->move(透明标签3->x(), int(clientHeight * 0.96));
     超级按钮退出->move(int(clientWidth * 0.95), 超级按钮退出->y());

@@ -36,6 +36,13 @@ QFont InterfaceFont(int pointSize)
     return font;
 }
 
+QFont MoneyFont(const QFont& gridFont)
+{
+    QFont font = gridFont;
+    font.setStretch(MoneyFontStretch);
+    return font;
+}
+
 void ApplyInterfaceLook()
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

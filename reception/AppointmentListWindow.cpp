@@ -53,6 +53,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
     高级表格1->setGeometry(0, 40, 1016, 629);
+    高级表格1->SetMoneyColumns({9, 10});
 
     透明标签2 = ValueLabel(this, "透明标签2", 10, 672, 400);
     超级按钮1 = FooterButton(this, "超级按钮1", "开始接诊", ":/pictures/start_visit.png", 796);

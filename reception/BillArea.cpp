@@ -217,6 +217,7 @@ void BillArea::SetUpFeeBill()
                    "成本价合计", "门诊号"},
                   {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50, 0,
                    variant.feeQuantityWidth, 60, 0, 0});
+    高级表格2->SetMoneyColumns(FeeBillMoneyColumns);
 }
 
 void BillArea::SetUpLabBill()
@@ -226,6 +227,7 @@ void BillArea::SetUpLabBill()
                   {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
                    "合计", "成本价合计", "门诊号"},
                   {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0});
+    高级表格3->SetMoneyColumns(LabBillMoneyColumns);
 }
 
 void BillArea::FillLabCombo()

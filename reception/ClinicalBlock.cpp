@@ -59,7 +59,7 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
     编辑框牙位 = Box(this, "编辑框牙位", 60, 60, 316);
 
     Caption(this, "病历记录", 4, 88, 56);
-    编辑框病历摘要 = NamedControl<QPlainTextEdit>(this, "编辑框病历摘要");
+    编辑框病历摘要 = NamedControl<WholeLinesTextBox>(this, "编辑框病历摘要");
     编辑框病历摘要->setGeometry(60, 88, 316, 54);
 
     Caption(this, "初步诊断", 4, 148, 56);

@@ -19,6 +19,7 @@ FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
     setWindowTitle("常用诊疗项目选择");
     高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"},
                               {40, 155, 90, 40, 70, 0});
+    高级表格1->SetMoneyColumns({4});
     OpenWindowDatabase(this, 数据库连接1);
     ListFeeItems();
     高级表格1->SetCursor(1, 0);

@@ -20,6 +20,7 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
     setWindowTitle("外加工项目选择");
     高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
                               {35, 173, 35, 50, 120, 0});
+    高级表格1->SetMoneyColumns({3});
     OpenWindowDatabase(this, 数据库连接1);
     ListLabItems();
     高级表格1->SetCursor(1, 0);

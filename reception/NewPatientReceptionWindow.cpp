@@ -49,6 +49,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     高级表格1 = NamedControl<Grid>(分组框4, "高级表格1");
     高级表格1->setGeometry(3, 18, 386, 166);
     UseCompactRows(高级表格1);  // ten rows of history in the box
+    高级表格1->SetMoneyColumns({3});
 
     票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
     票据区->setGeometry(400, 46, 604, 620);

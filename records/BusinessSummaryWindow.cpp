@@ -30,6 +30,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
                       "盈利金额", "欠费", "治疗费用", "治疗费成本", "外加工费用", "外加工成本",
                       "门诊号", "接诊医生"},
                      {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
+    高级表格1->SetMoneyColumns({6, 7, 8, 9, 10, 11, 12, 13});
     高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
 
     OpenWindowDatabase(this, 数据库连接1);

@@ -38,6 +38,7 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
                   {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量", "合计",
                    "成本价合计", "门诊号"},
                   {50, 80, 164, 0, 40, 50, 0, 40, 60, 0, 0});
+    高级表格3->SetMoneyColumns(LabBillMoneyColumns);
     SetUpGridColumns(高级表格1, 0, {"序号", "就诊时间", "姓名", "性别", "年龄", "初步诊断", "门诊号"},
                      {40, 100, 80, 50, 50, 197, 0});
     高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);

@@ -37,6 +37,7 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
                      {"序号", "登记时间", "牙位", "加工项目", "加工厂家", "数量", "单位", "成本价", "总价格",
                       "订单状态", "售价", "总售价", "患者姓名", "性别", "年龄"},
                      {60, 90, 90, 220, 184, 50, 50, 0, 0, 106, 0, 0, 80, 40, 40});
+    高级表格1->SetMoneyColumns({7, 8, 10, 11});
     高级表格1->SetBlockAlignment(0, 0, 0, 14, Qt::AlignCenter);
     AddTableItems(记录集1, 组合框1, "外加工厂家", "厂家全称");
     QueryLabStatement();

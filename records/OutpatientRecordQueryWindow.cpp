@@ -40,10 +40,12 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
                   {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
                    "成本价合计", "门诊号"},
                   {50, 230, 103, 40, 50, 0, 40, 60, 0, 0});
+    高级表格2->SetMoneyColumns(FeeBillMoneyColumns);
     SetUpBillGrid(高级表格3, "外加工项目收费清单  （票据二）", 10, 9,
                   {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
                    "合计", "成本价合计", "门诊号"},
                   {50, 80, 150, 103, 40, 50, 0, 40, 60, 0, 0});
+    高级表格3->SetMoneyColumns(LabBillMoneyColumns);
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
@@ -251,9 +253,16 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     const QString appointment = visit.Read("预约时间");
     透明预约时间->setText(appointment.isEmpty() ? QString() : FormatDate(ParseDateText(appointment)));
     透明接诊医生->setText(visit.Read("接诊医生"));
-    透明标签36->setText("姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
-                        + "  年龄： " + visit.Read("年龄") + "  住址： " + visit.Read("住址")
-                        + "  联系电话：" + visit.Read("电话"));
+    // A long address is shortened so that the phone number stays in view.
+    const QString beforeAddress = "姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
+                                + "  年龄： " + visit.Read("年龄") + "  住址： ";
+    const QString afterAddress = "  联系电话：" + visit.Read("电话");
+    const QFontMetrics metrics(透明标签36->font());
+    const int addressRoom = 透明标签36->contentsRect().width()
+                          - metrics.horizontalAdvance(beforeAddress + afterAddress);
+    透明标签36->setText(beforeAddress
+                        + metrics.elidedText(visit.Read("住址"), Qt::ElideRight, qMax(addressRoom, 0))
+                        + afterAddress);
     透明体温->setText(visit.Read("体温") + " ℃");
     透明心率->setText(visit.Read("心率") + " 次/分");
     透明血压->setText(visit.Read("收缩压") + " / " + visit.Read("舒张压") + " mmHg");

@@ -198,15 +198,17 @@ void AppTest::layoutCutsTowardZero()
     TestProgram program;
     MainWindow window;
     window.show();
-    window.resize(999, 700);
+    // As fitted into a smaller screen: the window's size is fixed, the user cannot resize it.
+    window.setFixedSize(999, 700);
     QTRY_COMPARE(window.width(), 999);
     QCOMPARE(window.超级按钮退出->x(), 949);        // 999 x 0.95 = 949.05
     QCOMPARE(window.透明标签5->x(), 949);
     QCOMPARE(window.超级按钮切换用户->x(), 889);    // 889.11
     QCOMPARE(window.透明标签4->x(), 879);           // 879.12
     QCOMPARE(window.透明联系电话->x(), 419);        // 419.58
-    QCOMPARE(window.图片框1->width(), 999 + FrameWidth);
-    QCOMPARE(window.透明机构名称->width(), 999 + FrameWidth);
+    // The picture fits the window.
+    QCOMPARE(window.图片框1->width(), 999);
+    QCOMPARE(window.透明机构名称->width(), 999);
 }
 
 void AppTest::topMenusAndItemsInOrder()

@@ -150,7 +150,7 @@ private slots:
     void labItemResetEmptiesInitials_data();
     void labItemResetEmptiesInitials();
     void labItemDelete();
-    void labItemDeleteFromTheHeadings();
+    void labItemDeleteAfterAClickOnTheHeadings();
 
     void feeItemAdd();
     void feeItemRequiredFields_data();
@@ -947,9 +947,9 @@ void CataloguesTest::labItemDelete()
     QCOMPARE(window.高级表格1->RowCount(), 1);
 }
 
-// The cursor moved to the heading row keeps the item chosen before in the key box: the question
-// names that item, and that item is the one deleted.
-void CataloguesTest::labItemDeleteFromTheHeadings()
+// A click on the heading row leaves the item chosen before: the question names that item, and
+// that item is the one deleted.
+void CataloguesTest::labItemDeleteAfterAClickOnTheHeadings()
 {
     TestProgram program;
     AddLabs(program, {"华美"});
@@ -960,7 +960,7 @@ void CataloguesTest::labItemDeleteFromTheHeadings()
     window.show();
     ClickCell(window.高级表格1, 2, 1);
     ClickCell(window.高级表格1, 0, 1);
-    QCOMPARE(window.高级表格1->CursorRow(), 0);
+    QCOMPARE(window.高级表格1->CursorRow(), 2);
     QCOMPARE(window.编辑框1->text(), QString("2"));
     {
         MessageScript messages;

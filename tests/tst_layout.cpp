@@ -1,6 +1,8 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
-// texts whole, every list showing the rows and columns its width rule counts on, and every
-// one-line box keeping to one line.
+// texts whole, a fixed size that stays reachable on the screen, every list showing the rows
+// and columns its width rule counts on, its headings fixed above its lines and its amounts in
+// one style, and every one-line box keeping to one line. The test runs on a desk screen, on a
+// 1366 x 768 screen and scaled to 150 %.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -16,7 +18,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
@@ -81,14 +86,16 @@ struct Narrowing {
 
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
-// them, its money columns, and how far its columns may run past a grid as wide as its window
-// (only where the window's given size cannot hold the given column widths).
+// them, its money columns, how far its columns may run past a grid as wide as its window (only
+// where the window's given size cannot hold the given column widths), and the money columns
+// whose alignment the window's own description fixes (the others are right-aligned).
 struct GridRule {
     QString name;
     int rowsBeforeBar;
     QList<Narrowing> narrowed;
     QList<int> amounts;
     int overhang = 0;
+    QList<int> amountsAlignedByWindow;
 };
 
 // The window under test and whatever opened it (deleting the opener deletes both).
@@ -144,8 +151,8 @@ const QList<WindowCase>& Windows()
         {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
          {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
-        {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}}}},
-        {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}}}},
+        {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}}}},
+        {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}}}},
         {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}}}},
         {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}}}},
         {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}}}},
@@ -158,12 +165,13 @@ const QList<WindowCase>& Windows()
          {{"高级表格1", 23, {{5, 197, 181}}, {}}, {"高级表格3", 0, {}, LabBillAmounts}}},
         {"LabOrderRepaymentWindow", OpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
         {"BusinessSummaryWindow", Alone<BusinessSummaryWindow>,
-         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}}}},
-        {"LabStatementWindow", Alone<LabStatementWindow>, {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}}}},
+         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}}}},
+        {"LabStatementWindow", Alone<LabStatementWindow>,
+         {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}}}},
         {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}}}},
         {"LabEditWindow", OpenedBy<LabManagementWindow, LabEditWindow>, {}},
         {"LabItemManagementWindow", Alone<LabItemManagementWindow>,
-         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}}}},
+         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}, 0, {4, 5}}}},
         {"LabItemEditWindow", OpenedBy<LabItemManagementWindow, LabItemEditWindow>, {}},
         {"FeeItemManagementWindow", Alone<FeeItemManagementWindow>,
          {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7}}},
@@ -292,8 +300,8 @@ QString TextProblem(QWidget* w)
     return {};
 }
 
-// A window's background picture, stretched to the window's outer size and so running under
-// its frame; what lies on it must stay inside the window.
+// A window's background picture, stretched over the window; what lies on it must stay inside
+// the window.
 bool IsBackground(const QWidget* w)
 {
     return qobject_cast<const PictureBox*>(w) && w->pos() == QPoint(0, 0);
@@ -331,7 +339,10 @@ void CheckControls(QWidget* container, QStringList& problems, QRect room = QRect
         const QString text = TextProblem(w);
         if (!text.isEmpty())
             problems << Describe(w) + " text cut: " + text;
-        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+            // A window larger than the screen: its controls on the scrolled page.
+            CheckControls(area->widget(), problems);
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
@@ -387,7 +398,7 @@ QString ElidedAmounts(Grid* grid, const QList<int>& amounts)
         QStyleOptionViewItem option;
         option.initFrom(grid);
         option.rect = grid->visualRect(index).adjusted(0, 0, grid->showGrid() ? -1 : 0, 0);
-        option.font = grid->font();
+        option.font = grid->CellFont(row, c);
         option.features |= QStyleOptionViewItem::HasDisplay;
         option.text = grid->CellText(row, c);
         option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -402,6 +413,104 @@ QString ElidedAmounts(Grid* grid, const QList<int>& amounts)
     return problems.join(", ");
 }
 
+// Money cells of the last row not right-aligned, where the window fixes no alignment of its own.
+QString MisalignedAmounts(Grid* grid, const GridRule& rule)
+{
+    QStringList problems;
+    const int row = grid->RowCount() - 1;
+    for (int c : rule.amounts) {
+        const Qt::Alignment horizontal = grid->CellAlignment(row, c) & Qt::AlignHorizontal_Mask;
+        if (!rule.amountsAlignedByWindow.contains(c) && horizontal != Qt::AlignRight)
+            problems << QString("column %1 aligned %2").arg(c).arg(int(horizontal));
+    }
+    return problems.join(", ");
+}
+
+// The colour most pixels of an image have.
+QRgb CommonColour(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb common = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count.value() > counts.value(common))
+            common = count.key();
+    return common;
+}
+
+// The heading strip of a grid.
+QTableView* HeadingStrip(Grid* grid)
+{
+    return grid->findChild<QTableView*>("headingRows");
+}
+
+// Why the heading rows of a scrolled list are not at the top of it ("" when they are).
+QString HeadingsProblem(Grid* grid)
+{
+    QTableView* strip = HeadingStrip(grid);
+    if (!strip || !strip->isVisible())
+        return "no heading strip";
+    const QRect lines = grid->viewport()->geometry();
+    const QRect shown = strip->geometry();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    if (shown.bottom() + 1 != lines.top() || shown.height() < grid->HeadingRows() * rowHeight
+        || shown.left() != lines.left() || shown.width() != lines.width())
+        return QString("strip at %1,%2 %3x%4 above lines at %5,%6")
+            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+            .arg(lines.x()).arg(lines.y());
+    if (lines.height() % rowHeight != 0)
+        return QString("lines %1 px high show a part of a row").arg(lines.height());
+    for (int r = 0; r < grid->HeadingRows(); ++r)
+        if (!grid->isRowHidden(r))
+            return QString("heading row %1 scrolls with the lines").arg(r);
+    if (CommonColour(strip->viewport()->grab().toImage())
+        == CommonColour(grid->viewport()->grab().toImage()))
+        return "headings not shaded apart from the lines";
+    return {};
+}
+
+// Where a window breaks the size rules on the screen it opens on ("" when it keeps them): a
+// fixed size without a maximise box, inside the screen's available area, every button
+// reachable (scrolled into view where the window scrolls).
+QString ScreenProblem(QWidget* window)
+{
+    QStringList problems;
+    if (window->minimumSize() != window->maximumSize())
+        problems << "resizable";
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+        problems << "maximise box";
+    const QRect available = window->screen()->availableGeometry();
+    const QRect outer(window->pos(), window->size() + QSize(FrameWidth, FrameHeight));
+    if (!available.contains(outer))
+        problems << QString("window %1,%2 %3x%4 outside the available %5x%6")
+                        .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())
+                        .arg(available.width()).arg(available.height());
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->window() != window)
+            continue;
+        if (auto* area = window->findChild<QScrollArea*>("scrollArea"))
+            area->ensureWidgetVisible(button, 0, 0);
+        const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (!window->rect().contains(at))
+            problems << Describe(button) + " out of reach";
+    }
+    // Picture buttons drawn from pictures with a device pixel for each screen pixel (up to 2x).
+    const qreal ratio = qMin(window->devicePixelRatioF(), 2.0);
+    for (PictureButton* button : window->findChildren<PictureButton*>()) {
+        const QPixmap face = button->icon().pixmap(button->iconSize(), ratio);
+        if (face.width() < qCeil(button->iconSize().width() * ratio))
+            problems << Describe(button) + QString(" picture %1 px wide for %2 px at %3x")
+                                               .arg(face.width()).arg(button->iconSize().width()).arg(ratio);
+    }
+    // An empty native title would show the program's name.
+    if (window->windowTitle().isEmpty() && window->windowHandle()
+        && (window->windowHandle()->title().isEmpty() || !window->windowHandle()->title().trimmed().isEmpty()))
+        problems << "caption \"" + window->windowHandle()->title() + "\" where there is none";
+    return problems.join(", ");
+}
+
 }  // namespace
 
 class LayoutTest : public QObject {
@@ -410,6 +519,8 @@ private slots:
     void initTestCase();
     void controlsInsideTheirWindowWithWholeTexts_data();
     void controlsInsideTheirWindowWithWholeTexts();
+    void windowsFitTheScreenAtAFixedSize_data();
+    void windowsFitTheScreenAtAFixedSize();
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
     void recordQueryShowsAWholeCaseNote();
@@ -464,6 +575,27 @@ void LayoutTest::controlsInsideTheirWindowWithWholeTexts()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
+void LayoutTest::windowsFitTheScreenAtAFixedSize_data()
+{
+    controlsInsideTheirWindowWithWholeTexts_data();
+}
+
+void LayoutTest::windowsFitTheScreenAtAFixedSize()
+{
+    QFETCH(QString, window);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    VERIFY_MESSAGES(messages);
+    const QString problem = ScreenProblem(opened.window);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The window cannot be made larger or smaller.
+    const QSize size = opened.window->size();
+    opened.window->resize(size + QSize(100, 100));
+    Settle();
+    QCOMPARE(opened.window->size(), size);
+}
+
 void LayoutTest::listsShowTheirRowsAndColumns_data()
 {
     QTest::addColumn<QString>("window");
@@ -485,13 +617,20 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     auto* grid = opened.window->findChild<Grid*>(rule.name);
     QVERIFY(grid);
 
-    // As many rows as the rule counts on: no scroll bar, the wide columns whole.
+    // Grid text at least at the window's size.
+    QVERIFY2(QFontInfo(grid->font()).pixelSize() >= QFontInfo(opened.window->font()).pixelSize(),
+             qPrintable(QString("grid text %1 px").arg(QFontInfo(grid->font()).pixelSize())));
+
+    // As many rows as the rule counts on: no scroll bar, the columns as the window built them
+    // with their wide widths.
     for (const Narrowing& n : rule.narrowed)
-        grid->SetColumnWidth(n.column, n.wide);
+        QCOMPARE(grid->ColumnWidth(n.column), n.wide);
     FillRows(grid, qMax(rule.rowsBeforeBar, 3), rule.amounts);
     QString problem = FitProblem(grid, false, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = MisalignedAmounts(grid, rule);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     if (rule.rowsBeforeBar == 0)
         return;
@@ -505,6 +644,31 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Scrolled to its end, the list keeps its headings at the top; no key takes the cursor
+    // onto them, and Ctrl+Home goes to the first line.
+    grid->setFocus();
+    grid->scrollToBottom();
+    Settle();
+    problem = HeadingsProblem(grid);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const int firstLine = grid->HeadingRows();
+    grid->SetCursor(firstLine + 1, 0);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->CursorRow(), grid->RowCount() - 1);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->CursorRow(), firstLine);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->CursorRow(), firstLine);
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    QCOMPARE(grid->CursorRow(), firstLine);
+    ClickCell(grid, 0, 0);
+    QCOMPARE(grid->CursorRow(), firstLine);
+    QVERIFY(grid->selectionModel()->selectedRows().size() <= 1);
+    for (const QModelIndex& selected : grid->selectionModel()->selectedIndexes())
+        QVERIFY(selected.row() >= firstLine);
 }
 
 void LayoutTest::recordQueryShowsAWholeCaseNote()

@@ -19,6 +19,7 @@ class RecordQueryTest : public QObject {
     Q_OBJECT
 private slots:
     void detailOfTheNewestVisit();
+    void longAddressKeepsThePhoneInView();
     void billLayouts_data();
     void billLayouts();
     void arrearsAndRepaymentBox_data();
@@ -26,19 +27,34 @@ private slots:
     void billWidthsByLineCount_data();
     void billWidthsByLineCount();
     void linesOfVisit1KeptApartFromVisit11();
-    void cursorChoosesVisitAndHeadingCountsAsFirst();
+    void cursorChoosesVisitAndHeadingsChooseNothing();
     void switchToVisitWithoutLabLines();
     void emptyListShowsEmptyDetail();
     void researchLandingOnShownVisitRereadsIt();
     void printing();
     void deleteVisit_data();
     void deleteVisit();
-    void deleteOnHeadingRowAsksForChoice();
+    void deleteWithoutAChosenVisitAsksForChoice();
     void deleteButtonOnlyForAdministrator();
     void failedLineDeleteDeletesNothing();
     void deletingOnlyVisitEmptiesDetail();
     void openedFromMainWindow();
 };
+
+void RecordQueryTest::longAddressKeepsThePhoneInView()
+{
+    TestProgram program;
+    const QString address = "山东省济南市历城区港沟街道办事处东方红村委会南大街一百二十八号院内三号楼二单元";
+    AddVisit(program, 1, {{"姓名", "王五"}, {"住址", address}, {"电话", "13800000000"}});
+    OutpatientRecordQueryWindow window;
+    const QString shown = window.透明标签36->text();
+    QVERIFY(shown.startsWith("姓名： 王五"));
+    QVERIFY(shown.endsWith("  联系电话：13800000000"));
+    QVERIFY(shown.contains("住址： 山东省济南市"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(window.透明标签36->fontMetrics().horizontalAdvance(shown)
+            <= window.透明标签36->contentsRect().width());
+}
 
 void RecordQueryTest::detailOfTheNewestVisit()
 {
@@ -222,7 +238,7 @@ void RecordQueryTest::linesOfVisit1KeptApartFromVisit11()
     QCOMPARE(ColumnTexts(window.高级表格3, 2, 2), QStringList{"一号冠"});
 }
 
-void RecordQueryTest::cursorChoosesVisitAndHeadingCountsAsFirst()
+void RecordQueryTest::cursorChoosesVisitAndHeadingsChooseNothing()
 {
     TestProgram program;
     for (int i = 1; i <= 3; ++i)
@@ -231,9 +247,10 @@ void RecordQueryTest::cursorChoosesVisitAndHeadingCountsAsFirst()
     ClickCell(window.高级表格1, 3, 2);
     QCOMPARE(window.编辑框门诊号->text(), QString("1"));
     QCOMPARE(window.透明标签36->text().left(7), QString("姓名： 病人1"));
+    // The headings never take the cursor: the visit chosen stays.
     ClickCell(window.高级表格1, 0, 2);
-    QCOMPARE(window.编辑框门诊号->text(), QString("3"));
-    QCOMPARE(window.透明标签门诊号->text(), QString("3"));
+    QCOMPARE(window.高级表格1->CursorRow(), 3);
+    QCOMPARE(window.编辑框门诊号->text(), QString("1"));
 }
 
 void RecordQueryTest::switchToVisitWithoutLabLines()
@@ -371,12 +388,13 @@ void RecordQueryTest::deleteVisit()
     }
 }
 
-void RecordQueryTest::deleteOnHeadingRowAsksForChoice()
+void RecordQueryTest::deleteWithoutAChosenVisitAsksForChoice()
 {
     TestProgram program;
     program.LogInAs("admin", "管理员");
-    AddVisit(program, 1);
+    // The list was read before the visit came: no visit is chosen.
     OutpatientRecordQueryWindow window;
+    AddVisit(program, 1);
     ClickCell(window.高级表格1, 0, 0);
     MessageScript messages;
     messages.Expect("您未选择任何记录，请点击选择。", MbOk, "提示");

@@ -272,7 +272,9 @@ void ReturningPatientsTest::cursorSelectsPatient()
     QCOMPARE(picker.编辑框1->text(), keys[2]);
     ClickCell(picker.高级表格1, 0, 2);   // the heading row selects nothing
     QCOMPARE(picker.编辑框1->text(), keys[2]);
-    QTest::keyClick(picker.高级表格1, Qt::Key_Down);
+    QCOMPARE(picker.高级表格1->CursorRow(), 3);
+    // Ctrl+Home goes to the first patient, not to the headings.
+    QTest::keyClick(picker.高级表格1, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(picker.高级表格1->CursorRow(), 1);
     QCOMPARE(picker.编辑框1->text(), keys[0]);
 }

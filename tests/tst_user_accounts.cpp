@@ -472,6 +472,10 @@ void UserAccountsTest::hintsFollowTheStoredPassword()
         QCOMPARE(edit.透明标签6->text(), QString("初始密码为1"));
         QVERIFY(!remove.透明标签5->isHidden());
         QCOMPARE(remove.透明标签5->text(), QString("初始密码1"));
+        // The hints show the whole password.
+        for (QLabel* hint : {static_cast<QLabel*>(edit.透明标签6), static_cast<QLabel*>(remove.透明标签5)})
+            QVERIFY2(hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->contentsRect().width(),
+                     qPrintable(hint->text()));
         QCOMPARE(remove.windowTitle(), QString("删除用户"));
         QCOMPARE(remove.编辑框用户名->text(), QString("钱医生"));
         QCOMPARE(remove.编辑框级别->text(), QString("医生"));

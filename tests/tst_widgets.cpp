@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,8 @@ private slots:
     void cleanup();
 
     void gridMergedTitleAndHiddenColumns();
+    void textBoxShowsWholeLines_data();
+    void textBoxShowsWholeLines();
     void gridSendsNoSignalWhileTheProgramChangesIt();
     void gridReportsUserClicksAndDoubleClicks();
     void gridIsNotEditableAndSelectsRows();
@@ -625,6 +628,32 @@ void TestWidgets::oneLineBoxesTakeNoControlCharacters()
     QCOMPARE(changes.last().first().toString(), QString("王张三李四"));
     for (const QList<QVariant>& change : changes)
         QVERIFY(!change.first().toString().contains(QChar(0)));
+}
+
+void TestWidgets::textBoxShowsWholeLines_data()
+{
+    QTest::addColumn<int>("height");
+    for (int height : {40, 54, 60, 80})
+        QTest::addRow("%d px", height) << height;
+}
+
+// Scrolled anywhere in a long text, the box shows whole lines: its lines' area is a whole number
+// of lines high.
+void TestWidgets::textBoxShowsWholeLines()
+{
+    QFETCH(int, height);
+    WholeLinesTextBox box;
+    box.setGeometry(0, 0, 316, height);
+    box.setPlainText(QString("左下第一磨牙冷热刺激痛三天，夜间自发痛。").repeated(8));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const qreal line = QFontMetricsF(box.font()).height();
+    const int lines = qRound(box.viewport()->height() / line);
+    QVERIFY(lines >= 1);
+    QVERIFY2(qAbs(box.viewport()->height() - lines * line) < 1,
+             qPrintable(QString("%1 px for lines of %2 px").arg(box.viewport()->height()).arg(line)));
+    QVERIFY(box.viewport()->height() <= box.contentsRect().height());
+    QVERIFY(!box.horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestWidgets)

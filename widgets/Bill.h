@@ -20,5 +20,9 @@ QString GridPrintHtml(Grid* grid);
 // Prints the title row and the visible columns of a grid through the print dialog.
 void PrintGrid(Grid* grid, QWidget* parent = nullptr);
 
+// The amount columns of the two bills: unit price and total of a fee bill, of a lab bill.
+inline const QList<int> FeeBillMoneyColumns{4, 7};
+inline const QList<int> LabBillMoneyColumns{5, 8};
+
 // Prints a bill that holds at least one line; an empty bill prints nothing.
 void PrintBill(Grid* bill, QWidget* parent);

@@ -6,11 +6,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVector>
 
 // The grid's cells: the texts the program wrote, the rows of a shown row model, and the
-// alignment and font rules.
+// alignment and font rules, with the money columns' own.
 class GridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -30,7 +31,9 @@ public:
         }
         if (role == Qt::FontRole) {
             const auto font = fonts_.constFind(index.row());
-            return font == fonts_.cend() ? QVariant() : QVariant(*font);
+            if (font != fonts_.cend())
+                return *font;
+            return money_.contains(index.column()) ? QVariant(moneyFont_) : QVariant();
         }
         return {};
     }
@@ -139,6 +142,8 @@ public:
         for (auto rule = rules_.crbegin(); rule != rules_.crend(); ++rule)
             if (rule->block.contains(column, row))
                 return rule->alignment;
+        if (row >= headingRows_ && money_.contains(column))
+            return Qt::AlignRight | Qt::AlignVCenter;
         return {};
     }
 
@@ -148,7 +153,21 @@ public:
         emit dataChanged(index(row, 0), index(row, columns_ - 1), {Qt::FontRole});
     }
 
-    QFont Font(int row, const QFont& fallback) const { return fonts_.value(row, fallback); }
+    QFont Font(int row, int column, const QFont& fallback) const
+    {
+        return fonts_.value(row, money_.contains(column) ? moneyFont_ : fallback);
+    }
+
+    void SetHeadingRows(int rows) { headingRows_ = rows; }
+
+    void SetMoneyColumns(const QList<int>& columns, const QFont& font)
+    {
+        money_ = columns;
+        moneyFont_ = font;
+        if (rows_ > 0 && columns_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1),
+                             {Qt::TextAlignmentRole, Qt::FontRole});
+    }
 
     void Clear()
     {
@@ -187,6 +206,9 @@ private:
     QVector<Rule> rules_;
     QPointer<QAbstractItemModel> source_;
     int sourceFirst_ = 0;
+    int headingRows_ = 1;
+    QList<int> money_;
+    QFont moneyFont_;
 };
 
 namespace {
@@ -208,19 +230,48 @@ private:
 
 }  // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this))
+namespace {
+
+// What the grid and its heading strip share: the model, fixed sections, no headers, no editing.
+void SetUpTable(QTableView* table, QAbstractItemModel* model)
 {
-    setModel(cells_);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(false);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSortingEnabled(false);
+    table->setWordWrap(false);
+    ApplyGridMetrics(table);
+}
+
+}  // namespace
+
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), cells_(new GridModel(this)), headings_(new QTableView(this))
+{
+    SetUpTable(this, cells_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setWordWrap(false);
-    ApplyGridMetrics(this);
+
+    // The heading strip: the same cells, never scrolled down, never focused, current or
+    // selected; a click on it reaches nothing.
+    SetUpTable(headings_, cells_);
+    headings_->setObjectName("headingRows");
+    headings_->setFrameShape(QFrame::NoFrame);
+    headings_->setFocusPolicy(Qt::NoFocus);
+    headings_->setSelectionMode(QAbstractItemView::NoSelection);
+    headings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headings_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headings_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, headings_,
+            [this](int column, int, int width) { headings_->setColumnWidth(column, width); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, headings_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(cells_, &QAbstractItemModel::rowsInserted, this, &Grid::ShowHeadingRows);
+    connect(cells_, &QAbstractItemModel::rowsRemoved, this, &Grid::ShowHeadingRows);
+    connect(cells_, &QAbstractItemModel::modelReset, this, &Grid::ShowHeadingRows);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -230,6 +281,79 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this))
             });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit DoubleClicked(index.row(), index.column()); });
+}
+
+void Grid::SetHeadingRows(int rows)
+{
+    ProgramChange change(this, programChange_);
+    for (int r = rows; r < headingRows_; ++r)
+        setRowHidden(r, false);
+    headingRows_ = qMax(rows, 0);
+    cells_->SetHeadingRows(headingRows_);
+    ShowHeadingRows();
+}
+
+int Grid::HeadingRows() const
+{
+    return headingRows_;
+}
+
+void Grid::SetMoneyColumns(const QList<int>& columns)
+{
+    ProgramChange change(this, programChange_);
+    cells_->SetMoneyColumns(columns, MoneyFont(font()));
+}
+
+void Grid::ShowHeadingRows()
+{
+    const int shown = qMin(headingRows_, RowCount());
+    for (int r = 0; r < shown; ++r)
+        if (!isRowHidden(r))
+            setRowHidden(r, true);
+    // Every row has the grid's row height.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    headings_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    headingsHeight_ = shown * rowHeight;
+    for (int r = 0; r < shown; ++r)
+        headings_->setRowHeight(r, rowHeight);
+    // A cursor left on a heading row moves off it.
+    if (currentIndex().isValid() && currentIndex().row() < shown) {
+        ProgramChange change(this, programChange_);
+        setCurrentIndex(QModelIndex());
+    }
+    headings_->setVisible(headingsHeight_ > 0);
+    updateGeometries();
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    // The focus alone places no cursor (the view would put it on the first line): the cursor
+    // comes with a click or a key.
+    ProgramChange change(this, programChange_);
+    const bool hadCursor = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCursor)
+        selectionModel()->clearCurrentIndex();
+}
+
+void Grid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The heading strip takes the top (the table set the margins for its own hidden headers),
+    // with the pixels below the last whole line added to its last row, so that the lines
+    // always show whole.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    int height = headingsHeight_;
+    if (height > 0 && rowHeight > 0) {
+        const int below = viewportMargins().top() + viewport()->height() - height;
+        height += qMax(below, 0) % rowHeight;
+        headings_->setRowHeight(headingsHeight_ / rowHeight - 1, rowHeight + height - headingsHeight_);
+    }
+    if (viewportMargins().top() != height)
+        setViewportMargins(0, height, 0, 0);
+    const QRect lines = viewport()->geometry();
+    headings_->setGeometry(lines.x(), lines.y() - height, lines.width(), height);
+    headings_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void Grid::SetRowCount(int rows)
@@ -280,6 +404,7 @@ void Grid::SetColumnWidth(int column, int width)
     ProgramChange change(this, programChange_);
     // A hidden column cannot be dragged open or reached with the keys.
     setColumnHidden(column, width <= 0);
+    headings_->setColumnHidden(column, width <= 0);
     if (width > 0)
         setColumnWidth(column, width);
 }
@@ -319,9 +444,9 @@ void Grid::SetRowFont(int row, int pointSize, bool bold)
     cells_->SetFont(row, font);
 }
 
-QFont Grid::CellFont(int row, int /*column*/) const
+QFont Grid::CellFont(int row, int column) const
 {
-    return cells_->Font(row, font());
+    return cells_->Font(row, column, font());
 }
 
 void Grid::MergeTitleRow(const QString& title, int span)
@@ -330,8 +455,10 @@ void Grid::MergeTitleRow(const QString& title, int span)
     if (RowCount() == 0)
         cells_->SetRowCount(1);
     span = qMin(span, ColumnCount());
-    if (span > 1)
+    if (span > 1) {
         setSpan(0, 0, 1, span);
+        headings_->setSpan(0, 0, 1, span);
+    }
     SetCellText(0, 0, title);
 }
 
@@ -363,6 +490,7 @@ void Grid::Clear()
 {
     ProgramChange change(this, programChange_);
     clearSpans();
+    headings_->clearSpans();
     cells_->Clear();
 }
 
@@ -370,6 +498,7 @@ void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
                       const QList<int>& widths)
 {
     grid->SetColumnCount(headings.size());
+    grid->SetHeadingRows(headingRow + 1);
     if (grid->RowCount() <= headingRow)
         grid->SetRowCount(headingRow + 1);
     for (int c = 0; c < headings.size(); ++c) {

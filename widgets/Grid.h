@@ -1,12 +1,15 @@
 #pragma once
-// The grid of the clinic's lists and bills. Rows 0 and 1 are data rows as the windows count
-// them (a list has its headings in row 0, a bill a merged title in row 0 and headings in row 1);
-// the table's own headers are hidden. Width 0 hides a column. While the program changes rows,
-// cells or the cursor, no cursor signal is sent; CursorChanged comes only from the user.
+// The grid of the clinic's lists and bills. Rows 0 and 1 are rows of the grid as the windows
+// count them (a list has its headings in row 0, a bill a merged title in row 0 and headings in
+// row 1); the table's own headers are hidden. These heading rows stay at the top, shaded, while
+// the lines below them scroll, and never take the cursor or the highlight. Width 0 hides a
+// column. While the program changes rows, cells or the cursor, no cursor signal is sent;
+// CursorChanged comes only from the user.
 //
 // The grid is a view: the texts the program writes are kept per cell, and a long list shows
 // the rows of a row model (ShowRows) without copying them, read as they come into sight.
-// Alignment and fonts are rules over blocks of cells and rows.
+// Alignment and fonts are rules over blocks of cells and rows; the money columns' lines are
+// right-aligned where no block says otherwise, in the narrow figures of the money font.
 #include <QList>
 #include <QStringList>
 #include <QTableView>
@@ -37,8 +40,16 @@ public:
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
 
+    // The heading rows at the top (1 for a list, 2 for a bill): they stay in view and are never
+    // current.
+    void SetHeadingRows(int rows);
+    int HeadingRows() const;
+    // Columns holding amounts.
+    void SetMoneyColumns(const QList<int>& columns);
+
     void SetBlockAlignment(int row1, int column1, int row2, int column2, Qt::Alignment alignment);
-    // The alignment of the last block set over the cell; none when no block covers it.
+    // The alignment of the last block set over the cell; for a money column's line without a
+    // block right-aligned; otherwise none.
     Qt::Alignment CellAlignment(int row, int column) const;
     void SetRowFont(int row, int pointSize, bool bold);
     QFont CellFont(int row, int column) const;
@@ -54,17 +65,28 @@ public:
     // Removes every row.
     void Clear();
 
+protected:
+    void updateGeometries() override;
+    void focusInEvent(QFocusEvent* event) override;
+
 signals:
     // The user moved the cursor (click or keys).
     void CursorChanged(int row, int column);
     void DoubleClicked(int row, int column);
 
 private:
+    // Hides the heading rows from the scrolling lines and shows them in the fixed strip above.
+    void ShowHeadingRows();
+
     GridModel* cells_;
+    // The heading rows, drawn over the margin above the lines.
+    QTableView* headings_;
+    int headingRows_ = 1;
+    int headingsHeight_ = 0;
     bool programChange_ = false;
 };
 
-// Writes the headings into headingRow (the grid gets one column per heading) and gives the
-// columns their widths.
+// Writes the headings into headingRow (the grid gets one column per heading; the rows up to it
+// are its heading rows) and gives the columns their widths.
 void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
                       const QList<int>& widths);

@@ -1,14 +1,20 @@
 #include "widgets/Widgets.h"
 
+#include "platform/Look.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QValidator>
+#include <QWindow>
 
 namespace {
 
@@ -132,16 +138,103 @@ void IgnoreEscape(QDialog* dialog)
     });
 }
 
+namespace {
+
+// Puts the controls of a dialog into a scroll area over its whole client area; they keep their
+// positions on a page of the dialog's designed size.
+void ScrollControls(QDialog* dialog, const QSize& designed)
+{
+    auto* area = new QScrollArea(dialog);
+    area->setObjectName("scrollArea");
+    area->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->setObjectName("scrollPage");
+    page->setFixedSize(designed);
+    for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == area || w->isWindow())
+            continue;
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setVisible(!hidden);
+    }
+    area->setWidget(page);
+    area->setGeometry(dialog->rect());
+    area->show();
+}
+
+// Fits a window about to be shown into its screen's available area.
+void FitIntoScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame(FrameWidth, FrameHeight);
+    const QSize designed = window->size();
+    const QSize room = available.size() - frame;
+    // A scroll bar along one side takes room across the other.
+    QSize fitted = designed;
+    if (designed.height() > room.height())
+        fitted.rwidth() += ScrollBarExtent;
+    if (designed.width() > room.width())
+        fitted.rheight() += ScrollBarExtent;
+    fitted = fitted.boundedTo(room);
+    if (fitted.width() >= designed.width() && fitted.height() >= designed.height())
+        fitted = designed;
+    if (fitted != designed) {
+        window->setFixedSize(fitted);
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            ScrollControls(dialog, designed);
+    }
+    const QSize outer = fitted + frame;
+    window->move(qBound(available.left(), window->x(), available.right() + 1 - outer.width()),
+                 qBound(available.top(), window->y(), available.bottom() + 1 - outer.height()));
+}
+
+}  // namespace
+
 void SetOuterSize(QWidget* window, int width, int height)
 {
-    window->resize(width - FrameWidth, height - FrameHeight);
+    window->setFixedSize(width - FrameWidth, height - FrameHeight);
+    Qt::WindowFlags flags = window->windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (window->windowType() == Qt::Window)
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    bool shown = false;
+    new EventFilter(window, [window, shown](QEvent* event) mutable {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            FitIntoScreen(window);
+            // A window without a caption shows an empty title bar; the toolkit would put the
+            // program's name there instead of an empty title.
+            if (window->windowTitle().isEmpty() && window->windowHandle())
+                window->windowHandle()->setTitle(QStringLiteral(" "));
+        }
+        return false;
+    });
 }
+
+namespace {
+
+// A button's picture: drawn at twice its size where it has such a drawing (name@2x.png), so that
+// it stays sharp on screens scaled up to 200 %.
+QIcon ButtonFace(const QString& picture)
+{
+    QString large = picture;
+    large.insert(large.lastIndexOf('.'), QStringLiteral("@2x"));
+    QIcon face;
+    face.addPixmap(QPixmap(QFile::exists(large) ? large : picture));
+    return face;
+}
+
+}  // namespace
 
 PictureButton::PictureButton(QWidget* parent, const QString& caption, const QString& picture,
                              const QString& pressedPicture)
     : QToolButton(parent)
 {
-    const QIcon normal(picture);
+    const QIcon normal = ButtonFace(picture);
     setIcon(normal);
     setIconSize(QPixmap(picture).size());
     setText(caption);
@@ -151,10 +244,30 @@ PictureButton::PictureButton(QWidget* parent, const QString& caption, const QStr
     // handler before the click.
     setFocusPolicy(Qt::StrongFocus);
     if (!pressedPicture.isEmpty()) {
-        const QIcon pressed(pressedPicture);
+        const QIcon pressed = ButtonFace(pressedPicture);
         connect(this, &QToolButton::pressed, this, [this, pressed] { setIcon(pressed); });
         connect(this, &QToolButton::released, this, [this, normal] { setIcon(normal); });
     }
+}
+
+WholeLinesTextBox::WholeLinesTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    document()->setDocumentMargin(0);
+    // Its lines wrap at its width: a horizontal bar would only take the room of a line.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void WholeLinesTextBox::resizeEvent(QResizeEvent* event)
+{
+    // The margins first: the lines are then wrapped at the width they keep.
+    constexpr int TextPadding = 3;
+    const qreal line = QFontMetricsF(font()).height();
+    const int room = contentsRect().height();
+    // A fraction of a pixel of the last line's descent may go: it carries no ink.
+    const int lines = qMax(1, int((room + 1) / line));
+    const int spare = qMax(0, room - qRound(lines * line));
+    setViewportMargins(TextPadding, spare / 2, TextPadding, spare - spare / 2);
+    QPlainTextEdit::resizeEvent(event);
 }
 
 TransparentLabel::TransparentLabel(QWidget* parent, const QString& text) : QLabel(text, parent)

@@ -2,6 +2,7 @@
 // Small shared pieces of the windows: box writes that always run the box's handler, the Enter
 // chain, lost focus, picture buttons, transparent labels, picture boxes and outer sizes.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QToolButton>
 #include <functional>
@@ -9,7 +10,6 @@
 
 class QDialog;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 // The program's own write to a box: the box's text-changed handlers run even when the text
@@ -29,7 +29,10 @@ void IgnoreEscape(QDialog* dialog);
 // (a 400-wide list fills a 406-wide picker, a 1016-wide list a 1024-wide window).
 constexpr int FrameWidth = 6;
 constexpr int FrameHeight = 32;
-// Sizes a window from its outer size (the client area is the outer size less the frame).
+// Sizes a window from its outer size (the client area is the outer size less the frame). The
+// size is fixed: no resizing, no maximise box. A window larger than its screen's available
+// area (the taskbar excluded) opens inside that area, and its controls scroll within it, so
+// that every one of them can be reached; a main window lays itself out for the smaller size.
 void SetOuterSize(QWidget* window, int width, int height);
 
 // A button made of one or two pictures (normal, pressed) and a caption under them.
@@ -38,6 +41,17 @@ class PictureButton : public QToolButton {
 public:
     PictureButton(QWidget* parent, const QString& caption, const QString& picture,
                   const QString& pressedPicture = QString());
+};
+
+// A text box of several lines that shows whole lines only: the lines start at its top, and the
+// height left below the last whole line is kept as an even margin above and below them.
+class WholeLinesTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit WholeLinesTextBox(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // A label without a background of its own.

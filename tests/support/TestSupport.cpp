@@ -323,16 +323,28 @@ static QPoint CellCentre(Grid* grid, int row, int column)
     return grid->visualRect(index).center();
 }
 
+// Where a click on the cell lands: the lines' viewport, or for a heading row the grid itself
+// under its heading strip (the strip lets clicks through).
+static std::pair<QWidget*, QPoint> CellTarget(Grid* grid, int row, int column)
+{
+    if (row >= grid->HeadingRows())
+        return {grid->viewport(), CellCentre(grid, row, column)};
+    auto* strip = grid->findChild<QTableView*>("headingRows");
+    const QRect cell = strip->visualRect(strip->model()->index(row, column));
+    return {grid, strip->mapTo(grid, cell.center())};
+}
+
 void ClickCell(Grid* grid, int row, int column)
 {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, row, column));
+    const auto [target, at] = CellTarget(grid, row, column);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void DoubleClickCell(Grid* grid, int row, int column)
 {
-    const QPoint centre = CellCentre(grid, row, column);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    const auto [target, at] = CellTarget(grid, row, column);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void MoveFocus(QWidget* to)
