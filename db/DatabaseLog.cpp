@@ -1,5 +1,7 @@
 #include "db/DatabaseLog.h"
 
+#include "db/Connection.h"
+
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(DatabaseLog, "qelvoro.db")
@@ -46,8 +48,9 @@ void SetDatabaseFailureNotice(DatabaseFailureNotice notice)
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing)
 {
     LogDatabaseFailure(what, db, sql);
-    // A read inside a transaction is part of a write: the program opens transactions only
-    // to write (and to copy the file whole).
+    // A read inside a transaction is part of a write, unless the transaction was begun as
+    // one read (Connection::BeginRead).
     if (db && failureNotice)
-        failureNotice(writing || !sqlite3_get_autocommit(db), TroubleOf(sqlite3_extended_errcode(db)));
+        failureNotice(writing || (!sqlite3_get_autocommit(db) && !InReadTransaction(db)),
+                      TroubleOf(sqlite3_extended_errcode(db)));
 }

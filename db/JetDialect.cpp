@@ -377,15 +377,18 @@ void JetConcat(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// The amount a window reads from a stored value: a number as it is, a text through ToNumber
-// (a text that is no number counts 0), as the windows' own totals count it.
+// The amount a window reads from a stored value, by the program's money rule: a number that
+// is no amount (an infinity, more than 15 digits before the point) and a text that is no
+// number count 0, whether the value is stored as a number or as a text.
 void ClinicAmount(sqlite3_context* context, int, sqlite3_value** args)
 {
     switch (sqlite3_value_type(args[0])) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(args[0]));
+    case SQLITE_FLOAT: {
+        const double amount = sqlite3_value_double(args[0]);
+        sqlite3_result_double(context, IsAmount(amount) ? amount : 0);
         return;
+    }
     case SQLITE_NULL:
         sqlite3_result_double(context, 0);
         return;

@@ -270,7 +270,11 @@ QString Money2(double x)
         x = 0;
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2).ptr;
-    return QString::fromLatin1(buffer, end - buffer);
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    // An amount that rounds to nothing is "0.00", never "-0.00".
+    if (text == u"-0.00")
+        text.remove(0, 1);
+    return text;
 }
 
 bool ParseKey(const QString& text, qint64* key)

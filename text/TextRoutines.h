@@ -35,7 +35,8 @@ QString StoredMoneyText(const QString& text);
 // Shortest text of a number: at most 15 significant digits, fixed notation, no trailing zeros;
 // "0" for a value that is not an amount.
 QString NumberText(double x);
-// "%.2f" of a number; "0.00" for a value that is not an amount.
+// "%.2f" of a number; "0.00" for a value that is not an amount or that rounds to zero (never
+// "-0.00").
 QString Money2(double x);
 // A key taken from a grid cell or a hidden box: true and the integer when text is one.
 bool ParseKey(const QString& text, qint64* key);
