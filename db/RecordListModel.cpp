@@ -71,6 +71,11 @@ void FinishOpenListReads()
         list->FinishReading();
 }
 
+bool ListsStillReading()
+{
+    return !openReads.isEmpty();
+}
+
 RecordListModel::RecordListModel(Connection& connection, QObject* parent)
     : QAbstractTableModel(parent), connection_(connection)
 {

@@ -39,6 +39,8 @@ struct ListColumn {
 // program, and the closing of a connection, runs it first: a write would otherwise wait for a
 // read that cannot go on while it waits.
 void FinishOpenListReads();
+// True while a list of this thread is still reading.
+bool ListsStillReading();
 
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
