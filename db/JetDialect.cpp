@@ -373,7 +373,7 @@ void JetConcat(sqlite3_context* context, int, sqlite3_value** args)
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray text = (ValueText(SqlValue(args[0])) + ValueText(SqlValue(args[1]))).toUtf8();
+    const QByteArray text = (ValueText(args[0]) + ValueText(args[1])).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -393,7 +393,7 @@ void ClinicAmount(sqlite3_context* context, int, sqlite3_value** args)
         sqlite3_result_double(context, 0);
         return;
     default:
-        sqlite3_result_double(context, ToNumber(ValueText(SqlValue(args[0]))));
+        sqlite3_result_double(context, ToNumber(ValueText(args[0])));
     }
 }
 
@@ -421,6 +421,22 @@ QVariant SqlValue(sqlite3_value* value)
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    }
+}
+
+QString ValueText(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return NumberText(sqlite3_value_double(value));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QString::fromUtf8(text, sqlite3_value_bytes(value));
     }
     }
 }

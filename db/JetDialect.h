@@ -28,3 +28,4 @@ bool RegisterJetFunctions(sqlite3* db);
 QVariant SqlValue(sqlite3_value* value);
 // The text of a stored value: "" for null, the shortest number text for a decimal.
 QString ValueText(const QVariant& value);
+QString ValueText(sqlite3_value* value);

@@ -45,7 +45,7 @@ QString Shown(CellForm form, const QString& value)
 {
     switch (form) {
     case CellForm::Day:
-        return FormatDate(ParseDateText(value));
+        return FormatStoredDay(value);
     case CellForm::Money:
         return Money2(ToNumber(value));
     case CellForm::PositiveMoney:
@@ -301,7 +301,7 @@ bool RecordListModel::ReadBlock(int block) const
         QStringList row;
         row.reserve(fields_.size());
         for (int f = 0; f < fields_.size(); ++f)
-            row << ValueText(SqlValue(sqlite3_column_value(statement, f + 1)));
+            row << ValueText(sqlite3_column_value(statement, f + 1));
         values[placeOf.value(sqlite3_column_int64(statement, 0))] = row;
     }
     ok = ok && rc == SQLITE_DONE;

@@ -10,6 +10,8 @@ QString FormatDateTime(const QDateTime& t);
 // A date or date-time text as stored ("2014-02-06" or "2014-02-06 08:05:09", also ISO "T");
 // an invalid QDateTime when it is not one.
 QDateTime ParseDateText(const QString& text);
+// FormatDate(ParseDateText(text)), quick for the stored forms.
+QString FormatStoredDay(const QString& text);
 
 QString QuoteSqlText(const QString& s);
 QString LikePattern(const QString& s);
