@@ -295,14 +295,14 @@ bool RecordListModel::ReadBlock(int block) const
         sqlite3_bind_int64(statement, i + 1, rowids_[first + i]);
         placeOf.insert(rowids_[first + i], i);
     }
-    QVector<QStringList> values(count);
+    // The stored texts of the block's rows in list order, field by field.
+    const int fields = int(fields_.size());
+    QVector<QString> values(count * fields);
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        QStringList row;
-        row.reserve(fields_.size());
-        for (int f = 0; f < fields_.size(); ++f)
-            row << ValueText(sqlite3_column_value(statement, f + 1));
-        values[placeOf.value(sqlite3_column_int64(statement, 0))] = row;
+        const int place = placeOf.value(sqlite3_column_int64(statement, 0));
+        for (int f = 0; f < fields; ++f)
+            values[place * fields + f] = ValueText(sqlite3_column_value(statement, f + 1));
     }
     ok = ok && rc == SQLITE_DONE;
     sqlite3_finalize(statement);
@@ -314,11 +314,10 @@ bool RecordListModel::ReadBlock(int block) const
 
     kept.ends.reserve(count * kept_);
     for (int i = 0; i < count; ++i) {
-        const QStringList& row = values[i];
         for (int c = 0; c < columns_.size(); ++c) {
             if (keptOf_[c] < 0)
                 continue;
-            const QString value = row.value(fieldOf_[c]);
+            const QString& value = values[i * fields + fieldOf_[c]];
             kept.texts += Shown(columns_[c].form, value);
             kept.ends << int(kept.texts.size());
             if (columns_[c].totalled) {
