@@ -273,8 +273,11 @@ bool Connection::BeginRead()
 {
     if (!handle_ || !sqlite3_get_autocommit(handle_))
         return false;
-    if (!Execute(QStringLiteral("begin")))
+    // Reads do not wait for one another: lists of other windows may go on reading.
+    if (sqlite3_exec(handle_, "begin", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportStatementFailure("statement", handle_, QStringLiteral("begin"), false);
         return false;
+    }
     reading_ = true;
     QMutexLocker lock(&readingMutex);
     readingHandles.insert(handle_);
