@@ -246,23 +246,25 @@ void BusinessSummaryTest::searchStaysAsFoundWhileAnotherDeskSaves()
 
 void BusinessSummaryTest::storedMoneyValues_data()
 {
-    QTest::addColumn<QString>("stored");      // an SQL value, stored as 合计总费用 and 欠费 of visit 1
+    QTest::addColumn<QString>("stored");      // an SQL value, stored as 合计总费用, 欠费 and 利润 of visit 1
     QTest::addColumn<QString>("cell");        // its 标准收费 and 欠费 cells
+    QTest::addColumn<QString>("profitCell");  // its 盈利金额 cell
     QTest::addColumn<QString>("feeTotal");    // with visit 2's 1
     QTest::addColumn<bool>("owes");           // listed under 有欠费
-    QTest::newRow("number") << "12.5" << "12.50" << "13.5" << true;
-    QTest::newRow("16 digits, as a number") << "1e16" << "" << "1" << false;
-    QTest::newRow("16 digits, as an integer") << "10000000000000000" << "" << "1" << false;
-    QTest::newRow("14 digits") << "99999999999999" << "99999999999999.00" << "100000000000000" << true;
-    QTest::newRow("infinity from 1e400") << "1e400" << "" << "1" << false;
-    QTest::newRow("minus infinity") << "-1e400" << "" << "1" << false;
-    QTest::newRow("text of letters") << "'abc'" << "" << "1" << false;
-    QTest::newRow("text with a unit") << "'12元'" << "" << "1" << false;
-    QTest::newRow("empty text") << "''" << "" << "1" << false;
-    QTest::newRow("no value") << "null" << "" << "1" << false;
-    QTest::newRow("a loss under half a cent") << "-0.001" << "" << "1" << false;
-    QTest::newRow("under half a cent") << "0.001" << "0.00" << "1.001" << true;
-    QTest::newRow("within nothing") << "0.00000005" << "" << "1" << true;
+    QTest::newRow("number") << "12.5" << "12.50" << "12.50" << "13.5" << true;
+    QTest::newRow("16 digits, as a number") << "1e16" << "" << "" << "1" << false;
+    QTest::newRow("16 digits, as an integer") << "10000000000000000" << "" << "" << "1" << false;
+    QTest::newRow("14 digits") << "99999999999999" << "99999999999999.00" << "99999999999999.00"
+                               << "100000000000000" << true;
+    QTest::newRow("infinity from 1e400") << "1e400" << "" << "" << "1" << false;
+    QTest::newRow("minus infinity") << "-1e400" << "" << "" << "1" << false;
+    QTest::newRow("text of letters") << "'abc'" << "" << "" << "1" << false;
+    QTest::newRow("text with a unit") << "'12元'" << "" << "" << "1" << false;
+    QTest::newRow("empty text") << "''" << "" << "" << "1" << false;
+    QTest::newRow("no value") << "null" << "" << "" << "1" << false;
+    QTest::newRow("a loss under half a cent") << "-0.001" << "" << "0.00" << "1" << false;
+    QTest::newRow("under half a cent") << "0.001" << "0.00" << "0.00" << "1.001" << true;
+    QTest::newRow("within nothing") << "0.00000005" << "" << "" << "1" << true;
 }
 
 // The totals and the arrears filter count a stored value as the cells show it, whether it is
@@ -271,17 +273,19 @@ void BusinessSummaryTest::storedMoneyValues()
 {
     QFETCH(QString, stored);
     QFETCH(QString, cell);
+    QFETCH(QString, profitCell);
     QFETCH(QString, feeTotal);
     QFETCH(bool, owes);
     TestProgram program;
-    program.Exec(QString("insert into 病历记录 (门诊号, 姓名, 拼音简码, 性别, 就诊时间, 接诊医生, 合计总费用, 欠费) "
-                         "values (1, '病人1', 'BR', '男', '2014-03-15', 'admin', %1, %1), "
-                         "(2, '病人2', 'BR', '男', '2014-03-15', 'admin', 1, 1)")
+    program.Exec(QString("insert into 病历记录 (门诊号, 姓名, 拼音简码, 性别, 就诊时间, 接诊医生, 合计总费用, 欠费, 利润) "
+                         "values (1, '病人1', 'BR', '男', '2014-03-15', 'admin', %1, %1, %1), "
+                         "(2, '病人2', 'BR', '男', '2014-03-15', 'admin', 1, 1, null)")
                      .arg(stored));
     BusinessSummaryWindow window;
     Grid* grid = window.高级表格1;
     QCOMPARE(grid->CellText(2, 6), cell);
     QCOMPARE(grid->CellText(2, 9), cell);
+    QCOMPARE(grid->CellText(2, 8), profitCell);
     const QString sentence = window.透明标签5->text();
     QVERIFY2(sentence.contains("应收取总计" + feeTotal + "元，"), qPrintable(sentence));
     QVERIFY2(sentence.contains("共计欠费" + feeTotal + "元,"), qPrintable(sentence));
