@@ -233,6 +233,16 @@ void ListsTest::writeOfThisProgramLetsTheReadFinish()
     QCOMPARE(list.grid.CellText(2, 2), QString("改名"));
     QCOMPARE(list.rows.Total(3), QString());
     QCOMPARE(list.rows.Total(4), QString("-1"));
+
+    // A list that goes (its window closed) in the middle of its read ends the read.
+    {
+        RecordListModel closing(list.db);
+        closing.Show("select * from 病历记录 order by 门诊号 desc", Columns);
+        QVERIFY(closing.Reading());
+        QVERIFY(ListsStillReading());
+    }
+    QVERIFY(!ListsStillReading());
+    QVERIFY(sqlite3_get_autocommit(list.db.Handle()));
 }
 
 // The failures the data layer reported, as the program's notice would get them.
