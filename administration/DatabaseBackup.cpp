@@ -6,6 +6,7 @@
 #include "app/LoginWindow.h"
 #include "db/Connection.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseLog.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 
@@ -14,10 +15,16 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 
 namespace {
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // A name in the backup folder that no entry has yet: the folder's path, then "/门诊_", today's
 // date and a number that starts at the folder's entry count, then the ending.
@@ -31,28 +38,122 @@ QString FreeBackupName(const QString& folder, const QString& ending)
     return name;
 }
 
-// Copies the database file to target, a new file, while a read transaction keeps writers out.
-// True only when the database file and the copy both pass the integrity check; a copy that
-// does not is removed.
-bool CopySoundDatabase(const QString& target)
+// Makes the backup folder when a listing of it finds nothing. Empty when the folder is there,
+// otherwise why not.
+QString MakeBackupFolder(const QString& folder)
 {
+    if (ListFolderEntries(folder).isEmpty())
+        CreateFolder(folder);
+    if (QFileInfo(folder).isDir())
+        return QString();
+    return "无法建立备份文件夹（没有写入权限，或已有同名的文件）：" + Native(folder);
+}
+
+// Why a copy of the file source into the folder failed, in the user's words.
+QString CopyCause(CopyTrouble trouble, const QString& source, const QString& folder)
+{
+    switch (trouble) {
+    case CopyTrouble::None:
+        break;
+    case CopyTrouble::Unreadable:
+        return "无法读取文件（没有读取权限，或磁盘有故障）：" + Native(source);
+    case CopyTrouble::Unwritable:
+        return "文件夹无法写入（只读，或没有写入权限）：" + Native(folder);
+    case CopyTrouble::DiskFull:
+        return "磁盘空间已满：" + Native(folder);
+    }
+    return QString();
+}
+
+// Copies the bytes of an open connection's database file, as they are on disk, into a new
+// file through the connection's own file handle, under the lock the connection holds. A
+// second descriptor of the file would not do: closing it drops every lock the process holds
+// on the file.
+CopyTrouble CopyOpenDatabaseFile(sqlite3* db, const QString& target)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return CopyTrouble::Unreadable;
+    sqlite3_int64 offset = 0;
+    return WriteNewFile(target, [&](char* buffer, qint64 room) -> qint64 {
+        const int n = int(std::min<sqlite3_int64>(room, size - offset));
+        if (n > 0 && file->pMethods->xRead(file, buffer, n, offset) != SQLITE_OK)
+            return -1;
+        offset += n;
+        return n;
+    });
+}
+
+// Copies the database file to target, a new file, while a read transaction keeps writers out.
+// Empty when the database file and the copy both pass the integrity check, otherwise why not;
+// a copy that does not pass is removed.
+QString CopySoundDatabase(const QString& target)
+{
+    const QString live = DatabaseFile();
     Connection source;
-    if (!source.Open(DatabaseFile(), App().DatabasePassword) || !source.Execute("begin"))
-        return false;
-    const bool sound = PassesIntegrityCheck(source.Handle());
-    // Closing the copy's own descriptor of the file drops this process's locks on it, but
-    // only after the last byte has been read under the transaction's lock.
-    const bool copied = sound && CopyFile(DatabaseFile(), target);
+    if (!source.Open(live, App().DatabasePassword) || !source.Execute("begin"))
+        return "无法打开数据库文件：" + Native(live);
+    if (!PassesIntegrityCheck(source.Handle()))
+        return TroubleOf(sqlite3_errcode(source.Handle())) == DatabaseTrouble::Busy
+            ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
+            : "数据库文件已损坏或无法读取（未通过完整性检查）：" + Native(live);
+    const CopyTrouble trouble = CopyOpenDatabaseFile(source.Handle(), target);
     source.Rollback();
     source.Close();
-    if (!copied)
-        return false;
+    if (trouble != CopyTrouble::None)
+        return CopyCause(trouble, live, QFileInfo(target).path());
     Connection copy;
     const bool verified = copy.Open(target, App().DatabasePassword) && PassesIntegrityCheck(copy.Handle());
     copy.Close();
-    if (!verified)
-        QFile::remove(target);
-    return verified;
+    if (verified)
+        return QString();
+    QFile::remove(target);
+    return "备份文件写入后未通过检查，已删除（磁盘可能有故障）：" + Native(target);
+}
+
+// Keeps the database file as it is in the backup folder, under a name ending in "_恢复前.mdb":
+// read through db, the connection that holds the write lock, or, without one, as a file.
+// Empty when kept, otherwise why not.
+QString KeepFileInUse(sqlite3* db)
+{
+    const QString folder = BackupFolderInUse();
+    QString cause = MakeBackupFolder(folder);
+    if (cause.isEmpty()) {
+        const QString name = FreeBackupName(folder, "_恢复前.mdb");
+        CopyTrouble trouble = CopyTrouble::None;
+        if (db)
+            trouble = CopyOpenDatabaseFile(db, name);
+        else
+            CopyFile(DatabaseFile(), name, &trouble);
+        cause = CopyCause(trouble, DatabaseFile(), folder);
+    }
+    return cause.isEmpty() ? cause : "恢复前无法把现有数据保存到备份文件夹，数据库未作改动。" + cause;
+}
+
+QString BusyCause()
+{
+    return "其他电脑或窗口正在写入数据库，等待后仍未结束；数据库未作改动，请稍后再恢复。";
+}
+
+// Why writing the database file failed with SQLite's code, in the user's words.
+QString WriteCause(int code, const QString& live)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return BusyCause();
+    case SQLITE_FULL:
+        return "磁盘空间已满，数据库未作改动：" + Native(QFileInfo(live).path());
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "数据库文件或其所在的文件夹无法写入（只读，或没有写入权限），数据库未作改动：" + Native(live);
+    default:
+        return "写入数据库文件时出错（磁盘可能有故障），数据库未作改动：" + Native(live);
+    }
 }
 
 std::filesystem::path NativePath(const QString& path)
@@ -60,7 +161,116 @@ std::filesystem::path NativePath(const QString& path)
     return std::filesystem::path(path.toStdU16String());
 }
 
+// A database file too damaged to be read cannot be written in place: it is replaced as a file
+// by the checked copy, through the link when it is one (target is the file itself). The
+// connections that other desks hold keep the damaged file, of no use to them anyway.
+QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool kept)
+{
+    const QString cause = kept ? QString() : KeepFileInUse(nullptr);
+    if (!cause.isEmpty())
+        return cause;
+    emit Events().DatabaseReplacing();
+    std::error_code error;
+    std::filesystem::rename(NativePath(candidate), NativePath(target), error);
+    // A journal left from the damaged file must never be played back into the restored one.
+    if (!error)
+        QFile::remove(DatabaseFile() + "-journal");
+    emit Events().DatabaseReplaced();
+    return error ? WriteCause(SQLITE_CANTOPEN, DatabaseFile()) : QString();
+}
+
+// Writes the checked copy into the database file in place through SQLite's online backup, in
+// one write transaction of a connection of its own: every other connection to the file stays
+// valid and reads the restored rows at its next read, and a failure leaves the file as it was.
+// The file in use is kept in the backup folder first, under the same lock. Empty when done,
+// otherwise why not.
+QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
+{
+    const QString live = DatabaseFile();
+    Connection source;
+    Connection destination;
+    if (!source.Open(candidate, App().DatabasePassword))
+        return WriteCause(SQLITE_CANTOPEN, candidate);
+    if (!destination.Open(live, App().DatabasePassword)) {
+        if (destination.LastError() == QLatin1String(sqlite3_errstr(SQLITE_BUSY)))
+            return BusyCause();
+        source.Close();
+        return ReplaceDamagedFile(candidate, target, false);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(destination.Handle(), "main", source.Handle(), "main");
+    if (!backup) {
+        LogDatabaseFailure("restore", destination.Handle(), live);
+        return WriteCause(sqlite3_errcode(destination.Handle()), live);
+    }
+    // The first step takes the write lock of the database file (waiting for a writer as long as
+    // any statement does) and copies nothing yet; the second copies every page and commits.
+    int result = sqlite3_backup_step(backup, 0);
+    bool kept = false;
+    if (result == SQLITE_OK) {
+        const QString cause = KeepFileInUse(destination.Handle());
+        if (!cause.isEmpty()) {
+            sqlite3_backup_finish(backup);
+            return cause;
+        }
+        kept = true;
+        result = sqlite3_backup_step(backup, -1);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (result == SQLITE_DONE && finished == SQLITE_OK) {
+        emit Events().DatabaseReplaced();
+        return QString();
+    }
+    const int code = result != SQLITE_DONE ? result : finished;
+    LogDatabaseFailure("restore", QString::fromUtf8(sqlite3_errstr(code)), live);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return WriteCause(code, live);
+    default:
+        // A page of the file in use that cannot be read stops the write; such a file is
+        // replaced whole. A sound file that failed is left as it was.
+        if (!PassesIntegrityCheck(destination.Handle())
+            && TroubleOf(sqlite3_errcode(destination.Handle())) != DatabaseTrouble::Busy) {
+            source.Close();
+            destination.Close();
+            return ReplaceDamagedFile(candidate, target, kept);
+        }
+        return WriteCause(code, live);
+    }
+}
+
+// Why a checked file cannot be restored, in the user's words.
+QString CheckCause(RestoreCheck check, const QString& path)
+{
+    switch (check) {
+    case RestoreCheck::Restorable:
+        break;
+    case RestoreCheck::Unreadable:
+        return "无法读取所选的文件（没有读取权限，或磁盘有故障）：" + Native(path);
+    case RestoreCheck::NotADatabase:
+        return "所选的文件不是本程序的数据库文件。";
+    case RestoreCheck::WrongKey:
+        return "所选的文件无法用本程序的数据库密码打开：它用其他密码加密，或者不是本程序的数据库文件。";
+    case RestoreCheck::Damaged:
+        return "所选的文件已损坏（未通过完整性检查），不能用来恢复。";
+    case RestoreCheck::ForeignSchema:
+        return "所选文件的数据表与本程序的不符（缺少或多出数据表、数据列等），不是本程序的数据库文件。";
+    case RestoreCheck::NoAccount:
+        return "所选的文件中没有可以登录的用户（没有有效的用户密码）。";
+    }
+    return QString();
+}
+
 }  // namespace
+
+void ShowCopyFailureCause(const QString& why)
+{
+    ShowMessage(why, MbError, "错误");
+}
 
 void BackUpDatabase()
 {
@@ -68,13 +278,16 @@ void BackUpDatabase()
         ShowMessage("您尚未登录软件，不能进行此项操作！", MbOk, "温馨提示！");
         return;
     }
-    const QString folder = App().BackupFolder;
-    if (ListFolderEntries(folder).isEmpty())
-        CreateFolder(folder);
-    if (CopySoundDatabase(FreeBackupName(folder, "_备份.mdb")))
+    const QString folder = BackupFolderInUse();
+    QString why = MakeBackupFolder(folder);
+    if (why.isEmpty())
+        why = CopySoundDatabase(FreeBackupName(folder, "_备份.mdb"));
+    if (why.isEmpty()) {
         ShowMessage("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ");
-    else
-        ShowMessage("数据库备份失败！ ");
+        return;
+    }
+    ShowMessage("数据库备份失败！ ");
+    ShowCopyFailureCause(why);
 }
 
 void OpenDatabaseRestore(QWidget* parent)
@@ -94,45 +307,44 @@ void OpenDatabaseRestore(QWidget* parent)
     window.exec();
 }
 
-bool RestoreDatabaseFile(const QString& path)
+bool RestoreDatabaseFile(const QString& path, QString* why)
 {
-    const QString live = DatabaseFile();
+    // The file itself, also when the database file is a link to it.
+    const QString target = QFileInfo(DatabaseFile()).canonicalFilePath();
     const QFileInfo chosen(path);
-    if (path.isEmpty() || !chosen.isFile()
-        || chosen.canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+    if (path.isEmpty())
+        *why = "没有选择要恢复的文件。";
+    else if (!chosen.exists())
+        *why = "找不到所选的文件：" + Native(path);
+    else if (!chosen.isFile())
+        *why = "所选的不是文件：" + Native(path);
+    else if (target.isEmpty())
+        *why = "找不到数据库文件：" + Native(DatabaseFile());
+    else if (chosen.canonicalFilePath() == target)
+        *why = "所选的文件就是正在使用的数据库文件。";
+    if (!why->isEmpty())
         return false;
 
-    // The chosen file is copied beside the database file and checked there, so that nothing
-    // unchecked ever takes the database file's place.
+    // The chosen file is copied beside the database file, brought up to date and checked
+    // there, so that nothing unchecked ever reaches the database file.
+    const QString folder = QFileInfo(target).path();
     QString candidate;
     {
-        QTemporaryFile name(ProgramFile("门诊_恢复_XXXXXX.mdb"));
-        if (!name.open())
+        QTemporaryFile name(folder + "/门诊_恢复_XXXXXX.mdb");
+        if (!name.open()) {
+            *why = CopyCause(CopyTrouble::Unwritable, path, folder);
             return false;
+        }
         candidate = name.fileName();
     }
-    if (!CopyFile(path, candidate) || !IsRestorableDatabase(candidate, App().DatabasePassword)) {
-        QFile::remove(candidate);
-        QFile::remove(candidate + "-journal");
-        return false;
-    }
-
-    emit Events().DatabaseReplacing();
-    // The file in use is kept in the backup folder before anything replaces it, as it is, even
-    // when it is damaged. rename then replaces the database file in one step; a journal left
-    // from the old file must never be played back into the restored one.
-    const QString folder = App().BackupFolder;
-    if (ListFolderEntries(folder).isEmpty())
-        CreateFolder(folder);
-    std::error_code error;
-    if (CopyFile(live, FreeBackupName(folder, "_恢复前.mdb")))
-        std::filesystem::rename(NativePath(candidate), NativePath(live), error);
+    CopyTrouble trouble = CopyTrouble::None;
+    if (!CopyFile(path, candidate, &trouble))
+        *why = CopyCause(trouble, path, folder);
     else
-        error = std::make_error_code(std::errc::io_error);
-    if (error)
-        QFile::remove(candidate);
-    else
-        QFile::remove(live + "-journal");
-    emit Events().DatabaseReplaced();
-    return !error;
+        *why = CheckCause(CheckRestorableDatabase(candidate, App().DatabasePassword), path);
+    if (why->isEmpty())
+        *why = WriteIntoDatabaseFile(candidate, target);
+    QFile::remove(candidate);
+    QFile::remove(candidate + "-journal");
+    return why->isEmpty();
 }

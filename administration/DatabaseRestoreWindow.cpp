@@ -40,13 +40,15 @@ DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
 
 void DatabaseRestoreWindow::ChooseFile()
 {
-    编辑框1->setText(ChooseOpenFile(this, QString(), App().BackupFolder, "*.mdb"));
+    编辑框1->setText(ChooseOpenFile(this, QString(), BackupFolderInUse(), "*.mdb"));
 }
 
 void DatabaseRestoreWindow::RestoreData()
 {
-    if (!RestoreDatabaseFile(编辑框1->text())) {
+    QString why;
+    if (!RestoreDatabaseFile(编辑框1->text(), &why)) {
         ShowMessage("数据库文件恢复失败！", MbOk, "提示！");
+        ShowCopyFailureCause(why);
         return;
     }
     ShowMessage("数据库文件恢复成功！", MbOk, "提示！");

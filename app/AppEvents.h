@@ -11,10 +11,11 @@ signals:
     void LoginChanged();
     // The clinic row (机构名称, 电话) was saved.
     void ClinicDataChanged();
-    // The database file is about to be replaced: close every connection to it.
+    // A damaged database file is about to be replaced as a file (a sound one is restored in
+    // place, and every connection to it stays valid): close every connection to it.
     void DatabaseReplacing();
-    // The replacement is over (whether or not it succeeded): open the file again and read
-    // what is shown from it.
+    // The database's contents were restored, or the replacement of a damaged file is over
+    // (whether or not it succeeded): read what is shown from the file again.
     void DatabaseReplaced();
 };
 

@@ -6,6 +6,7 @@
 
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "platform/Platform.h"
 
 AppState& App()
 {
@@ -42,13 +43,21 @@ void LoadSettings()
     app.BackupFolder = ini.value("BackupFolder", DefaultBackupFolder()).toString();
 }
 
+QString BackupFolderInUse()
+{
+    const QString configured = App().BackupFolder;
+    if (FileExists(configured) || CreateFolder(configured))
+        return configured;
+    return ProgramFile(QStringLiteral("Qelvoro数据备份"));
+}
+
 bool OpenProgramDatabase(Connection& db)
 {
     if (!db.Open(DatabaseFile(), App().DatabasePassword))
         return false;
     // A file from an older copy of the program gets the lists' indexes; without them it
     // still works, only slower.
-    AddMissingIndexes(db);
+    BringUpToDate(db);
     return true;
 }
 

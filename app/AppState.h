@@ -69,6 +69,11 @@ QString DatabaseFile();
 // keys that are missing keep their defaults.
 void LoadSettings();
 
+// The folder a backup goes to: the configured BackupFolder, made when missing, or, when it
+// cannot be made (a PC without the D: drive of the default), "Qelvoro数据备份" in the program
+// directory, which holds the database and so exists and takes writes.
+QString BackupFolderInUse();
+
 // Opens the program's database file with the configured database password.
 bool OpenProgramDatabase(Connection& db);
 

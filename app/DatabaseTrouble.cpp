@@ -5,7 +5,9 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,8 +32,13 @@ protected:
     }
 };
 
-void ShowTrouble(bool writing, DatabaseTrouble trouble)
+void ShowTrouble(bool writing, DatabaseTrouble trouble, const QString& place)
 {
+    // A search the engine refuses says nothing of the file.
+    if (trouble == DatabaseTrouble::TooLong) {
+        ShowMessage("查询条件过长，无法查询。", MbExclamation, "温馨提示！");
+        return;
+    }
     if (!writing) {
         ShowDatabaseReadFailure();
         return;
@@ -46,22 +53,32 @@ void ShowTrouble(bool writing, DatabaseTrouble trouble)
     case DatabaseTrouble::DiskFull:
         ShowMessage("磁盘空间已满，请清理磁盘后重试。", MbError, "错误");
         break;
+    case DatabaseTrouble::Unwritable:
+        // Trying again cannot help until the rights are mended.
+        if (QFileInfo(place).isDir())
+            ShowMessage("数据库所在的文件夹不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件夹的权限。",
+                        MbError, "错误");
+        else
+            ShowMessage("数据库文件不可写入：" + QDir::toNativeSeparators(place) + "，请检查文件的权限。",
+                        MbError, "错误");
+        break;
+    case DatabaseTrouble::TooLong:
     case DatabaseTrouble::Other:
         break;
     }
 }
 
-void NoticeFailure(bool writing, DatabaseTrouble trouble)
+void NoticeFailure(bool writing, DatabaseTrouble trouble, const QString& place)
 {
     // Any other failed write (a constraint, say) is the window's own message alone.
-    if ((writing && trouble == DatabaseTrouble::Other) || told)
+    if ((writing && (trouble == DatabaseTrouble::Other || trouble == DatabaseTrouble::TooLong)) || told)
         return;
     told = true;
     // Shown from the event loop: the failing statement may sit inside a transaction whose
     // lock must not be held while the message waits, or inside a list's painting.
-    QTimer::singleShot(0, QCoreApplication::instance(), [writing, trouble] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [writing, trouble, place] {
         messageOpen = true;
-        ShowTrouble(writing, trouble);
+        ShowTrouble(writing, trouble, place);
         messageOpen = false;
     });
 }

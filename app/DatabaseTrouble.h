@@ -4,9 +4,11 @@
 class Connection;
 class QWidget;
 
-// From now on a failed read shows the database read failure message, and a write that failed
-// because the file was locked, damaged or the disk full says which, after the window's own
-// message. The failures of one action of the user (a key or a click) give one message.
+// From now on a failed read shows the database read failure message (a search too long for the
+// engine says so instead), and a write that failed because the file was locked, damaged, the
+// disk full or the file or its folder not writable says which, after the window's own message
+// (an unwritable file or folder by its path). The failures of one action of the user (a key or
+// a click) give one message.
 void WatchDatabaseFailures();
 
 // Opens a window's connection to the program's database. When the file cannot be read (most

@@ -9,6 +9,7 @@
 #include "bench/ClinicGenerator.h"
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
+#include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/DiagnosisPickerWindow.h"
@@ -35,7 +36,16 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -231,11 +241,19 @@ QString Day(const QDate& day)
     return "'" + day.toString("yyyy-MM-dd") + "'";
 }
 
+// The process's peak resident memory: the peak working set on Windows.
 long PeakMegabytes()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return long(counters.PeakWorkingSetSize / (1024 * 1024));
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+#endif
 }
 
 }  // namespace
@@ -257,11 +275,8 @@ int main(int argc, char** argv)
         }
     }
     LoadResources();
-    QFont font = QApplication::font();
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
-    QApplication::setFont(font);
-
     // As the program's start-up does.
+    QApplication::setFont(InterfaceFont());
     PreparePinyinInitials();
     TestProgram program;
     const QDate lastDay = ClinicLastDay();
@@ -448,6 +463,20 @@ int main(int argc, char** argv)
         Record("the first visit saved", Milliseconds([&] { ClickButton(reception.超级按钮保存病历); }));
         Check(messages.contains("病历已经成功完整保存。"), "the visit is saved");
         Check(raw.Value("select count(*) from 病历记录 where 姓名 = '欧阳明远'") == "1", "the saved visit is stored");
+
+        // The next visits in the same window: what one save costs, its commit and the syncs
+        // that make it outlast a power cut included.
+        constexpr int saves = 20;
+        double saving = 0;
+        for (int i = 0; i < saves; ++i) {
+            TypeText(reception.编辑框姓名, "欧阳明远");
+            reception.临床区->编辑框初步诊断->setText("龋齿");
+            reception.临床区->编辑框治疗措施->setText("充填治疗");
+            saving += Milliseconds([&] { ClickButton(reception.超级按钮保存病历); });
+        }
+        Record("a visit save (mean of " + QString::number(saves) + ")", saving / saves);
+        Check(raw.Value("select count(*) from 病历记录 where 姓名 = '欧阳明远'") == QString::number(saves + 1),
+              "every further visit is stored");
     }
     Check(ModalProblems().isEmpty(), ModalProblems());
 

@@ -110,7 +110,7 @@ bool Connection::Create(const QString& path, const QString& password)
     if (QFileInfo::exists(path)) {
         Close();
         error_ = QStringLiteral("the file exists");
-        LogDatabaseFailure("create", error_, path);
+        LogFileFailure("create", error_, path);
         return false;
     }
     // The file is made owner-only before SQLite opens it; its journal takes the same mode.
@@ -159,7 +159,7 @@ bool Connection::OpenFile(const QString& path, const QString& password, int flag
 
 bool Connection::FailLocked(const QString& path)
 {
-    LogDatabaseFailure("open", error_, path);
+    LogFileFailure("open", error_, path);
     return false;
 }
 
@@ -178,11 +178,26 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         step = "busy timeout";
         rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
     }
+    // One file format on every SQLCipher release: SQLCipher 3's settings with 4096-byte pages.
+    // SQLCipher 4 fixes the bytes a new file reserves on each page when the key is given, from
+    // its defaults, and never lowers them: its defaults become SQLCipher 3's, once a run, before
+    // the first key. SQLCipher 3 passes over the compatibility settings, which it does not know.
+    if (rc == SQLITE_OK) {
+        step = "cipher defaults";
+        static const int defaultsSet =
+            sqlite3_exec(db, "PRAGMA cipher_default_compatibility = 3", nullptr, nullptr, nullptr);
+        rc = defaultsSet;
+    }
     if (rc == SQLITE_OK) {
         step = "key";
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     }
-    // SQLCipher 3 does not keep the page size in the file: every connection names it.
+    // Neither setting is kept in the file, so every connection, new file or old, names both. The
+    // page size comes second: the compatibility setting resets it.
+    if (rc == SQLITE_OK) {
+        step = "cipher compatibility";
+        rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         step = "page size";
         rc = sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
@@ -205,6 +220,12 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         step = "journal mode";
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
+    // A commit is durable only once the journal's removal has reached the disk: EXTRA syncs
+    // the folder after the journal is deleted, so a visit reported saved outlasts a power cut.
+    if (rc == SQLITE_OK) {
+        step = "synchronous";
+        rc = sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK && !RegisterJetFunctions(db)) {
         step = "function registration";
         rc = SQLITE_ERROR;
@@ -213,8 +234,8 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
         error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         locked_ = TroubleOf(rc) == DatabaseTrouble::Busy;
         if (logFailure)
-            LogDatabaseFailure(creating ? "create" : "open",
-                               QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
+            LogFileFailure(creating ? "create" : "open",
+                           QStringLiteral("%1: %2").arg(QLatin1String(step), error_), path);
         sqlite3_close_v2(db);
         return false;
     }

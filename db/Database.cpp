@@ -111,10 +111,15 @@ bool AddMissingIndexes(Connection& db)
     return false;
 }
 
+bool BringUpToDate(Connection& db)
+{
+    return AddMissingIndexes(db);
+}
+
 bool CreateDatabase(const QString& path, const QString& password, const ShippedPasswords& shipped)
 {
     if (QFileInfo::exists(path)) {
-        LogDatabaseFailure("create", QStringLiteral("the file exists"), path);
+        LogFileFailure("create", QStringLiteral("the file exists"), path);
         return false;
     }
     // The file is written under a passing name beside its place and moved there only when
@@ -123,7 +128,7 @@ bool CreateDatabase(const QString& path, const QString& password, const ShippedP
     {
         QTemporaryFile name(path + QStringLiteral(".XXXXXX"));
         if (!name.open()) {
-            LogDatabaseFailure("create", name.errorString(), path);
+            LogFileFailure("create", name.errorString(), path);
             return false;
         }
         work = name.fileName();
@@ -131,7 +136,7 @@ bool CreateDatabase(const QString& path, const QString& password, const ShippedP
     const bool written = WriteNewDatabase(work, password, shipped);
     const bool created = written && QFile::rename(work, path);
     if (written && !created)
-        LogDatabaseFailure("create", QStringLiteral("the new file could not be moved in place"), path);
+        LogFileFailure("create", QStringLiteral("the new file could not be moved in place"), path);
     if (!created) {
         QFile::remove(work);
         QFile::remove(work + QStringLiteral("-journal"));

@@ -24,6 +24,11 @@ QString SchemaText();
 // working with them. False (logged) when they could not be added; the file stays usable.
 bool AddMissingIndexes(Connection& db);
 
+// Everything the program adds to a file made by an older copy of it: today the indexes added
+// since. Run on the database file at every open, and on a copy before it is restored, so that
+// a file of an earlier release is restored as it would open. False (logged) when it failed.
+bool BringUpToDate(Connection& db);
+
 // Hashes made after UseFastPasswordHashes(true) take the smallest work and memory, for tests;
 // every hash verifies the same way, as it carries its own parameters.
 void UseFastPasswordHashes(bool fast);

@@ -1,5 +1,6 @@
 #include "db/DatabaseCheck.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
 
@@ -99,6 +100,23 @@ bool HoldsAnAccount(sqlite3* db)
     return false;
 }
 
+// Why a file did not open with the password. SQLCipher cannot tell a wrong key from a file
+// that is no database: both read as "not a database". A file that is no whole number of pages,
+// or an unencrypted SQLite file (its header is readable), is certainly no file of the program.
+RestoreCheck WhyNotOpened(const QString& path, const QString& error)
+{
+    constexpr qint64 pageSize = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return RestoreCheck::Unreadable;
+    if (error == QLatin1String(sqlite3_errstr(SQLITE_CORRUPT)))
+        return RestoreCheck::Damaged;
+    const qint64 size = file.size();
+    if (size < pageSize || size % pageSize != 0 || file.read(16).startsWith("SQLite format 3"))
+        return RestoreCheck::NotADatabase;
+    return RestoreCheck::WrongKey;
+}
+
 }  // namespace
 
 bool PassesIntegrityCheck(sqlite3* db)
@@ -112,22 +130,27 @@ bool PassesIntegrityCheck(sqlite3* db)
     return false;
 }
 
-bool IsRestorableDatabase(const QString& path, const QString& password)
+RestoreCheck CheckRestorableDatabase(const QString& path, const QString& password)
 {
     Connection candidate;
-    if (!candidate.Open(path, password) || !PassesIntegrityCheck(candidate.Handle()))
-        return false;
+    if (!candidate.Open(path, password))
+        return WhyNotOpened(path, candidate.LastError());
+    if (!PassesIntegrityCheck(candidate.Handle()))
+        return RestoreCheck::Damaged;
+    // A file that lacks the program's tables or columns cannot take the additions; the
+    // comparison below refuses it.
+    BringUpToDate(candidate);
     Rows own;
     Rows held;
     if (!DescribeOwnSchema(&own) || !DescribeSchema(candidate.Handle(), &held))
-        return false;
+        return RestoreCheck::Unreadable;
     if (held != own) {
         LogDatabaseFailure("restore check", QStringLiteral("the tables, columns or indexes differ from the program's"), path);
-        return false;
+        return RestoreCheck::ForeignSchema;
     }
     if (!HoldsAnAccount(candidate.Handle())) {
         LogDatabaseFailure("restore check", QStringLiteral("no account holds a valid password hash"), path);
-        return false;
+        return RestoreCheck::NoAccount;
     }
-    return true;
+    return RestoreCheck::Restorable;
 }

@@ -1,5 +1,7 @@
 #include "db/DatabaseLog.h"
 
+#include <QFileInfo>
+
 #include "db/Connection.h"
 
 #include <sqlite3.h>
@@ -7,8 +9,84 @@
 Q_LOGGING_CATEGORY(DatabaseLog, "qelvoro.db")
 
 namespace {
+
 DatabaseFailureNotice failureNotice = nullptr;
+
+// Letters, digits, "_", "$" and every character beyond ASCII (the Chinese names of tables and
+// columns) make up a word.
+bool IsWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f;
 }
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The end of the quoted run that begins at start (quote doubled inside), or the text's end.
+qsizetype QuotedEnd(const QString& sql, qsizetype start, QChar close)
+{
+    qsizetype i = start + 1;
+    while (i < sql.size()) {
+        if (sql[i] == close) {
+            if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return sql.size();
+}
+
+// The end of the number that begins at start: digits, a fraction, an exponent. A run of digits
+// that goes on into a word (a name such as 门诊_2024) is no number: -1.
+qsizetype NumberEnd(const QString& sql, qsizetype start)
+{
+    qsizetype i = start;
+    while (i < sql.size() && (IsDigit(sql[i]) || sql[i] == u'.'))
+        ++i;
+    if (i < sql.size() && (sql[i] == u'e' || sql[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < sql.size() && (sql[j] == u'+' || sql[j] == u'-'))
+            ++j;
+        if (j < sql.size() && IsDigit(sql[j])) {
+            i = j;
+            while (i < sql.size() && IsDigit(sql[i]))
+                ++i;
+        }
+    }
+    if (i < sql.size() && IsWordCharacter(sql[i]))
+        return -1;
+    return i;
+}
+
+// The place an unwritable file met: the file itself when SQLite opened it read-only, its
+// folder when the journal beside it could not be made.
+QString UnwritablePlace(sqlite3* db, int code)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    const QString path = file ? QString::fromUtf8(file) : QString();
+    const bool journal = (code & 0xff) == SQLITE_CANTOPEN
+#ifdef SQLITE_READONLY_DIRECTORY
+                         || code == SQLITE_READONLY_DIRECTORY
+#endif
+        ;
+    return journal && !path.isEmpty() ? QFileInfo(path).absolutePath() : path;
+}
+
+// what failed, why, and the statement or file it concerns.
+void WriteLogLine(const char* what, const QString& detail, const QString& concerning)
+{
+    if (concerning.isEmpty())
+        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail;
+    else
+        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail << "|" << concerning;
+}
+
+}  // namespace
 
 void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql)
 {
@@ -17,13 +95,51 @@ void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql)
 
 void LogDatabaseFailure(const char* what, const QString& detail, const QString& sql)
 {
-    if (sql.isEmpty())
-        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail;
-    else
-        qCWarning(DatabaseLog).noquote() << what << "failed:" << detail << "|" << sql.simplified();
+    WriteLogLine(what, detail, MaskedSql(sql).simplified());
 }
 
-DatabaseTrouble TroubleOf(int sqliteCode)
+void LogFileFailure(const char* what, const QString& detail, const QString& path)
+{
+    WriteLogLine(what, detail, path);
+}
+
+QString MaskedSql(const QString& sql)
+{
+    QString masked;
+    masked.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            masked += QStringLiteral("'?'");
+            i = QuotedEnd(sql, i, c);
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            // A quoted name stays as it is.
+            const qsizetype end = QuotedEnd(sql, i, c == u'[' ? QChar(u']') : c);
+            masked += sql.mid(i, end - i);
+            i = end;
+        } else if (IsDigit(c) || (c == u'.' && i + 1 < sql.size() && IsDigit(sql[i + 1]))) {
+            const qsizetype end = NumberEnd(sql, i);
+            if (end >= 0) {
+                masked += u'?';
+                i = end;
+            } else {
+                while (i < sql.size() && (IsWordCharacter(sql[i]) || sql[i] == u'.'))
+                    masked += sql[i++];
+            }
+        } else if (IsWordCharacter(c)) {
+            // A word, digits inside it included (编辑框1, t2).
+            while (i < sql.size() && IsWordCharacter(sql[i]))
+                masked += sql[i++];
+        } else {
+            masked += c;
+            ++i;
+        }
+    }
+    return masked;
+}
+
+DatabaseTrouble TroubleOf(int sqliteCode, const QString& message)
 {
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
@@ -35,6 +151,16 @@ DatabaseTrouble TroubleOf(int sqliteCode)
         return DatabaseTrouble::Damaged;
     case SQLITE_FULL:
         return DatabaseTrouble::DiskFull;
+    case SQLITE_READONLY:
+        // A file replaced under an open connection is no question of rights.
+        return sqliteCode == SQLITE_READONLY_DBMOVED ? DatabaseTrouble::Other : DatabaseTrouble::Unwritable;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return DatabaseTrouble::Unwritable;
+    case SQLITE_TOOBIG:
+        return DatabaseTrouble::TooLong;
+    case SQLITE_ERROR:
+        return message == u"LIKE or GLOB pattern too complex" ? DatabaseTrouble::TooLong : DatabaseTrouble::Other;
     default:
         return DatabaseTrouble::Other;
     }
@@ -48,9 +174,12 @@ void SetDatabaseFailureNotice(DatabaseFailureNotice notice)
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing)
 {
     LogDatabaseFailure(what, db, sql);
+    if (!db || !failureNotice)
+        return;
+    const int code = sqlite3_extended_errcode(db);
+    const DatabaseTrouble trouble = TroubleOf(code, QString::fromUtf8(sqlite3_errmsg(db)));
     // A read inside a transaction is part of a write, unless the transaction was begun as
     // one read (Connection::BeginRead).
-    if (db && failureNotice)
-        failureNotice(writing || (!sqlite3_get_autocommit(db) && !InReadTransaction(db)),
-                      TroubleOf(sqlite3_extended_errcode(db)));
+    failureNotice(writing || (!sqlite3_get_autocommit(db) && !InReadTransaction(db)), trouble,
+                  trouble == DatabaseTrouble::Unwritable ? UnwritablePlace(db, code) : QString());
 }

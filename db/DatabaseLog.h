@@ -2,7 +2,8 @@
 // The logging category of the database layer. Every failed open, key probe, statement, save
 // and commit writes one line here with SQLite's message and the statement text. The key goes
 // to SQLite through sqlite3_key and passwords and hashes are only ever bound as values, so
-// none of them is part of a statement text that could reach the log.
+// none of them is part of a statement text that could reach the log; the literals a statement
+// does hold (a searched name, an amount) are masked before it is logged.
 #include <QLoggingCategory>
 #include <QString>
 
@@ -10,22 +11,36 @@ struct sqlite3;
 
 Q_DECLARE_LOGGING_CATEGORY(DatabaseLog)
 
-// One line: what failed, SQLite's message for db (or detail when there is no handle), the statement.
+// One line: what failed, SQLite's message for db (or detail when there is no handle), and the
+// statement with its literals masked.
 void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql = QString());
 void LogDatabaseFailure(const char* what, const QString& detail, const QString& sql = QString());
+// One line for a database file that could not be made or opened: what failed, why, the file.
+void LogFileFailure(const char* what, const QString& detail, const QString& path);
+
+// A statement as the log shows it: every text literal is '?' and every number ?, so that no
+// name, phone or amount the statement carries reaches the log; names of tables and columns,
+// quoted or not, stay.
+QString MaskedSql(const QString& sql);
 
 // What a failed statement met, as far as SQLite tells.
 enum class DatabaseTrouble {
     Busy,       // another connection's lock outlasted the wait
     Damaged,    // a damaged file or a failing disk
     DiskFull,   // no room left for the file or its journal
+    Unwritable, // the file or its folder may not be written: a read-only file, a folder where
+                // no journal can be made, missing rights
+    TooLong,    // a statement beyond the engine's limits, such as an over-long search pattern
     Other,      // anything else: a constraint, a statement the file cannot run
 };
-DatabaseTrouble TroubleOf(int sqliteCode);
+// What SQLite's (extended) code and message tell; the over-long LIKE pattern has a message of
+// its own but only the general error code.
+DatabaseTrouble TroubleOf(int sqliteCode, const QString& message = QString());
 
 // How the program tells its user of a failed read or write. The data library itself only
-// logs; the program sets a notice at start.
-using DatabaseFailureNotice = void (*)(bool writing, DatabaseTrouble trouble);
+// logs; the program sets a notice at start. place is, for an unwritable file, the file (or the
+// folder where its journal could not be made); empty otherwise.
+using DatabaseFailureNotice = void (*)(bool writing, DatabaseTrouble trouble, const QString& place);
 void SetDatabaseFailureNotice(DatabaseFailureNotice notice);
 
 // Logs a failed statement on an open connection and hands what it met to the notice. SQLite's

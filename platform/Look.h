@@ -7,7 +7,8 @@
 class QAbstractItemView;
 class QFont;
 
-// Interface font: Noto Sans CJK SC first, so Chinese never falls back to Japanese glyphs.
+// Interface font: Noto Sans CJK SC first, so Chinese never falls back to Japanese glyphs; on
+// Windows, which lacks it, Microsoft YaHei, then SimSun.
 constexpr int InterfaceFontPointSize = 9;
 // Grid cells are a pixel size smaller than the interface font (the money columns are 50 px).
 constexpr int GridFontPixelSize = 11;

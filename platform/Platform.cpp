@@ -17,6 +17,17 @@
 
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <tlhelp32.h>
+// windows.h names CopyFileW so; the clinic's own CopyFile is meant here.
+#undef CopyFile
+#endif
+
 PlatformHooks& Hooks()
 {
     static PlatformHooks hooks;
@@ -74,6 +85,15 @@ QStringList RunningProcessNames()
         if (comm.open(QIODevice::ReadOnly))
             names << QString::fromUtf8(comm.readAll()).trimmed();
     }
+#elif defined(Q_OS_WIN)
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        names << QString::fromWCharArray(entry.szExeFile);
+    CloseHandle(snapshot);
 #endif
     return names;
 }
@@ -94,7 +114,7 @@ void ShowDatabaseReadFailure()
 
 void ShowDatabaseWriteFailure()
 {
-    ShowMessage("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+    ShowMessage("数据库写入失败，本次操作未完成。", MbError, "错误");
 }
 
 bool FileExists(const QString& path)
@@ -112,8 +132,14 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes)
 
 void SetHiddenAttribute(const QString& path)
 {
-    // Only Windows keeps a hidden attribute; elsewhere the file stays as it is.
-    Q_UNUSED(path);
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(native.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+#else
+    Q_UNUSED(path);  // other systems keep no such attribute
+#endif
 }
 
 bool CreateFolder(const QString& path)
@@ -131,27 +157,43 @@ QStringList ListFolderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool CopyFile(const QString& from, const QString& to)
+CopyTrouble WriteNewFile(const QString& to, const std::function<qint64(char*, qint64)>& read)
 {
-    QFile source(from);
     QFile target(to);
-    if (!source.open(QIODevice::ReadOnly)
-        || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        return false;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return CopyTrouble::Unwritable;
     QByteArray block(1 << 20, Qt::Uninitialized);
+    CopyTrouble trouble = CopyTrouble::None;
     for (;;) {
-        const qint64 n = source.read(block.data(), block.size());
-        if (n < 0 || (n > 0 && target.write(block.constData(), n) != n))
-            break;
-        if (n == 0) {
-            target.close();
-            if (target.error() == QFileDevice::NoError)
-                return true;
+        const qint64 n = read(block.data(), block.size());
+        if (n < 0) {
+            trouble = CopyTrouble::Unreadable;
             break;
         }
+        if (n > 0) {
+            if (target.write(block.constData(), n) == n)
+                continue;
+        } else {
+            target.close();   // writes out what is buffered: a full disk may show only here
+            if (target.error() == QFileDevice::NoError)
+                return CopyTrouble::None;
+        }
+        trouble = target.error() == QFileDevice::ResourceError ? CopyTrouble::DiskFull : CopyTrouble::Unwritable;
+        break;
     }
     target.remove();
-    return false;
+    return trouble;
+}
+
+bool CopyFile(const QString& from, const QString& to, CopyTrouble* trouble)
+{
+    QFile source(from);
+    const CopyTrouble result = source.open(QIODevice::ReadOnly)
+        ? WriteNewFile(to, [&](char* buffer, qint64 size) { return source.read(buffer, size); })
+        : CopyTrouble::Unreadable;
+    if (trouble)
+        *trouble = result;
+    return result == CopyTrouble::None;
 }
 
 void OpenDocument(const QString& path)

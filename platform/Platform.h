@@ -27,7 +27,7 @@ void ShowDatabaseWriteFailure();
 // The current local date-time.
 QDateTime Now();
 
-// Executable names of the running processes.
+// Executable names of the running processes: /proc on Linux, a process snapshot on Windows.
 QStringList RunningProcessNames();
 // Number of running processes named "qelvo1.0.exe", compared without regard to case.
 int CountRunningInstances();
@@ -35,14 +35,22 @@ int CountRunningInstances();
 // Files.
 bool FileExists(const QString& path);
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+// Gives the file Windows' hidden attribute; other systems have none, and the file stays as it is.
 void SetHiddenAttribute(const QString& path);
 // Makes the folder, owner-only, and any missing folders above it; true when it exists.
 bool CreateFolder(const QString& path);
 // Every entry of a folder (files, hidden files, sub-folders), without "." and "..".
 QStringList ListFolderEntries(const QString& folder);
+// Why a copy failed: the source could not be read, the new file could not be made or written
+// (an existing name, a read-only folder or disk, missing rights), or the disk is full.
+enum class CopyTrouble { None, Unreadable, Unwritable, DiskFull };
+// Writes a new owner-only file at to from the blocks that read gives: read(buffer, size)
+// returns the number of bytes it put into buffer, 0 at the end, -1 on failure. Nothing is
+// left at to after a failure.
+CopyTrouble WriteNewFile(const QString& to, const std::function<qint64(char*, qint64)>& read);
 // Copies a file into a new owner-only file; false, with nothing left at to, when to exists
-// or the copy fails.
-bool CopyFile(const QString& from, const QString& to);
+// or the copy fails; trouble, when given, says why.
+bool CopyFile(const QString& from, const QString& to, CopyTrouble* trouble = nullptr);
 
 // Opens a document or an address with the program the desktop associates with it.
 void OpenDocument(const QString& path);

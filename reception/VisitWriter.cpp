@@ -95,6 +95,13 @@ bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
         ShowMessage("治疗措施必须填写，否则将不能保存。", MbOk, "温馨提示！");
         return false;
     }
+    // A typed appointment that is no date would be saved as no appointment, and the revisit
+    // lost without a word; an empty box is no appointment.
+    const QString appointment = clinical.编辑框复诊日期->text();
+    if (!appointment.isEmpty() && !ParseDateText(appointment).isValid()) {
+        ShowMessage("复诊日期不是有效的日期，请按年-月-日（如2024-03-17）重新输入。", MbOk, "温馨提示！");
+        return false;
+    }
     if (bills.FeeLineCount() == 0 && bills.LabLineCount() == 0
         && ShowMessage("此患者没有任何收费项目，确定保存病历吗？", MbQuestionYesNo, "温馨提示！") != AnswerYes)
         return false;
@@ -133,7 +140,7 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
 
     qint64 savedAs = 0;
     if (!ParseKey(patient.outpatientNumber, &visit.number) || !VisitStore(connection).WriteVisit(visit, &savedAs)) {
-        ShowMessage("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        ShowMessage("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         return false;
     }
     if (savedAs != visit.number) {

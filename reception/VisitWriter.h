@@ -25,8 +25,8 @@ struct VisitPatient {
     QString cardNumber;         // 参合证号
 };
 
-// The diagnosis and treatment checks, then the questions on a bill without items, on nothing
-// received and on arrears; false when one of them stops the save.
+// The diagnosis, treatment and appointment-date checks, then the questions on a bill without
+// items, on nothing received and on arrears; false when one of them stops the save.
 bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills);
 
 // Writes the outpatient number into every bill line, then stores the visit with its lines and,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program needs to build, run and test (as root or with sudo).
+# Installs the Debian 12 or 13 packages the program needs to build, run and test (as root or with sudo).
 set -euo pipefail
 packages=(g++ cmake make pkg-config qt6-base-dev libsqlcipher-dev libssl-dev libicu-dev libsodium-dev
           fonts-noto-cjk qt6-translations-l10n)

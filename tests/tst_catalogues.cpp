@@ -30,7 +30,7 @@ static const QString OddName = "A'厂 & #1% *家";
 // The message of a write that the database refused.
 static void ExpectWriteFailure(MessageScript& messages)
 {
-    messages.Expect("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+    messages.Expect("数据库写入失败，本次操作未完成。", MbError, "错误");
 }
 
 // Adds a row to a table from its values joined with "|", each quoted as a text.

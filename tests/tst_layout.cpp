@@ -1,5 +1,6 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
-// texts whole, and every list showing the rows and columns its width rule counts on.
+// texts whole, every list showing the rows and columns its width rule counts on, and every
+// one-line box keeping to one line.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QValidator>
 #include <functional>
 #include <memory>
 
@@ -411,6 +413,8 @@ private slots:
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
     void recordQueryShowsAWholeCaseNote();
+    void everyOneLineBoxDropsControlCharacters_data();
+    void everyOneLineBoxDropsControlCharacters();
 
 private:
     // The window of the current data row, shown at its size.
@@ -520,6 +524,33 @@ void LayoutTest::recordQueryShowsAWholeCaseNote()
     CheckControls(opened.window, problems);
     program_->Exec("delete from 病历记录");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
+void LayoutTest::everyOneLineBoxDropsControlCharacters_data()
+{
+    controlsInsideTheirWindowWithWholeTexts_data();
+}
+
+void LayoutTest::everyOneLineBoxDropsControlCharacters()
+{
+    // Each box the user can type into, the boxes of editable combo boxes included, cleans what
+    // reaches it (the date boxes check their own texts).
+    QFETCH(QString, window);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    QStringList problems;
+    for (QLineEdit* box : opened.window->findChildren<QLineEdit*>()) {
+        if (box->isReadOnly() || qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        QString text = QString("张") + QChar(0) + "三\r\n";
+        int cursor = int(text.size());
+        if (!box->validator() || box->validator()->validate(text, cursor) == QValidator::Invalid
+            || text != u"张三" || cursor != 2)
+            problems << Describe(box);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    VERIFY_MESSAGES(messages);
 }
 
 QTEST_MAIN(LayoutTest)

@@ -247,7 +247,7 @@ void ListsTest::writeOfThisProgramLetsTheReadFinish()
 
 // The failures the data layer reported, as the program's notice would get them.
 QList<QPair<bool, DatabaseTrouble>> reportedFailures;
-void RecordFailure(bool writing, DatabaseTrouble trouble)
+void RecordFailure(bool writing, DatabaseTrouble trouble, const QString&)
 {
     reportedFailures.append({writing, trouble});
 }

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/NewPatientReceptionWindow.h"
+#include "support/FilePermissions.h"
 #include "support/ReceptionDriver.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -78,6 +80,7 @@ private slots:
     void registrationAddsPatientAndReadsKeyBack();
     void registrationAsksAboutNamesakes();
     void failedRegistrationAddsNothing();
+    void registrationInReadOnlyFileNamesIt();
     void history();
     void historyWidth_data();
     void historyWidth();
@@ -513,6 +516,26 @@ void NewPatientReceptionTest::failedRegistrationAddsNothing()
     QCOMPARE(program.Value("select count(*) from 患者资料"), QString("2"));
     QCOMPARE(window.编辑框患者ID->text(), QString());
     QCOMPARE(window.透明标签患者ID->text(), QString());
+}
+
+void NewPatientReceptionTest::registrationInReadOnlyFileNamesIt()
+{
+    TestProgram program;
+    UnwritableDatabase unwritable(program.DatabasePath(), false);
+    REQUIRE_UNWRITABLE(unwritable);
+    NewPatientReceptionWindow window;
+    TypeText(window.编辑框姓名, "张三");
+    TypeText(window.编辑框年龄, "35");
+    TypeText(window.编辑框住址, "城关镇");
+    MessageScript messages;
+    messages.Expect("患者张三的资料添加失败。。", MbOk, "温馨提示！");
+    messages.Expect("数据库文件不可写入：" + QDir::toNativeSeparators(unwritable.Place()) + "，请检查文件的权限。", MbError, "错误");
+    ClickButton(window.按钮添加到患者资料库);
+    QTRY_COMPARE(messages.shown.size(), 2);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(program.Value("select count(*) from 患者资料"), QString("0"));
+    QCOMPARE(window.编辑框患者ID->text(), QString());
+    QCOMPARE(window.编辑框住址->text(), QString("城关镇"));
 }
 
 void NewPatientReceptionTest::history()

@@ -1,6 +1,6 @@
 // A read the database file refuses (damaged pages, another program's lock that outlasts the
 // wait) shows one clear message instead of an empty list or blank rows, and a window that could
-// not read at all reads again or closes.
+// not read at all reads again or closes. A search the engine refuses is no fault of the file.
 #include <QtTest>
 
 #include <QFileInfo>
@@ -15,7 +15,11 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 class ReadFailuresTest : public QObject {
     Q_OBJECT
@@ -26,6 +30,7 @@ private slots:
     void windowOpenedDuringLock_data();
     void windowOpenedDuringLock();
     void mainWindowReadsAgainAfterLogin();
+    void overLongSearchIsNoDamage();
 };
 
 namespace {
@@ -170,6 +175,34 @@ void ReadFailuresTest::mainWindowReadsAgainAfterLogin()
     emit Events().LoginChanged();
     QCOMPARE(window.透明机构名称->text(), QString("阳光口腔业务管理系统"));
     QCOMPARE(window.透明联系电话->text(), QString("联系电话：0551-1234567  "));
+}
+
+void ReadFailuresTest::overLongSearchIsNoDamage()
+{
+    // The longest name a box takes, pasted: its search pattern is more than SQLite matches.
+    TestProgram program;
+    program.LogInAs("admin", "管理员");
+    AddVisit(program, 1);
+    OutpatientRecordQueryWindow window;
+    ShowWindow(&window);
+    window.日期框1->setDate(QDate(2014, 1, 1));
+    QApplication::clipboard()->setText(QString(window.编辑框姓名->maxLength(), QChar(u'张')));
+    window.编辑框姓名->setFocus();
+    QTest::keyClick(window.编辑框姓名, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.编辑框姓名->text().size(), 32767);
+
+    MessageScript messages;
+    messages.Expect("查询条件过长，无法查询。", MbExclamation, "温馨提示！");
+    ClickButton(window.按钮1);
+    QTRY_COMPARE(messages.shown.size(), 1);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(window.高级表格1->RowCount(), 1);
+
+    // A name of ordinary length searches as before.
+    ReplaceText(window.编辑框姓名, "病人1");
+    ClickButton(window.按钮1);
+    QCOMPARE(window.高级表格1->RowCount(), 2);
 }
 
 QTEST_MAIN(ReadFailuresTest)

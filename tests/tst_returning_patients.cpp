@@ -633,7 +633,7 @@ void ReturningPatientsTest::failingSaveChangesNothing()
     program.FailUpdates("患者资料");
     ReplaceText(edit.编辑框年龄, "31");
     MessageScript messages;
-    messages.Expect("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+    messages.Expect("数据库写入失败，本次操作未完成。", MbError, "错误");
     ClickButton(edit.按钮1);
     VERIFY_MESSAGES(messages);
     QVERIFY(edit.isVisible());
@@ -722,7 +722,7 @@ void ReturningPatientsTest::failingDeleteKeepsPatient()
     program.FailDeletes("患者资料");
     MessageScript messages;
     messages.Expect("您确定要删除张三的信息资料吗？", MbQuestionYesNo, "重要提示！", AnswerYes);
-    messages.Expect("数据库写入失败，本次操作未完成，请重试。", MbError, "错误");
+    messages.Expect("数据库写入失败，本次操作未完成。", MbError, "错误");
     ClickButton(edit.按钮2);
     VERIFY_MESSAGES(messages);
     QVERIFY(edit.isVisible());

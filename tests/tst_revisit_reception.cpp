@@ -127,6 +127,8 @@ private slots:
     void earlierVisitWithoutPatientKey();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
+    void typedAppointmentDateThatIsNoDate_data();
+    void typedAppointmentDateThatIsNoDate();
     void savedFromTheList();
 };
 
@@ -626,7 +628,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
         day.program.FailUpdates("病历记录");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         ClickButton(window.超级按钮1);
         VERIFY_MESSAGES(messages);
     }
@@ -651,6 +653,49 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     QCOMPARE(day.Count("外加工项目登记"), QString("1"));
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
     QVERIFY(!window.isVisible());
+}
+
+void RevisitReceptionTest::typedAppointmentDateThatIsNoDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("words") << "两周后";
+    QTest::newRow("no such day") << "2024-13-01";
+    QTest::newRow("slashes") << "2024/03/24";
+}
+
+void RevisitReceptionTest::typedAppointmentDateThatIsNoDate()
+{
+    // Refused before anything is written: the earlier visit stays due and the revisit typed.
+    QFETCH(QString, typed);
+    DueDay day;
+    const QString listed = day.Listed();
+    RevisitReceptionWindow window(day.list.get());
+    ShowActive(&window);
+    TypeDiagnosisAndTreatment(window);
+    TypeText(window.临床区->编辑框天数, "14");
+    ReplaceText(window.临床区->编辑框复诊日期, typed);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    MessageScript messages;
+    messages.Expect("复诊日期不是有效的日期，请按年-月-日（如2024-03-17）重新输入。", MbOk, "温馨提示！");
+    ClickButton(window.超级按钮1);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(day.Count("病历记录"), QString("2"));
+    QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("0"));
+    QCOMPARE(day.EarlierStatus(), QString("未复诊"));
+    QCOMPARE(day.Listed(), listed);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.临床区->编辑框复诊日期->text(), typed);
+    QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("牙髓炎"));
+    QCOMPARE(window.票据区->FeeLineCount(), 1);
+
+    // Mended, the same revisit saves with its appointment.
+    ReplaceText(window.临床区->编辑框复诊日期, "2024-03-24");
+    MessageScript saved;
+    saved.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮1);
+    VERIFY_MESSAGES(saved);
+    QCOMPARE(day.program.Value("select 预约时间 from 病历记录 where 门诊号 = 58"), QString("2024-03-24"));
+    QCOMPARE(day.EarlierStatus(), QString("已复诊"));
 }
 
 void RevisitReceptionTest::savedFromTheList()

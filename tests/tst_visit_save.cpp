@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/NewPatientReceptionWindow.h"
+#include "support/FilePermissions.h"
 #include "support/ReceptionDriver.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
@@ -86,6 +88,10 @@ private slots:
     void numberTakenMeanwhileMovesToNextFree();
     void failedSaveSaysWhy_data();
     void failedSaveSaysWhy();
+    void typedAppointmentDate_data();
+    void typedAppointmentDate();
+    void unwritableDatabaseNamed_data();
+    void unwritableDatabaseNamed();
 };
 
 void VisitSaveTest::refusals_data()
@@ -320,7 +326,7 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     clinic.program.FailInserts("外加工项目登记");
     {
         MessageScript messages;
-        messages.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+        messages.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
         ClickButton(window.超级按钮保存病历);
         VERIFY_MESSAGES(messages);
     }
@@ -522,7 +528,7 @@ void VisitSaveTest::failedSaveSaysWhy()
 
     // The window's own message first, then what the database met; the typed visit stays.
     MessageScript failed;
-    failed.Expect("病历保存失败，本次病历未保存，请重试。", MbError, "错误提示！");
+    failed.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
     failed.Expect(reason, MbError, "错误");
     ClickButton(window.超级按钮保存病历);
     QTRY_COMPARE(failed.shown.size(), 2);
@@ -540,6 +546,100 @@ void VisitSaveTest::failedSaveSaysWhy()
     VERIFY_MESSAGES(saved);
     QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
     QCOMPARE(clinic.program.Rows("select 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1"});
+}
+
+void VisitSaveTest::typedAppointmentDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // 预约时间 of the saved visit; "-" when the save is refused
+    QTest::newRow("a date") << "2024-03-24" << "2024-03-24";
+    QTest::newRow("no appointment") << "" << "";
+    QTest::newRow("words") << "下周三" << "-";
+    QTest::newRow("no such day") << "2024-02-30" << "-";
+    QTest::newRow("slashes") << "2024/03/17" << "-";
+    QTest::newRow("day first") << "17.03.2024" << "-";
+    QTest::newRow("a date and more") << "2024-03-17上午" << "-";
+    QTest::newRow("a blank") << " " << "-";
+}
+
+void VisitSaveTest::typedAppointmentDate()
+{
+    // The doctor sets the days, then types over the appointment date the window worked out.
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Clinic clinic;
+    NewPatientReceptionWindow window;
+    FillVisit(window);
+    ClinicalBlock* clinical = window.临床区;
+    TypeText(clinical->编辑框天数, "7");
+    QCOMPARE(clinical->编辑框复诊日期->text(), QString("2024-03-17"));
+    ReplaceText(clinical->编辑框复诊日期, typed);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+
+    MessageScript messages;
+    if (stored == "-")
+        messages.Expect("复诊日期不是有效的日期，请按年-月-日（如2024-03-17）重新输入。", MbOk, "温馨提示！");
+    else
+        messages.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(messages);
+    if (stored != "-") {
+        QCOMPARE(VisitColumns(clinic.program, "预约天数, 预约时间"), "7|" + stored);
+        return;
+    }
+    // Nothing is written, not even the bill's 门诊号, and the typed visit stays.
+    QCOMPARE(Count(clinic.program, "病历记录"), QString("0"));
+    QCOMPARE(Count(clinic.program, "一般诊疗项目门诊登记"), QString("0"));
+    QCOMPARE(window.票据区->高级表格2->CellText(2, 9), QString());
+    QCOMPARE(clinical->编辑框复诊日期->text(), typed);
+    QCOMPARE(clinical->编辑框天数->text(), QString("7"));
+    QCOMPARE(window.编辑框姓名->text(), QString("张三"));
+    QCOMPARE(clinical->编辑框治疗措施->text(), QString("开髓引流"));
+    QCOMPARE(window.票据区->FeeLineCount(), 1);
+}
+
+void VisitSaveTest::unwritableDatabaseNamed_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder, where no journal can be made") << true;
+}
+
+void VisitSaveTest::unwritableDatabaseNamed()
+{
+    QFETCH(bool, folder);
+    Clinic clinic;
+    UnwritableDatabase unwritable(clinic.program.DatabasePath(), folder);
+    REQUIRE_UNWRITABLE(unwritable);
+    const QString place = QDir::toNativeSeparators(unwritable.Place());
+
+    // The window reads as always; the save says where the rights are missing, with no word of
+    // trying again, and the typed visit stays.
+    NewPatientReceptionWindow window;
+    FillVisit(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    MessageScript failed;
+    failed.Expect("病历保存失败，本次病历未保存。", MbError, "错误提示！");
+    failed.Expect(folder ? "数据库所在的文件夹不可写入：" + place + "，请检查文件夹的权限。"
+                         : "数据库文件不可写入：" + place + "，请检查文件的权限。",
+                  MbError, "错误");
+    ClickButton(window.超级按钮保存病历);
+    QTRY_COMPARE(failed.shown.size(), 2);
+    VERIFY_MESSAGES(failed);
+    QCOMPARE(Count(clinic.program, "病历记录"), QString("0"));
+    QCOMPARE(window.编辑框姓名->text(), QString("张三"));
+    QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("急性牙髓炎"));
+    QCOMPARE(window.票据区->FeeLineCount(), 1);
+    if (!folder)
+        return;
+
+    // Once the folder may be written again, the same visit saves.
+    unwritable.Mend();
+    MessageScript saved;
+    saved.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(saved);
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
 }
 
 QTEST_MAIN(VisitSaveTest)

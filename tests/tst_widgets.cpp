@@ -8,6 +8,8 @@
 #include "widgets/Widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -73,6 +75,8 @@ private slots:
     void modalWithoutHandlerIsRejectedAndReported();
     void typingChineseAndReplacing_data();
     void typingChineseAndReplacing();
+    void oneLineBoxesTakeNoControlCharacters_data();
+    void oneLineBoxesTakeNoControlCharacters();
 };
 
 void TestWidgets::cleanup()
@@ -573,6 +577,54 @@ void TestWidgets::typingChineseAndReplacing()
     QCOMPARE(text(), QString("李四"));
     ReplaceText(w, "");
     QCOMPARE(text(), QString());
+}
+
+void TestWidgets::oneLineBoxesTakeNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    for (const QString kind : {"line edit", "editable combo box"})
+        for (const QString way : {"pasted", "input method"})
+            QTest::newRow(qPrintable(kind + ", " + way)) << kind << way;
+}
+
+void TestWidgets::oneLineBoxesTakeNoControlCharacters()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    QLineEdit* box = nullptr;
+    if (kind == "line edit") {
+        box = NamedControl<QLineEdit>(&dialog, "编辑框姓名");
+        layout->addWidget(box);
+    } else {
+        QComboBox* combo = MakeEditableCombo(&dialog, "组合框1");
+        layout->addWidget(combo);
+        box = combo->lineEdit();
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    TypeText(box, "王");
+    QSignalSpy changes(box, &QLineEdit::textChanged);
+
+    // A NUL, line breaks, a tab and a line separator, as a name copied out of a table brings them.
+    const QString brought = QString("张") + QChar(0) + "三\r\n李\t四" + QChar(0x2028);
+    if (way == "pasted") {
+        QApplication::clipboard()->setText(brought);
+        QCOMPARE(QApplication::clipboard()->text(), brought);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(brought);
+        QApplication::sendEvent(box, &commit);
+    }
+    QCOMPARE(box->text(), QString("王张三李四"));
+    QCOMPARE(box->cursorPosition(), 5);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().first().toString(), QString("王张三李四"));
+    for (const QList<QVariant>& change : changes)
+        QVERIFY(!change.first().toString().contains(QChar(0)));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 
@@ -51,7 +52,38 @@ bool IsFocusLostInWindow(QWidget* w, QEvent* event)
     return IsFocusMoveInWindow(event) && (!to || to->window() == w->window());
 }
 
+// Removes control characters (C0, DEL, C1) and the line and paragraph separators from a box's
+// text as it changes; the cursor keeps its place among the characters that stay.
+class SingleLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype kept = 0;
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                || c.category() == QChar::Separator_Paragraph) {
+                if (i < pos)
+                    --cursor;
+                continue;
+            }
+            input[kept++] = c;
+        }
+        input.truncate(kept);
+        pos = cursor;
+        return Acceptable;
+    }
+};
+
 }  // namespace
+
+void KeepSingleLine(QLineEdit* box)
+{
+    box->setValidator(new SingleLineValidator(box));
+}
 
 void SetBoxText(QLineEdit* box, const QString& text)
 {
@@ -151,6 +183,7 @@ QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName)
 {
     QComboBox* box = NamedControl<QComboBox>(parent, objectName);
     box->setEditable(true);
+    KeepSingleLine(box->lineEdit());
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCurrentIndex(-1);

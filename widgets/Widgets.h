@@ -5,6 +5,7 @@
 #include <QString>
 #include <QToolButton>
 #include <functional>
+#include <type_traits>
 
 class QDialog;
 class QLineEdit;
@@ -53,12 +54,19 @@ public:
     PictureBox(QWidget* parent, const QString& picture);
 };
 
-// A control of kind W on parent with its objectName set.
+// A one-line box takes no control characters: a NUL, a tab or a line break pasted, dropped or
+// typed into it is removed, so that a name pasted from a table is stored as the name alone and
+// found again by an exact search.
+void KeepSingleLine(QLineEdit* box);
+
+// A control of kind W on parent with its objectName set; every one-line box keeps to one line.
 template <class W>
 W* NamedControl(QWidget* parent, const QString& objectName)
 {
     W* w = new W(parent);
     w->setObjectName(objectName);
+    if constexpr (std::is_base_of_v<QLineEdit, W>)
+        KeepSingleLine(w);
     return w;
 }
 

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "DatabaseLogCapture.h"
+#include "support/FilePermissions.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/DatabaseLog.h"
@@ -115,6 +116,7 @@ private slots:
     void openFailsCleanly_data();
     void openFailsCleanly();
     void keyDerivedOncePerFile();
+    void commitsOutlastPowerCut();
     void olderFileGainsMissingIndexes();
 
     void translation_data();
@@ -147,6 +149,8 @@ private slots:
     void troubleOfSqliteCodes_data();
     void troubleOfSqliteCodes();
     void failuresReachTheNotice();
+    void unwritableFileOrFolder_data();
+    void unwritableFileOrFolder();
     void badStatementFailsInRun_data();
     void badStatementFailsInRun();
     void wholeResults();
@@ -165,6 +169,9 @@ private slots:
     void failuresAreLogged_data();
     void failuresAreLogged();
     void hashesNeverLogged();
+    void statementLiteralsMasked_data();
+    void statementLiteralsMasked();
+    void patientDataNeverLogged();
 };
 
 void DatabaseTest::initTestCase()
@@ -443,6 +450,18 @@ void DatabaseTest::keyDerivedOncePerFile()
     Connection right;
     QVERIFY(right.Open(first.DatabaseFile(), Program::Key()));
     QCOMPARE(Value(right, "select count(*) from admin"), QString("1"));
+}
+
+void DatabaseTest::commitsOutlastPowerCut()
+{
+    // In DELETE journal mode a commit is whole on disk only once the journal's removal is;
+    // synchronous EXTRA (3) syncs the folder after the removal. Both the connection that
+    // derived the key and the one that reused it are set so.
+    Program p;
+    for (Connection* db : {&p.db, &p.check}) {
+        QCOMPARE(Value(*db, "PRAGMA journal_mode"), QString("delete"));
+        QCOMPARE(Value(*db, "PRAGMA synchronous"), QString("3"));
+    }
 }
 
 void DatabaseTest::olderFileGainsMissingIndexes()
@@ -1243,7 +1262,7 @@ void DatabaseTest::failuresAreLogged_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QStringList>("logged");
     QTest::newRow("wrong key") << "wrong key" << QStringList{"open", "key probe", "not a database", "门诊.mdb"};
-    QTest::newRow("missing file") << "missing file" << QStringList{"open", "unable to open", "缺失.mdb"};
+    QTest::newRow("missing file") << "missing file" << QStringList{"open", "unable to open", "门诊_2024-03-10_0_备份.mdb"};
     QTest::newRow("statement") << "statement"
                                << QStringList{"statement", "no such table: 无此表", "select * from 无此表"};
     QTest::newRow("refused statement") << "refused statement"
@@ -1266,7 +1285,7 @@ void DatabaseTest::failuresAreLogged()
     if (failure == "wrong key")
         QVERIFY(!db.Open(p.DatabaseFile(), "秘钥-wrong"));
     else if (failure == "missing file")
-        QVERIFY(!db.Open(p.dir.filePath("缺失.mdb"), "秘钥-wrong"));
+        QVERIFY(!db.Open(p.dir.filePath("门诊_2024-03-10_0_备份.mdb"), "秘钥-wrong"));
     else if (failure == "statement")
         QVERIFY(!rows.Run("select * from 无此表"));
     else if (failure == "refused statement")
@@ -1301,35 +1320,49 @@ void DatabaseTest::hashesNeverLogged()
 void DatabaseTest::troubleOfSqliteCodes_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<int>("trouble");
     const int busy = int(DatabaseTrouble::Busy), damaged = int(DatabaseTrouble::Damaged),
-              full = int(DatabaseTrouble::DiskFull), other = int(DatabaseTrouble::Other);
-    QTest::newRow("busy") << SQLITE_BUSY << busy;
-    QTest::newRow("busy, another connection recovering") << SQLITE_BUSY_RECOVERY << busy;
-    QTest::newRow("locked table") << SQLITE_LOCKED << busy;
-    QTest::newRow("malformed") << SQLITE_CORRUPT << damaged;
-    QTest::newRow("not a database") << SQLITE_NOTADB << damaged;
-    QTest::newRow("read error") << SQLITE_IOERR_READ << damaged;
-    QTest::newRow("short read") << SQLITE_IOERR_SHORT_READ << damaged;
-    QTest::newRow("disk full") << SQLITE_FULL << full;
-    QTest::newRow("constraint") << SQLITE_CONSTRAINT_CHECK << other;
-    QTest::newRow("trigger abort") << SQLITE_CONSTRAINT_TRIGGER << other;
-    QTest::newRow("no such table") << SQLITE_ERROR << other;
-    QTest::newRow("read-only file") << SQLITE_READONLY << other;
+              full = int(DatabaseTrouble::DiskFull), unwritable = int(DatabaseTrouble::Unwritable),
+              tooLong = int(DatabaseTrouble::TooLong), other = int(DatabaseTrouble::Other);
+    const QString none;
+    QTest::newRow("busy") << SQLITE_BUSY << none << busy;
+    QTest::newRow("busy, another connection recovering") << SQLITE_BUSY_RECOVERY << none << busy;
+    QTest::newRow("locked table") << SQLITE_LOCKED << none << busy;
+    QTest::newRow("malformed") << SQLITE_CORRUPT << none << damaged;
+    QTest::newRow("not a database") << SQLITE_NOTADB << none << damaged;
+    QTest::newRow("read error") << SQLITE_IOERR_READ << none << damaged;
+    QTest::newRow("short read") << SQLITE_IOERR_SHORT_READ << none << damaged;
+    QTest::newRow("disk full") << SQLITE_FULL << none << full;
+    QTest::newRow("read-only file") << SQLITE_READONLY << none << unwritable;
+    QTest::newRow("read-only file with a journal to roll back") << SQLITE_READONLY_ROLLBACK << none << unwritable;
+    // Newer SQLite names a folder where no journal can be made; older says it cannot open it.
+    QTest::newRow("read-only folder") << (SQLITE_READONLY | (6 << 8)) << none << unwritable;
+    QTest::newRow("journal cannot be made") << SQLITE_CANTOPEN << none << unwritable;
+    QTest::newRow("lock refused by rights") << SQLITE_PERM << none << unwritable;
+    QTest::newRow("file replaced under the connection") << SQLITE_READONLY_DBMOVED << none << other;
+    QTest::newRow("text too big") << SQLITE_TOOBIG << none << tooLong;
+    QTest::newRow("LIKE pattern too long") << SQLITE_ERROR << "LIKE or GLOB pattern too complex" << tooLong;
+    QTest::newRow("constraint") << SQLITE_CONSTRAINT_CHECK << none << other;
+    QTest::newRow("trigger abort") << SQLITE_CONSTRAINT_TRIGGER << none << other;
+    QTest::newRow("no such table") << SQLITE_ERROR << "no such table: 病例" << other;
 }
 
 void DatabaseTest::troubleOfSqliteCodes()
 {
     QFETCH(int, code);
+    QFETCH(QString, message);
     QFETCH(int, trouble);
-    QCOMPARE(int(TroubleOf(code)), trouble);
+    QCOMPARE(int(TroubleOf(code, message)), trouble);
 }
 
-// What the data layer handed to the program's notice.
+// What the data layer handed to the program's notice, and the place it named last.
 QList<QPair<bool, DatabaseTrouble>> noticed;
-void RecordNotice(bool writing, DatabaseTrouble trouble)
+QString noticedPlace;
+void RecordNotice(bool writing, DatabaseTrouble trouble, const QString& place)
 {
     noticed.append({writing, trouble});
+    noticedPlace = place;
 }
 
 void DatabaseTest::failuresReachTheNotice()
@@ -1363,6 +1396,13 @@ void DatabaseTest::failuresReachTheNotice()
     QVERIFY(program.db.Rollback());
     QCOMPARE(noticed, (Notices{{true, DatabaseTrouble::Other}}));
 
+    // A search pattern longer than the engine takes is no fault of the file.
+    noticed.clear();
+    QVERIFY(AddRow(program.db, "患者资料", {{"姓名", "张三"}}));
+    QVERIFY(rows.Run("select * from 患者资料 where 姓名 like " + LikePattern(QString(32767, QChar(u'张')))));
+    QCOMPARE(rows.RecordCount(), 0);
+    QCOMPARE(noticed, (Notices{{false, DatabaseTrouble::TooLong}}));
+
     // A statement on a connection that never opened is logged only: the open said so.
     noticed.clear();
     Connection closed;
@@ -1370,6 +1410,86 @@ void DatabaseTest::failuresReachTheNotice()
     QVERIFY(!none.Run("select * from 治疗措施"));
     QVERIFY(noticed.isEmpty());
     SetDatabaseFailureNotice(nullptr);
+}
+
+void DatabaseTest::unwritableFileOrFolder_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder, where no journal can be made") << true;
+}
+
+void DatabaseTest::unwritableFileOrFolder()
+{
+    QFETCH(bool, folder);
+    Program program;
+    UnwritableDatabase unwritable(program.DatabaseFile(), folder);
+    REQUIRE_UNWRITABLE(unwritable);
+
+    // The desk opens and reads the file as before; its writes are refused, naming the place.
+    Connection desk;
+    QVERIFY(desk.Open(program.DatabaseFile(), Program::Key()));
+    QCOMPARE(Value(desk, "select count(*) from admin"), QString("1"));
+    SetDatabaseFailureNotice(&RecordNotice);
+    noticed.clear();
+    noticedPlace.clear();
+    const bool saved = AddRow(desk, "病种", {{"名称", "龋齿"}});
+    SetDatabaseFailureNotice(nullptr);
+    QVERIFY(!saved);
+    QCOMPARE(noticed, (QList<QPair<bool, DatabaseTrouble>>{{true, DatabaseTrouble::Unwritable}}));
+    QCOMPARE(noticedPlace, unwritable.Place());
+    QCOMPARE(program.Stored("select count(*) from 病种"), QString("0"));
+}
+
+void DatabaseTest::statementLiteralsMasked_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("number") << "select * from 病历记录 where 门诊号 = 17"
+                            << "select * from 病历记录 where 门诊号 = ?";
+    QTest::newRow("text with a doubled quote and an amount")
+        << "update 病历记录 set 欠费 = 12.5 where 姓名 = '张''三'"
+        << "update 病历记录 set 欠费 = ? where 姓名 = '?'";
+    QTest::newRow("quoted names stay") << "insert into \"病历记录\" (\"姓名\", [电话]) values ('王五', '13800000000')"
+                                       << "insert into \"病历记录\" (\"姓名\", [电话]) values ('?', '?')";
+    QTest::newRow("search pattern") << "select * from 病历记录 where (姓名 & 拼音简码) like '%王 五%'"
+                                    << "select * from 病历记录 where (姓名 & 拼音简码) like '?'";
+    QTest::newRow("Jet dates") << "就诊时间 between #2024-01-01# and # 2024-03-10#"
+                               << "就诊时间 between #?-?-?# and # ?-?-?#";
+    QTest::newRow("signs, fractions, exponents") << "where x > -1.5e+3 and y < .5 and z = 1E5"
+                                                 << "where x > -? and y < ? and z = ?";
+    QTest::newRow("digits inside names stay") << "select 编辑框1, t2 from 门诊_2024" << "select 编辑框1, t2 from 门诊_2024";
+    QTest::newRow("unterminated text") << "where 姓名 = '张三" << "where 姓名 = '?'";
+    QTest::newRow("phone as a number") << "where 电话 = 13800000000" << "where 电话 = ?";
+}
+
+void DatabaseTest::statementLiteralsMasked()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, logged);
+    QCOMPARE(MaskedSql(sql), logged);
+}
+
+void DatabaseTest::patientDataNeverLogged()
+{
+    // A repayment and a name search that fail: their lines name the statement, not the patient,
+    // the amount or the visit.
+    Program p;
+    QVERIFY(p.Exec("insert into 病历记录 (门诊号, 姓名, 欠费) values (4711, '欧阳明远', 300)"));
+    QVERIFY(p.Exec("create trigger refuse before update on 病历记录 begin select raise(abort, '拒绝'); end"));
+    DatabaseLogCapture log;
+    RecordSet rows(p.db);
+    QVERIFY(!rows.Run("update 病历记录 set 欠费 = 128.75, 还款时间 = '2024-03-10 09:30:00' where 门诊号 = 4711"));
+    QVERIFY(rows.Run("select * from 病历记录 where 姓名 like " + LikePattern("欧阳明远" + QString(30000, QChar(u'远')))));
+    QCOMPARE(rows.RecordCount(), 0);
+    QCOMPARE(log.lines.size(), 2);
+    QVERIFY2(log.lines[0].contains("拒绝") && log.lines[0].contains("update 病历记录 set 欠费 = ?, 还款时间 = '?' where 门诊号 = ?"),
+             qPrintable(log.lines[0]));
+    QVERIFY2(log.lines[1].contains("LIKE or GLOB pattern too complex") && log.lines[1].contains("like '?'"),
+             qPrintable(log.lines[1].left(300)));
+    for (const QString& line : log.lines)
+        for (const QString& secret : {"欧阳明远", "128.75", "4711", "2024-03-10"})
+            QVERIFY2(!line.contains(secret), qPrintable(line.left(300)));
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)
