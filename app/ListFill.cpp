@@ -1,5 +1,6 @@
 #include "app/ListFill.h"
 
+#include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -7,6 +8,8 @@
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns)
 {
+    // The rows found and their cells come from one read of the file.
+    ReadTransaction read(records.Database());
     const int n = records.RecordCount();
     grid->SetRowCount(n + 1);
     for (int i = 1; i <= n; ++i) {

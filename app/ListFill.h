@@ -9,7 +9,7 @@ class RecordSet;
 
 // Fills rows 1 to N of a list from the rows of the record set's last SELECT: column 0 gets the
 // serial number, columns 1, 2, ... the named fields; the columns in moneyColumns show the
-// field as "%.2f" (an empty or non-numeric price as 0.00). Sets the row count to N + 1 and
-// returns N.
+// field as "%.2f" (an empty or non-numeric price as 0.00). The rows are read in one read of
+// the database. Sets the row count to N + 1 and returns N.
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});

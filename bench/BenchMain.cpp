@@ -1,11 +1,14 @@
 // Times the clinic's windows on a made-up clinic of N years, beside the raw engine running the
-// same statements on the same file, and prints milliseconds, ratios and the peak memory.
+// same statements on the same file, and prints milliseconds, ratios and the peak memory. A
+// list shows its first rows and reads the rest while the event loop runs: both times are
+// printed, and how long another desk's save had to wait while each list was read.
 // With --check (the quick run of the test command) it also checks what the windows showed
 // and wrote, and fails when something is wrong; times are never checked.
 #include "app/AppState.h"
 #include "records/BackOfficePasswordWindow.h"
 #include "bench/ClinicGenerator.h"
 #include "db/Connection.h"
+#include "db/RecordListModel.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AppointmentListWindow.h"
@@ -44,9 +47,13 @@
 #include <sys/resource.h>
 #endif
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -113,7 +120,8 @@ private:
 struct Row {
     QString operation;
     double program = 0;
-    double raw = -1;   // no raw counterpart
+    double raw = -1;    // no raw counterpart
+    double whole = -1;  // a list: until its last row was read
 };
 
 QList<Row> table;
@@ -121,6 +129,111 @@ QList<Row> table;
 void Record(const QString& operation, double program, double raw = -1)
 {
     table << Row{operation, program, raw};
+}
+
+// Lets the lists read the rest of their rows as the event loop does while the user looks.
+void ReadRestOfLists()
+{
+    while (ListsStillReading())
+        QApplication::processEvents();
+}
+
+// Times an action that shows a list: until its first rows are on screen (the action itself,
+// which shows and paints) and until the last row was read.
+void RecordList(const QString& operation, const std::function<void()>& action, double raw)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    const double first = timer.nsecsElapsed() / 1e6;
+    ReadRestOfLists();
+    table << Row{operation, first, raw, timer.nsecsElapsed() / 1e6};
+}
+
+// Another desk saving over and over (a small change, one transaction each) on a thread of its
+// own, keeping the longest time one of its saves took.
+class DeskSaving {
+public:
+    DeskSaving(const QString& path, const QString& password)
+    {
+        thread_ = std::thread([this, path, password] {
+            Connection desk;
+            if (!desk.Open(path, password)) {
+                failed_ = true;
+                return;
+            }
+            while (!stop_) {
+                QElapsedTimer timer;
+                timer.start();
+                const bool saved = desk.Begin() && desk.Execute("update 机构名称 set 电话 = 电话 where id = 1")
+                                   && desk.Commit();
+                if (!saved) {
+                    desk.Rollback();
+                    failed_ = true;
+                }
+                const double ms = timer.nsecsElapsed() / 1e6;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    longest_ = std::max(longest_, ms);
+                    ++saves_;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~DeskSaving()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    // Starts counting anew once the desk has saved at least once.
+    void Restart()
+    {
+        while (!failed_ && Saves() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard<std::mutex> lock(mutex_);
+        longest_ = 0;
+        saves_ = 0;
+    }
+    // The longest save since Restart, after one more save has ended.
+    double Longest()
+    {
+        const int saves = Saves();
+        while (!failed_ && Saves() < saves + 2)
+            QApplication::processEvents();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return longest_;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    int Saves()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return saves_;
+    }
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    double longest_ = 0;
+    int saves_ = 0;
+};
+
+struct Wait {
+    QString operation;
+    double longest = 0;
+};
+QList<Wait> waits;
+
+// Runs an action that shows a list while another desk saves, and keeps the longest save.
+void RecordDeskWait(DeskSaving& desk, const QString& operation, const std::function<void()>& action)
+{
+    desk.Restart();
+    action();
+    ReadRestOfLists();
+    waits << Wait{operation, desk.Longest()};
 }
 
 QString Day(const QDate& day)
@@ -207,10 +320,10 @@ int main(int argc, char** argv)
 
     // 门诊记录查询
     std::unique_ptr<OutpatientRecordQueryWindow> query;
-    Record("门诊记录查询 opening", Milliseconds([&] {
+    RecordList("门诊记录查询 opening", [&] {
                query = std::make_unique<OutpatientRecordQueryWindow>();
                ShowAndPaint(query.get());
-           }),
+           },
            raw.Time(QStringList{allVisits} + visitStatements(newest) + QStringList{"select * from admin"}));
     Check(query->高级表格1->RowCount() == size.visits + 1, "the record query lists every visit");
     Check(query->编辑框门诊号->text() == newest, "the record query shows the newest visit");
@@ -221,10 +334,10 @@ int main(int argc, char** argv)
     const QString nameSearch =
         "select * from 病历记录 where (姓名 || 拼音简码) like '%王%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addYears(-years)) + " and " + Day(lastDay) + " order by 门诊号 desc";
-    Record("name search", Milliseconds([&] {
+    RecordList("name search", [&] {
                ClickButton(query->按钮1);
                QApplication::processEvents();
-           }),
+           },
            raw.Time({nameSearch}));
     const QString nameCount = raw.Value("select count(*) from (" + nameSearch + ")");
     Check(query->高级表格1->RowCount() == nameCount.toInt() + 1, "the name search lists the matching visits");
@@ -234,10 +347,10 @@ int main(int argc, char** argv)
     const QString dateSearch =
         "select * from 病历记录 where (姓名 || 拼音简码) like '%%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addMonths(-1)) + " and " + Day(lastDay) + " order by 门诊号 desc";
-    Record("one-month date search", Milliseconds([&] {
+    RecordList("one-month date search", [&] {
                ClickButton(query->按钮1);
                QApplication::processEvents();
-           }),
+           },
            raw.Time({dateSearch}));
     const QString dateCount = raw.Value("select count(*) from (" + dateSearch + ")");
     Check(query->高级表格1->RowCount() == dateCount.toInt() + 1, "the date search lists the month's visits");
@@ -269,10 +382,10 @@ int main(int argc, char** argv)
 
     // 营业状况汇总查询
     std::unique_ptr<BusinessSummaryWindow> summary;
-    Record("营业状况汇总查询 opening", Milliseconds([&] {
+    RecordList("营业状况汇总查询 opening", [&] {
                summary = std::make_unique<BusinessSummaryWindow>();
                ShowAndPaint(summary.get());
-           }),
+           },
            raw.Time({allVisits, "select * from admin"}));
     Check(summary->透明标签5->text().startsWith("共找到" + QString::number(size.visits) + "条记录，"),
           "the summary counts every visit");
@@ -283,10 +396,10 @@ int main(int argc, char** argv)
 
     // 外加工订单管理
     std::unique_ptr<LabOrderManagementWindow> orders;
-    Record("外加工订单管理 opening", Milliseconds([&] {
+    RecordList("外加工订单管理 opening", [&] {
                orders = std::make_unique<LabOrderManagementWindow>();
                ShowAndPaint(orders.get());
-           }),
+           },
            raw.Time(QStringList{labVisits, "select * from 外加工厂家", "select * from admin"}));
     const QString labCount = raw.Value("select count(*) from (" + labVisits + ")");
     Check(orders->高级表格1->RowCount() == labCount.toInt() + 1, "the lab orders list every visit with lab work");
@@ -304,10 +417,10 @@ int main(int argc, char** argv)
 
     // 外加工对账单
     std::unique_ptr<LabStatementWindow> statement;
-    Record("外加工对账单 opening", Milliseconds([&] {
+    RecordList("外加工对账单 opening", [&] {
                statement = std::make_unique<LabStatementWindow>();
                ShowAndPaint(statement.get());
-           }),
+           },
            raw.Time({"select * from 外加工项目登记 order by 修改时间 desc", "select * from 外加工厂家",
                      "select * from 查看密码"}));
     Check(statement->高级表格1->RowCount() == size.labLines + 1, "the lab statement lists every lab line");
@@ -315,10 +428,10 @@ int main(int argc, char** argv)
 
     // 预约患者接诊
     std::unique_ptr<AppointmentListWindow> appointments;
-    Record("预约患者接诊 opening", Milliseconds([&] {
+    RecordList("预约患者接诊 opening", [&] {
                appointments = std::make_unique<AppointmentListWindow>();
                ShowAndPaint(appointments.get());
-           }),
+           },
            raw.Time({dueVisits + " order by 预约时间 desc",
                      dueVisits + " and 预约时间 = " + Day(lastDay)}));
     const QString dueCount = raw.Value("select count(*) from (" + dueVisits + ")");
@@ -326,10 +439,10 @@ int main(int argc, char** argv)
     Record("预约患者接诊 closing", Milliseconds([&] { appointments.reset(); }));
 
     // A small window, and the back-office password window.
-    Record("a picker (诊断名称)", Milliseconds([&] {
+    RecordList("a picker (诊断名称)", [&] {
                DiagnosisPickerWindow picker(nullptr);
                ShowAndPaint(&picker);
-           }),
+           },
            raw.Time({"select * from 病种"}));
     Record("后台管理 password window", Milliseconds([&] {
                BackOfficePasswordWindow window;
@@ -367,12 +480,55 @@ int main(int argc, char** argv)
     }
     Check(ModalProblems().isEmpty(), ModalProblems());
 
-    out << "\n| operation | program ms | raw engine ms | ratio |\n|---|---:|---:|---:|\n";
+    // Another desk saves over and over while each list is searched and read again.
+    {
+        DeskSaving desk(program.DatabasePath(), App().DatabasePassword);
+        RecordDeskWait(desk, "no list (the save alone)", [] {});
+        std::unique_ptr<OutpatientRecordQueryWindow> queryAgain;
+        RecordDeskWait(desk, "门诊记录查询 opening", [&] {
+            queryAgain = std::make_unique<OutpatientRecordQueryWindow>();
+            ShowAndPaint(queryAgain.get());
+        });
+        queryAgain->编辑框姓名->setText("王");
+        queryAgain->日期框1->setDate(lastDay.addYears(-years));
+        queryAgain->日期框2->setDate(lastDay);
+        RecordDeskWait(desk, "name search", [&] { ClickButton(queryAgain->按钮1); });
+        queryAgain.reset();
+        RecordDeskWait(desk, "营业状况汇总查询 opening", [&] {
+            BusinessSummaryWindow window;
+            ShowAndPaint(&window);
+            ReadRestOfLists();
+            Check(window.透明标签5->text().startsWith("共找到"), "the summary counts its visits while a desk saves");
+        });
+        RecordDeskWait(desk, "外加工订单管理 opening", [&] {
+            LabOrderManagementWindow window;
+            ShowAndPaint(&window);
+            ReadRestOfLists();
+        });
+        RecordDeskWait(desk, "外加工对账单 opening", [&] {
+            LabStatementWindow window;
+            ShowAndPaint(&window);
+            ReadRestOfLists();
+        });
+        RecordDeskWait(desk, "预约患者接诊 opening", [&] {
+            AppointmentListWindow window;
+            ShowAndPaint(&window);
+            ReadRestOfLists();
+        });
+        Check(!desk.Failed(), "every save of the other desk was committed");
+    }
+
+    out << "\n| operation | program ms (first rows) | whole list ms | raw engine ms | ratio |\n"
+           "|---|---:|---:|---:|---:|\n";
     for (const Row& row : table) {
         out << "| " << row.operation << " | " << QString::number(row.program, 'f', 1) << " | "
+            << (row.whole < 0 ? QString("–") : QString::number(row.whole, 'f', 1)) << " | "
             << (row.raw < 0 ? QString("–") : QString::number(row.raw, 'f', 1)) << " | "
             << (row.raw <= 0 ? QString("–") : QString::number(row.program / row.raw, 'f', 2)) << " |\n";
     }
+    out << "\n| while another desk saves | its longest save ms |\n|---|---:|\n";
+    for (const Wait& wait : waits)
+        out << "| " << wait.operation << " | " << QString::number(wait.longest, 'f', 1) << " |\n";
     out << "\npeak memory (RSS): " << PeakMegabytes() << " MB\n";
     if (check) {
         for (const QString& failure : failures)

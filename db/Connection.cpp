@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -11,6 +12,7 @@
 
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
+#include "db/RecordListModel.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ constexpr int KeyDerivationRounds = 64000;
 constexpr int KeyBytes = 32;
 
 QMutex keysMutex;
+// The handles inside a read transaction, of every thread.
+QMutex readingMutex;
+QSet<sqlite3*> readingHandles;
 // Raw keys ("x'...'") that opened a file in this run, by password and salt.
 QHash<QByteArray, QByteArray> knownKeys;
 int derivations = 0;
@@ -77,6 +82,12 @@ QByteArray DeriveKey(const QByteArray& password, const QByteArray& salt)
 }
 
 }  // namespace
+
+bool InReadTransaction(sqlite3* db)
+{
+    QMutexLocker lock(&readingMutex);
+    return readingHandles.contains(db);
+}
 
 int KeyDerivationsThisRun()
 {
@@ -236,6 +247,10 @@ void Connection::Close()
 {
     if (!handle_)
         return;
+    // A list still reading through this connection gets its rows before the connection goes.
+    FinishOpenListReads();
+    if (reading_)
+        EndRead();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
 }
@@ -247,6 +262,9 @@ bool Connection::Execute(const QString& sql)
                                                 : QStringLiteral("no open database"), sql);
         return false;
     }
+    // A list of this program still reading would hold the file for as long as this write
+    // waited for it (and on this very connection the write could not begin at all).
+    FinishOpenListReads();
     // Transactions and changes to the schema: what fails here fails a write.
     if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportStatementFailure("statement", handle_, sql, true);
@@ -270,6 +288,37 @@ bool Connection::Commit()
 bool Connection::Rollback()
 {
     return Execute(QStringLiteral("rollback"));
+}
+
+bool Connection::BeginRead()
+{
+    if (!handle_ || !sqlite3_get_autocommit(handle_))
+        return false;
+    // Reads do not wait for one another: lists of other windows may go on reading.
+    if (sqlite3_exec(handle_, "begin", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportStatementFailure("statement", handle_, QStringLiteral("begin"), false);
+        return false;
+    }
+    reading_ = true;
+    QMutexLocker lock(&readingMutex);
+    readingHandles.insert(handle_);
+    return true;
+}
+
+void Connection::EndRead()
+{
+    if (!reading_)
+        return;
+    reading_ = false;
+    {
+        QMutexLocker lock(&readingMutex);
+        readingHandles.remove(handle_);
+    }
+    // Ending a read writes nothing; should it fail, the rollback ends it all the same.
+    if (!sqlite3_get_autocommit(handle_) && sqlite3_exec(handle_, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogDatabaseFailure("end of read", handle_);
+        sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
+    }
 }
 
 QString Connection::LastError() const

@@ -8,6 +8,9 @@ struct sqlite3;
 // How many times this run derived a key from a password (each file once per password).
 int KeyDerivationsThisRun();
 
+// True while the connection with this handle is inside a read transaction (BeginRead).
+bool InReadTransaction(sqlite3* db);
+
 class Connection {
 public:
     Connection() = default;
@@ -30,6 +33,13 @@ public:
     bool Commit();
     bool Rollback();
 
+    // One read of the database: every statement until EndRead reads the file as it was when
+    // the first of them ran, whatever other desks write meanwhile. While it lasts no other
+    // desk can commit, so it lasts one read and never while the user works. False, with
+    // nothing begun, on a closed connection or inside a transaction already open.
+    bool BeginRead();
+    void EndRead();
+
     QString LastError() const;
     sqlite3* Handle() const { return handle_; }
 
@@ -39,6 +49,28 @@ private:
     bool FailLocked(const QString& path);
 
     sqlite3* handle_ = nullptr;
+    bool reading_ = false;  // a read transaction is open
     QString error_;   // why the last open failed
     bool locked_ = false;  // the last open met another connection's lock
+};
+
+// A read transaction for the life of a scope (Connection::BeginRead); nothing inside a
+// transaction already open.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection)
+        : connection_(connection), begun_(connection.BeginRead())
+    {
+    }
+    ~ReadTransaction()
+    {
+        if (begun_)
+            connection_.EndRead();
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+    bool begun_;
 };

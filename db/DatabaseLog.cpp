@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "db/Connection.h"
+
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(DatabaseLog, "qelvoro.db")
@@ -176,8 +178,8 @@ void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, b
         return;
     const int code = sqlite3_extended_errcode(db);
     const DatabaseTrouble trouble = TroubleOf(code, QString::fromUtf8(sqlite3_errmsg(db)));
-    // A read inside a transaction is part of a write: the program opens transactions only
-    // to write (and to copy the file whole).
-    failureNotice(writing || !sqlite3_get_autocommit(db), trouble,
+    // A read inside a transaction is part of a write, unless the transaction was begun as
+    // one read (Connection::BeginRead).
+    failureNotice(writing || (!sqlite3_get_autocommit(db) && !InReadTransaction(db)), trouble,
                   trouble == DatabaseTrouble::Unwritable ? UnwritablePlace(db, code) : QString());
 }

@@ -373,24 +373,27 @@ void JetConcat(sqlite3_context* context, int, sqlite3_value** args)
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray text = (ValueText(SqlValue(args[0])) + ValueText(SqlValue(args[1]))).toUtf8();
+    const QByteArray text = (ValueText(args[0]) + ValueText(args[1])).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// The amount a window reads from a stored value: a number as it is, a text through ToNumber
-// (a text that is no number counts 0), as the windows' own totals count it.
+// The amount a window reads from a stored value, by the program's money rule: a number that
+// is no amount (an infinity, more than 15 digits before the point) and a text that is no
+// number count 0, whether the value is stored as a number or as a text.
 void ClinicAmount(sqlite3_context* context, int, sqlite3_value** args)
 {
     switch (sqlite3_value_type(args[0])) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(args[0]));
+    case SQLITE_FLOAT: {
+        const double amount = sqlite3_value_double(args[0]);
+        sqlite3_result_double(context, IsAmount(amount) ? amount : 0);
         return;
+    }
     case SQLITE_NULL:
         sqlite3_result_double(context, 0);
         return;
     default:
-        sqlite3_result_double(context, ToNumber(ValueText(SqlValue(args[0]))));
+        sqlite3_result_double(context, ToNumber(ValueText(args[0])));
     }
 }
 
@@ -418,6 +421,22 @@ QVariant SqlValue(sqlite3_value* value)
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    }
+}
+
+QString ValueText(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return NumberText(sqlite3_value_double(value));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QString::fromUtf8(text, sqlite3_value_bytes(value));
     }
     }
 }

@@ -20,10 +20,12 @@ struct JetStatement {
 JetStatement TranslateJetSql(const QString& sql);
 
 // Registers the function that "&" becomes on a connection, and clinic_amount(value): the
-// number a window reads from a stored value (ToNumber of its text), for totals in one statement.
+// amount a window reads from a stored value (ToNumber of its text, whether stored as a text
+// or as a number), for conditions on money.
 bool RegisterJetFunctions(sqlite3* db);
 
 // A stored value: null, qint64, double or QString.
 QVariant SqlValue(sqlite3_value* value);
 // The text of a stored value: "" for null, the shortest number text for a decimal.
 QString ValueText(const QVariant& value);
+QString ValueText(sqlite3_value* value);

@@ -6,34 +6,52 @@
 #include "db/JetDialect.h"
 #include "text/TextRoutines.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+
 #include <cmath>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int BlockRows = 128;
-// Blocks kept before the oldest are read again; a screen needs one or two.
-constexpr int KeptBlocks = 16;
+constexpr int BlockRows = 256;
+// Read before the list is first shown: a screen and more, and the whole of a short list.
+constexpr int FirstBlocks = 4;
+// A slice of reading leaves the event loop free again after this long.
+constexpr int SliceMs = 15;
+
+// The lists of this thread whose read transaction is open.
+thread_local QList<RecordListModel*> openReads;
 
 QString Quoted(const QString& name)
 {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
+// The amount a money form shows of value, and whether it shows one.
+bool ShownAmount(CellForm form, double amount)
+{
+    switch (form) {
+    case CellForm::PositiveMoney:
+        return amount > NothingAmount;
+    case CellForm::NonZeroMoney:
+        return std::fabs(amount) > NothingAmount;
+    default:
+        return true;
+    }
+}
+
 QString Shown(CellForm form, const QString& value)
 {
     switch (form) {
     case CellForm::Day:
-        return FormatDate(ParseDateText(value));
+        return FormatStoredDay(value);
     case CellForm::Money:
         return Money2(ToNumber(value));
-    case CellForm::PositiveMoney: {
-        const double amount = ToNumber(value);
-        return amount > NothingAmount ? Money2(amount) : QString();
-    }
+    case CellForm::PositiveMoney:
     case CellForm::NonZeroMoney: {
         const double amount = ToNumber(value);
-        return std::fabs(amount) > NothingAmount ? Money2(amount) : QString();
+        return ShownAmount(form, amount) ? Money2(amount) : QString();
     }
     case CellForm::MoneyOrBlank: {
         const QString shown = Money2(ToNumber(value));
@@ -46,9 +64,29 @@ QString Shown(CellForm form, const QString& value)
 
 }  // namespace
 
+void FinishOpenListReads()
+{
+    const QList<RecordListModel*> reading = openReads;
+    for (RecordListModel* list : reading)
+        list->FinishReading();
+}
+
+bool ListsStillReading()
+{
+    return !openReads.isEmpty();
+}
+
 RecordListModel::RecordListModel(Connection& connection, QObject* parent)
     : QAbstractTableModel(parent), connection_(connection)
 {
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, &RecordListModel::ReadSlice);
+}
+
+RecordListModel::~RecordListModel()
+{
+    done_ = nullptr;
+    EndRead();
 }
 
 void RecordListModel::Fail(const QString& sql) const
@@ -56,27 +94,48 @@ void RecordListModel::Fail(const QString& sql) const
     ReportStatementFailure("list read", connection_.Handle(), sql, false);
 }
 
+void RecordListModel::Reset()
+{
+    // A read of an earlier search is dropped: its rows go with it.
+    done_ = nullptr;
+    EndRead();
+    table_.clear();
+    rowids_.clear();
+    blocks_.clear();
+    totals_.clear();
+    totalled_.clear();
+    nextBlock_ = 0;
+    failed_ = false;
+}
+
 bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
 {
     beginResetModel();
-    table_.clear();
+    Reset();
     columns_ = columns;
     fields_.clear();
     fieldOf_.clear();
-    rowids_.clear();
-    blocks_.clear();
-    failedBlocks_.clear();
+    keptOf_.clear();
+    kept_ = 0;
     for (const ListColumn& column : columns) {
         const bool read = column.form != CellForm::SerialUp && column.form != CellForm::SerialDown
                           && !column.field.isEmpty();
         if (read && !fields_.contains(column.field))
             fields_ << column.field;
         fieldOf_ << (read ? int(fields_.indexOf(column.field)) : -1);
+        keptOf_ << (read ? kept_++ : -1);
     }
+    totals_ = QVector<double>(columns.size(), 0);
+    totalled_ = QVector<bool>(columns.size(), false);
 
     const JetStatement translated = TranslateJetSql(sql);
     bool ok = translated.verb == u"select" && !translated.table.isEmpty() && !sql.contains(QChar(0));
     sqlite3* db = connection_.Handle();
+    // Inside a transaction of the caller the rows are read whole, within it.
+    ownRead_ = ok && db && connection_.BeginRead();
+    reading_ = ok && db;
+    if (ownRead_)
+        openReads.append(this);
     sqlite3_stmt* statement = nullptr;
     if (ok) {
         const QByteArray text = translated.rowidSql.toUtf8();
@@ -89,23 +148,92 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
         ok = rc == SQLITE_DONE;
     }
     sqlite3_finalize(statement);
-    if (ok)
-        table_ = translated.table;
-    else
-        rowids_.clear();
-    endResetModel();
     if (!ok)
         Fail(sql);
+    if (ok) {
+        table_ = translated.table;
+        blocks_.resize((rowids_.size() + BlockRows - 1) / BlockRows);
+        // Rows found but not readable are no rows: the list shows none rather than blank ones.
+        for (int b = 0; ok && b < qMin(FirstBlocks, int(blocks_.size())); ++b)
+            ok = ReadBlock(b);
+    }
+    if (!ok) {
+        rowids_.clear();
+        blocks_.clear();
+        totals_.fill(0);
+        totalled_.fill(false);
+        EndRead();
+    } else if (!ownRead_) {
+        FinishReading();
+    } else if (nextBlock_ >= blocks_.size()) {
+        EndRead();
+    } else {
+        slices_.start();
+    }
+    endResetModel();
     return ok;
 }
 
 void RecordListModel::Clear()
 {
     beginResetModel();
-    rowids_.clear();
-    blocks_.clear();
-    failedBlocks_.clear();
+    Reset();
     endResetModel();
+}
+
+void RecordListModel::ReadSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (reading_ && !failed_ && nextBlock_ < blocks_.size() && slice.elapsed() < SliceMs)
+        ReadBlock(nextBlock_);
+    if (failed_ || nextBlock_ >= blocks_.size())
+        EndRead();
+}
+
+void RecordListModel::FinishReading()
+{
+    while (reading_ && !failed_ && nextBlock_ < blocks_.size())
+        ReadBlock(nextBlock_);
+    EndRead();
+}
+
+void RecordListModel::EndRead()
+{
+    slices_.stop();
+    if (!reading_)
+        return;
+    reading_ = false;
+    openReads.removeOne(this);
+    if (ownRead_)
+        connection_.EndRead();
+    ownRead_ = false;
+    if (done_)
+        std::exchange(done_, nullptr)();
+}
+
+void RecordListModel::WhenRead(std::function<void()> done)
+{
+    if (reading_)
+        done_ = std::move(done);
+    else if (done)
+        done();
+}
+
+QString RecordListModel::Total(int column) const
+{
+    if (column < 0 || column >= totals_.size() || !totalled_[column])
+        return QString();
+    return NumberText(totals_[column]);
+}
+
+int RecordListModel::RowsShowing(int column, const QString& text) const
+{
+    int rows = 0;
+    for (int row = 0; row < rowids_.size(); ++row)
+        if (Text(row, column) == text)
+            ++rows;
+    return rows;
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const
@@ -134,27 +262,22 @@ QString RecordListModel::Text(int row, int column) const
         return QString::number(row + 1);
     if (form == CellForm::SerialDown)
         return QString::number(rowids_.size() - row);
-    if (fieldOf_[column] < 0)
+    if (keptOf_[column] < 0)
         return QString();
-    const Block* block = ReadBlock(row / BlockRows);
-    if (!block)
+    // A row not read yet is read now, in the same read as the others.
+    const Block& block = blocks_[row / BlockRows];
+    if (!block.read && !(reading_ && !failed_ && ReadBlock(row / BlockRows)))
         return QString();
-    return Shown(form, block->at(row % BlockRows).value(fieldOf_[column]));
+    const int cell = (row % BlockRows) * kept_ + keptOf_[column];
+    const int start = cell > 0 ? block.ends[cell - 1] : 0;
+    return block.texts.mid(start, block.ends[cell] - start);
 }
 
-// The rows of one block, read in one statement by rowid; nullptr when the read failed.
-const RecordListModel::Block* RecordListModel::ReadBlock(int block) const
+// Reads the rows of one block in one statement by rowid and keeps the texts their columns
+// show; false (reported) when the read failed.
+bool RecordListModel::ReadBlock(int block) const
 {
-    const auto kept = blocks_.constFind(block);
-    if (kept != blocks_.cend())
-        return &*kept;
-    // A block that could not be read stays empty until the list is shown again: repainting
-    // it neither reads nor reports it once more.
-    if (failedBlocks_.contains(block))
-        return nullptr;
-    if (blocks_.size() >= KeptBlocks)
-        blocks_.clear();
-
+    Block& kept = blocks_[block];
     const int first = block * BlockRows;
     const int count = qMin(BlockRows, int(rowids_.size()) - first);
     QStringList names;
@@ -164,31 +287,51 @@ const RecordListModel::Block* RecordListModel::ReadBlock(int block) const
                         + Quoted(table_) + " where rowid in (" + QStringList(count, "?").join(',') + ")";
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection_.Handle(), text.constData(), int(text.size()), &statement, nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        failedBlocks_.insert(block);
-        Fail(sql);
-        return nullptr;
-    }
-    QHash<qint64, int> place;
-    for (int i = 0; i < count; ++i) {
+    bool ok = sqlite3_prepare_v2(connection_.Handle(), text.constData(), int(text.size()), &statement, nullptr)
+              == SQLITE_OK;
+    QHash<qint64, int> placeOf;
+    placeOf.reserve(count);
+    for (int i = 0; ok && i < count; ++i) {
         sqlite3_bind_int64(statement, i + 1, rowids_[first + i]);
-        place.insert(rowids_[first + i], i);
+        placeOf.insert(rowids_[first + i], i);
     }
-    // A row deleted since the list was made stays in its place with empty cells.
-    Block rows(count, QStringList(fields_.size()));
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        QStringList& values = rows[place.value(sqlite3_column_int64(statement, 0))];
-        for (int f = 0; f < fields_.size(); ++f)
-            values[f] = ValueText(SqlValue(sqlite3_column_value(statement, f + 1)));
+    // The stored texts of the block's rows in list order, field by field.
+    const int fields = int(fields_.size());
+    QVector<QString> values(count * fields);
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const int place = placeOf.value(sqlite3_column_int64(statement, 0));
+        for (int f = 0; f < fields; ++f)
+            values[place * fields + f] = ValueText(sqlite3_column_value(statement, f + 1));
     }
+    ok = ok && rc == SQLITE_DONE;
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        failedBlocks_.insert(block);
+    if (!ok) {
+        failed_ = true;
         Fail(sql);
-        return nullptr;
+        return false;
     }
-    return &*blocks_.insert(block, rows);
+
+    kept.ends.reserve(count * kept_);
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < columns_.size(); ++c) {
+            if (keptOf_[c] < 0)
+                continue;
+            const QString& value = values[i * fields + fieldOf_[c]];
+            kept.texts += Shown(columns_[c].form, value);
+            kept.ends << int(kept.texts.size());
+            if (columns_[c].totalled) {
+                const double amount = ToNumber(value);
+                if (ShownAmount(columns_[c].form, amount)) {
+                    totals_[c] += amount;
+                    totalled_[c] = true;
+                }
+            }
+        }
+    }
+    kept.texts.squeeze();
+    kept.read = true;
+    while (nextBlock_ < blocks_.size() && blocks_[nextBlock_].read)
+        ++nextBlock_;
+    return true;
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The rows of a single-table SELECT as a read-only table for a list grid. Only the rowids are
-// found when the statement runs; a row's texts are read when the list first asks for them, in
-// blocks of rows, and only the columns the list shows.
+// The rows of a single-table SELECT as a read-only table for a list grid, read in one read of
+// the database: what the list shows, row by row, is the file at the moment of its search,
+// whatever other desks write later. The first rows are read at once; the rest of a long result
+// is read in slices while the event loop runs (a row asked for before its slice is read at
+// once), all inside the same read transaction, which ends as soon as the last row is read.
+// Only the texts the columns show are kept.
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QList>
-#include <QSet>
-#include <QStringList>
+#include <QString>
+#include <QTimer>
 #include <QVector>
+
+#include <functional>
 
 class Connection;
 
@@ -23,22 +27,49 @@ enum class CellForm {
     SerialDown,     // the row count down to 1 (no field)
 };
 
-// A column with no field (and no serial) stays empty.
+// A column with no field (and no serial) stays empty. A totalled column adds up the amounts
+// its cells show (Total).
 struct ListColumn {
     QString field;
     CellForm form = CellForm::Text;
+    bool totalled = false;
 };
+
+// Lets the lists of this thread that are still reading finish now. Every write of this
+// program, and the closing of a connection, runs it first: a write would otherwise wait for a
+// read that cannot go on while it waits.
+void FinishOpenListReads();
+// True while a list of this thread is still reading.
+bool ListsStillReading();
 
 class RecordListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordListModel(Connection& connection, QObject* parent = nullptr);
+    ~RecordListModel() override;
 
-    // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns.
-    // On a failure the list is empty and the failure is reported (see DatabaseLog.h); a block
-    // of rows that cannot be read later stays empty and is reported once.
+    // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns;
+    // a read still going on for an earlier search is dropped. On a failure the list is empty
+    // and the failure is reported (see DatabaseLog.h); a slice of rows that cannot be read
+    // later stays empty, is reported once and ends the read.
     bool Show(const QString& sql, const QList<ListColumn>& columns);
     void Clear();
+
+    // True while rows of the last search are still to be read.
+    bool Reading() const { return reading_; }
+    // Reads the rest of the rows now.
+    void FinishReading();
+    // Runs done once every row of the last search is read: at once when they are, otherwise
+    // when the last slice is read. A new search drops it.
+    void WhenRead(std::function<void()> done);
+
+    // The sum of the amounts a totalled column shows, as the shortest number text: a money
+    // column adds the amounts of the cells that show one, a text column the number of every
+    // cell (a text that is no amount counts 0); "" when no cell added anything. Complete once
+    // every row is read.
+    QString Total(int column) const;
+    // The rows whose cell of the column shows exactly this text.
+    int RowsShowing(int column, const QString& text) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,8 +78,17 @@ public:
     QString Text(int row, int column) const;
 
 private:
-    using Block = QVector<QStringList>;
-    const Block* ReadBlock(int block) const;
+    // The shown texts of a block of rows, one after another, and where each ends.
+    struct Block {
+        QString texts;
+        QVector<int> ends;   // row by row, one per kept column
+        bool read = false;
+    };
+
+    void Reset();
+    bool ReadBlock(int block) const;
+    void ReadSlice();
+    void EndRead();
     void Fail(const QString& sql) const;
 
     Connection& connection_;
@@ -56,7 +96,16 @@ private:
     QList<ListColumn> columns_;
     QStringList fields_;          // the fields read, each once
     QVector<int> fieldOf_;        // list column -> place in fields_, -1 when nothing is read
+    QVector<int> keptOf_;         // list column -> place among a row's kept texts, -1 for none
+    int kept_ = 0;                // texts kept per row
     QVector<qint64> rowids_;
-    mutable QHash<int, Block> blocks_;
-    mutable QSet<int> failedBlocks_;
+    mutable QVector<Block> blocks_;
+    mutable QVector<double> totals_;
+    mutable QVector<bool> totalled_;  // some cell added to the column's total
+    mutable int nextBlock_ = 0;       // the first block that may be unread
+    mutable bool reading_ = false;    // the read transaction is open
+    mutable bool ownRead_ = false;    // this list began it (not a transaction of its caller)
+    mutable bool failed_ = false;
+    std::function<void()> done_;
+    QTimer slices_;
 };

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
+#include "db/RecordListModel.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -162,6 +163,9 @@ bool RecordSet::Run(const QString& sql)
         LogDatabaseFailure("statement", QStringLiteral("not a SELECT, UPDATE or DELETE"), sql);
         return false;
     }
+    // A list of this program still reading would hold the file while this write waits.
+    if (!select)
+        FinishOpenListReads();
     Statement statement;
     if (!Prepare(db, translated.sql, &statement, !select))
         return false;
@@ -443,6 +447,7 @@ bool RecordSet::Write(int position, const QString& text)
 
 bool RecordSet::Save()
 {
+    FinishOpenListReads();
     sqlite3* db = connection_.Handle();
     if (!db || table_.isEmpty() || (!adding_ && !rowid_)) {
         LogDatabaseFailure("save", QStringLiteral("no row to save"), table_);

@@ -29,6 +29,8 @@ public:
     QString Read(int position);
     // Moves to the next row; false when there is none.
     bool MoveNext();
+    // The connection the record set is bound to.
+    Connection& Database() const { return connection_; }
     // Rows the last UPDATE or DELETE changed; 0 after a SELECT or a failure.
     int ChangedRows() const { return changed_; }
 

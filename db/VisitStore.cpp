@@ -21,21 +21,21 @@ QString Quoted(qint64 number)
     return QuoteSqlText(QString::number(number));
 }
 
-const QString DueVisits =
-    QStringLiteral("select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'");
 
-// The condition of a visit search (" where ..."); none when every visit is asked for.
+// The condition of a visit search (" where ..."); none when every visit is asked for. Arrears
+// count as the windows count money: a text that is no number, or a number that is no amount,
+// owes nothing (compared bare, SQLite ranks every text above every number).
 QString VisitCondition(const VisitSearch& search)
 {
     if (search.all)
         return QString();
     QString range;
     if (search.arrears && search.labWork)
-        range = QStringLiteral(" and 欠费 > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
+        range = QStringLiteral(" and clinic_amount(欠费) > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
     else if (search.labWork)
         range = QStringLiteral("and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
     else if (search.arrears)
-        range = QStringLiteral(" and 欠费 > 0 and 就诊时间 between # ");
+        range = QStringLiteral(" and clinic_amount(欠费) > 0 and 就诊时间 between # ");
     else
         range = QStringLiteral("and 就诊时间 between # ");
     return " where 姓名&拼音简码 like" + LikePattern(search.name)
@@ -209,30 +209,11 @@ bool VisitStore::SearchVisits(RecordListModel& list, const VisitSearch& search,
     return list.Show("select * from 病历记录" + VisitCondition(search) + "  order by 门诊号 desc", columns);
 }
 
-bool VisitStore::VisitTotals(RecordSet& rows, const VisitSearch& search)
-{
-    // Each total adds the amounts a money cell of the list shows: those above zero, and for
-    // the profit every amount that is not zero, so a loss lowers the net income. A total
-    // with nothing to add is empty.
-    const QString nothing = QString::number(NothingAmount);
-    auto positive = [&nothing](const QString& field) {
-        return "sum(case when clinic_amount(" + field + ") > " + nothing + " then clinic_amount(" + field + ") end)";
-    };
-    return rows.Run("select " + positive("合计总费用") + " as 应收, " + positive("实收") + " as 实收, "
-                    + positive("欠费") + " as 欠费, " + positive("治疗费用") + " as 治疗费用, "
-                    + positive("外加工费用") + " as 外加工费用, "
-                    + "sum(case when abs(clinic_amount(利润)) > " + nothing + " then clinic_amount(利润) end) as 纯收入"
-                    + " from 病历记录" + VisitCondition(search));
-}
-
 bool VisitStore::FindDueVisits(RecordListModel& list, const QList<ListColumn>& columns)
 {
-    return list.Show(DueVisits + " order by 预约时间 desc", columns);
-}
-
-bool VisitStore::FindVisitsDueOn(RecordSet& rows, const QDate& day)
-{
-    return rows.Run(DueVisits + " and 预约时间 = #" + FormatDate(day) + "#");
+    return list.Show(QStringLiteral("select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'"
+                                    " order by 预约时间 desc"),
+                     columns);
 }
 
 bool VisitStore::SearchLabOrders(RecordListModel& list, const LabOrderSearch& search,
@@ -254,10 +235,4 @@ bool VisitStore::SearchLabLines(RecordListModel& list, const LabLineSearch& sear
                                 const QList<ListColumn>& columns)
 {
     return list.Show("select * from 外加工项目登记" + LabLineCondition(search) + " order by 修改时间 desc", columns);
-}
-
-bool VisitStore::LabLineTotals(RecordSet& rows, const LabLineSearch& search)
-{
-    return rows.Run("select total(clinic_amount(成本价合计)) as 成本, total(clinic_amount(合计)) as 售价"
-                    " from 外加工项目登记" + LabLineCondition(search));
 }

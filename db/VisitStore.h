@@ -94,19 +94,12 @@ public:
     // The newest visit first.
     static bool SearchVisits(RecordListModel& list, const VisitSearch& search,
                              const QList<ListColumn>& columns);
-    // One row of the search's money totals, as the business summary adds them: 应收, 实收, 欠费,
-    // 治疗费用, 外加工费用 (amounts above zero) and 纯收入 (every profit that is not zero);
-    // each empty when nothing adds to it.
-    static bool VisitTotals(RecordSet& rows, const VisitSearch& search);
     // Visits waiting for their revisit, the latest appointment first.
     static bool FindDueVisits(RecordListModel& list, const QList<ListColumn>& columns);
-    static bool FindVisitsDueOn(RecordSet& rows, const QDate& day);
     static bool SearchLabOrders(RecordListModel& list, const LabOrderSearch& search,
                                 const QList<ListColumn>& columns);
     static bool SearchLabLines(RecordListModel& list, const LabLineSearch& search,
                                const QList<ListColumn>& columns);
-    // One row of the lab lines' totals: 成本 (their cost totals) and 售价 (their sale totals).
-    static bool LabLineTotals(RecordSet& rows, const LabLineSearch& search);
 
 private:
     // The visit's 门诊号 when it is free, otherwise one above the highest; none on a failure.

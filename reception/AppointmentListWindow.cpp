@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/ReceptionControls.h"
@@ -99,9 +98,12 @@ void AppointmentListWindow::LoadAppointmentList()
     高级表格1->SetBlockAlignment(1, 2, n, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 7, n, 8, Qt::AlignCenter);
 
-    VisitStore::FindVisitsDueOn(记录集1, Now().date());
-    透明标签2->setText("今日应复诊患者" + QString::number(记录集1.RecordCount()) + "人");
-    记录集1.Close();
+    // Today's count is of the rows listed, once the last of them is read.
+    透明标签2->clear();
+    visits_.WhenRead([this] {
+        const int today = visits_.RowsShowing(4, FormatDate(Now().date()));
+        透明标签2->setText("今日应复诊患者" + QString::number(today) + "人");
+    });
 }
 
 void AppointmentListWindow::StartRevisit()

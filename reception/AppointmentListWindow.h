@@ -6,7 +6,6 @@
 
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
-#include "db/RecordSet.h"
 
 class Grid;
 class PictureButton;
@@ -42,6 +41,5 @@ private:
     void OpenRevisitReception();
 
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
     RecordListModel visits_{数据库连接1};
 };

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
@@ -83,24 +82,19 @@ void BusinessSummaryWindow::QueryBusinessSummary()
     const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
     const VisitSearch search = VisitSearchOf(App().BusinessSummaryListMode, bar);
     // A money cell shows "%.2f" of a positive amount; zero, a negative amount or no number
-    // leaves it empty. A profit shows whenever it is not zero.
+    // leaves it empty. A profit shows whenever it is not zero. Each total adds the amounts its
+    // column shows, so a loss lowers the net income.
     VisitStore::SearchVisits(visits_, search,
                              VisitListColumns("治疗措施")
-                                 << ListColumn{"合计总费用", CellForm::PositiveMoney}
-                                 << ListColumn{"实收", CellForm::PositiveMoney}
-                                 << ListColumn{"利润", CellForm::NonZeroMoney}
-                                 << ListColumn{"欠费", CellForm::PositiveMoney}
-                                 << ListColumn{"治疗费用", CellForm::PositiveMoney} << ListColumn{}
-                                 << ListColumn{"外加工费用", CellForm::PositiveMoney} << ListColumn{}
+                                 << ListColumn{"合计总费用", CellForm::PositiveMoney, true}
+                                 << ListColumn{"实收", CellForm::PositiveMoney, true}
+                                 << ListColumn{"利润", CellForm::NonZeroMoney, true}
+                                 << ListColumn{"欠费", CellForm::PositiveMoney, true}
+                                 << ListColumn{"治疗费用", CellForm::PositiveMoney, true} << ListColumn{}
+                                 << ListColumn{"外加工费用", CellForm::PositiveMoney, true} << ListColumn{}
                                  << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
     const int count = visits_.rowCount();
     高级表格1->ShowRows(&visits_, 1);
-
-    VisitStore::VisitTotals(记录集1, search);
-    const QString feeTotal = 记录集1.Read("应收"), receivedTotal = 记录集1.Read("实收"),
-                  arrearsTotal = 记录集1.Read("欠费"), treatmentTotal = 记录集1.Read("治疗费用"),
-                  labTotal = 记录集1.Read("外加工费用"), netIncome = 记录集1.Read("纯收入");
-    记录集1.Close();
 
     高级表格1->SetColumnWidth(5, count > 23 ? 170 : 186);
     const int last = 高级表格1->RowCount() - 1;
@@ -110,7 +104,12 @@ void BusinessSummaryWindow::QueryBusinessSummary()
     高级表格1->SetBlockAlignment(1, 5, last, 5, Qt::AlignLeft | Qt::AlignVCenter);
     高级表格1->SetBlockAlignment(1, 6, last, 14, Qt::AlignCenter);
 
-    透明标签5->setText("共找到" + QString::number(count) + "条记录，应收取总计" + feeTotal + "元，实际收取"
-                       + receivedTotal + "元。其中治疗费用" + treatmentTotal + "元，外加工费用" + labTotal
-                       + "元。共计欠费" + arrearsTotal + "元,营业纯收入" + netIncome + "元。");
+    // The sentence adds up the rows of this search; it comes once the last of them is read.
+    透明标签5->clear();
+    visits_.WhenRead([this, count] {
+        透明标签5->setText("共找到" + QString::number(count) + "条记录，应收取总计" + visits_.Total(6) + "元，实际收取"
+                           + visits_.Total(7) + "元。其中治疗费用" + visits_.Total(10) + "元，外加工费用"
+                           + visits_.Total(12) + "元。共计欠费" + visits_.Total(9) + "元,营业纯收入"
+                           + visits_.Total(8) + "元。");
+    });
 }

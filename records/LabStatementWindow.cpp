@@ -116,10 +116,12 @@ void LabStatementWindow::QueryLabStatement()
 {
     const LabLineSearch search{App().LabStatementListMode == 1, 编辑框项目名称->text(), 组合框1->currentText(),
                                日期框1->date(), 日期框2->date()};
+    // Both totals add line totals: what each line costs and what the patient pays for it.
     VisitStore::SearchLabLines(lines_, search,
                                {{QString(), CellForm::SerialDown}, {"修改时间", CellForm::Day}, {"牙位"},
-                                {"外加工项目名称"}, {"加工厂家"}, {"数量"}, {"单位"}, {"成本价"}, {"成本价合计"},
-                                {"订单状态"}, {"单价"}, {"合计"}, {"姓名"}, {"性别"}, {"年龄"}});
+                                {"外加工项目名称"}, {"加工厂家"}, {"数量"}, {"单位"}, {"成本价"},
+                                {"成本价合计", CellForm::Text, true}, {"订单状态"}, {"单价"},
+                                {"合计", CellForm::Text, true}, {"姓名"}, {"性别"}, {"年龄"}});
     const int count = lines_.rowCount();
     高级表格1->ShowRows(&lines_, 1);
     高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);
@@ -127,17 +129,18 @@ void LabStatementWindow::QueryLabStatement()
     SetColumnWidths({13, 14}, 40);
     SetColumnWidths({10, 11, 8, 7}, 0);
 
-    // Both totals add line totals: what each line costs and what the patient pays for it.
-    VisitStore::LabLineTotals(记录集1, search);
-    LabStatementCostTotal = NumberText(ToNumber(记录集1.Read("成本")));
-    LabStatementSaleTotal = NumberText(ToNumber(记录集1.Read("售价")));
+    LabStatementCostTotal = "0";
+    LabStatementSaleTotal = "0";
+    lines_.WhenRead([this] {
+        LabStatementCostTotal = NumberText(ToNumber(lines_.Total(8)));
+        LabStatementSaleTotal = NumberText(ToNumber(lines_.Total(11)));
+    });
 
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 10, count, 14, Qt::AlignCenter);
     透明标签5->setText("共为您找到符合条件记录" + QString::number(count) + "条。");
     LabStatementLineCount = count;
-    记录集1.Close();
 }
 
 void LabStatementWindow::HideStatementPrices()
@@ -174,6 +177,8 @@ bool LabStatementWindow::eventFilter(QObject* watched, QEvent* event)
 
 void LabStatementWindow::RevealStatementPrices()
 {
+    // The totals are those of every line of the last search.
+    lines_.FinishReading();
     const bool right = VerifyPassword(编辑框1->text(), LabStatementPassword);
     QString totalPart;
     if (单选框成本价->isChecked() && right) {

@@ -122,6 +122,7 @@ private slots:
     void startOpensRevisitOnChoice();
     void doubleClick();
     void mainWindowOpensItBehindTheLogin();
+    void listStaysAsLoadedWhileAnotherDeskSaves();
 };
 
 void AppointmentListTest::creationAndList()
@@ -380,6 +381,45 @@ void AppointmentListTest::mainWindowOpensItBehindTheLogin()
     ClickButton(main.超级预约患者接诊);
     VERIFY_MODALS();
     QCOMPARE(opened, 1);
+}
+
+// Another desk receives the revisit of a listed visit and deletes another after the load: the
+// list, its count and what choosing a row gives stay as loaded until the next load.
+void AppointmentListTest::listStaysAsLoadedWhileAnotherDeskSaves()
+{
+    TestProgram program;
+    FakeClock clock(Today);
+    // Visit i is due i - 1 days before today: the list shows visit r in row r.
+    for (int i = 1; i <= 200; ++i)
+        AddVisit(program, {i, "患者" + QString::number(i), Today.date().addDays(1 - i).toString("yyyy-MM-dd")});
+    AppointmentListWindow window;
+    Grid* list = window.高级表格1;
+    QCOMPARE(list->RowCount(), 201);
+
+    OtherDeskSave save(program.DatabasePath(),
+                       {"update 病历记录 set 复诊状态 = '已复诊', 姓名 = '新名字', 欠费 = 30 where 门诊号 = 50",
+                        "delete from 病历记录 where 门诊号 = 49",
+                        "insert into 病历记录 (门诊号, 姓名, 预约时间, 复诊状态) values (300, '新预约', '2024-03-10', '未复诊')"});
+    QVERIFY(save.Saved());
+
+    QCOMPARE(list->RowCount(), 201);
+    QCOMPARE(list->CellText(50, 1), QString("患者50"));
+    QCOMPARE(list->CellText(50, 10), QString(" "));
+    QCOMPARE(list->CellText(49, 0), QString("152"));
+    QCOMPARE(list->CellText(49, 1), QString("患者49"));
+    QCOMPARE(list->CellText(49, 4), QString("2024-01-22"));
+    QCOMPARE(list->CellText(200, 11), QString("200"));
+    QCOMPARE(window.透明标签2->text(), QString("今日应复诊患者1人"));
+    ClickCell(list, 49, 1);
+    QCOMPARE(window.编辑框门诊号->text(), QString("49"));
+
+    ClickButton(window.超级按钮刷新显示);
+    QCOMPARE(list->RowCount(), 200);
+    QCOMPARE(list->CellText(1, 11), QString("1"));
+    QCOMPARE(list->CellText(2, 11), QString("300"));
+    QCOMPARE(list->CellText(49, 11), QString("48"));
+    QCOMPARE(list->CellText(50, 11), QString("51"));
+    QCOMPARE(window.透明标签2->text(), QString("今日应复诊患者2人"));
 }
 
 QTEST_MAIN(AppointmentListTest)

@@ -401,8 +401,8 @@ void BillsTest::arrears_data()
     QTest::newRow("less") << "80" << "20.00";
     QTest::newRow("more") << "120" << "";
     QTest::newRow("exact") << "100" << "0.00";
-    // A hair more is still within the tolerance: its two-decimal text keeps the sign.
-    QTest::newRow("a hair more") << "100.00000001" << "-0.00";
+    // A hair more is still within the tolerance: it owes nothing, shown without a sign.
+    QTest::newRow("a hair more") << "100.00000001" << "0.00";
     QTest::newRow("a cent more") << "100.01" << "";
     QTest::newRow("not a number") << "abc" << "100.00";
     QTest::newRow("empty") << "" << "100.00";

@@ -1,13 +1,16 @@
-// The business summary: the money cells of each visit and the totals sentence.
+// The business summary: the money cells of each visit and the totals sentence, the money rule
+// over stored numbers and texts, and a search that stays as found whatever another desk saves.
 #include <QtTest>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "RecordsFixture.h"
 #include "app/AppState.h"
+#include "db/RecordListModel.h"
 #include "records/BackOfficePasswordWindow.h"
 #include "records/BusinessSummaryWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
@@ -35,6 +38,25 @@ QStringList MoneyCells(Grid* grid, int row)
     return cells;
 }
 
+// Visits 1 to count, all on 2014-03-15: fee and received 100, profit 60, treatment 100.
+void AddPaidVisits(TestProgram& program, int count)
+{
+    program.Exec(QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                         "insert into 病历记录 (门诊号, 姓名, 拼音简码, 性别, 就诊时间, 合计总费用, 实收, 利润, "
+                         "治疗费用, 接诊医生) select i, '病人' || i, 'BR', '男', '2014-03-15', 100, 100, 60, 100, "
+                         "'李医生' from n")
+                     .arg(count));
+}
+
+QString PaidSentence(int count)
+{
+    return QString("共找到%1条记录，应收取总计%2元，实际收取%2元。其中治疗费用%2元，外加工费用元。共计欠费元,"
+                   "营业纯收入%3元。")
+        .arg(count)
+        .arg(count * 100)
+        .arg(count * 60);
+}
+
 } // namespace
 
 class BusinessSummaryTest : public QObject {
@@ -46,6 +68,10 @@ private slots:
     void emptyResultSentence();
     void visitRepaidLater();
     void openedByPermissionPassword();
+    void searchStaysAsFoundWhileAnotherDeskSaves_data();
+    void searchStaysAsFoundWhileAnotherDeskSaves();
+    void storedMoneyValues_data();
+    void storedMoneyValues();
 };
 
 void BusinessSummaryTest::wholeSentenceAndCells()
@@ -168,6 +194,110 @@ void BusinessSummaryTest::openedByPermissionPassword()
     VERIFY_MODALS();
     QCOMPARE(opened, QString("阳光口腔营业状况汇总查询"));
     QCOMPARE(password.result(), int(QDialog::Accepted));
+}
+
+void BusinessSummaryTest::searchStaysAsFoundWhileAnotherDeskSaves_data()
+{
+    QTest::addColumn<int>("visits");
+    QTest::newRow("read at once") << 300;
+    QTest::newRow("read in slices while the desk saves") << 3000;
+}
+
+// Another desk renames and bills visit 151 and deletes visit 150 right after the search: the
+// list and its sentence stay as the search found them, row by row, until the next search.
+void BusinessSummaryTest::searchStaysAsFoundWhileAnotherDeskSaves()
+{
+    QFETCH(int, visits);
+    TestProgram program;
+    AddPaidVisits(program, visits);
+    BusinessSummaryWindow window;
+    Grid* grid = window.高级表格1;
+    window.日期框1->setDate(QDate(2014, 3, 1));
+    window.日期框2->setDate(QDate(2014, 3, 31));
+    ClickButton(window.按钮查询);
+    QCOMPARE(ListsStillReading(), visits > 1000);
+
+    OtherDeskSave save(program.DatabasePath(),
+                       {"update 病历记录 set 姓名 = '改名', 合计总费用 = 5000, 欠费 = 5000 where 门诊号 = 151",
+                        "delete from 病历记录 where 门诊号 = 150"});
+    QVERIFY(save.Saved());
+    QVERIFY(!ListsStillReading());
+
+    const int row151 = visits - 151 + 1;
+    const int row150 = row151 + 1;
+    QCOMPARE(grid->RowCount(), visits + 1);
+    QCOMPARE(grid->CellText(row151, 2), QString("病人151"));
+    QCOMPARE(MoneyCells(grid, row151), (QStringList{"100.00", "100.00", "60.00", "", "100.00", ""}));
+    QCOMPARE(grid->CellText(row150, 0), QString::number(150));
+    QCOMPARE(grid->CellText(row150, 2), QString("病人150"));
+    QCOMPARE(grid->CellText(row150, 14), QString("150"));
+    QCOMPARE(MoneyCells(grid, row150), (QStringList{"100.00", "100.00", "60.00", "", "100.00", ""}));
+    QCOMPARE(window.透明标签5->text(), PaidSentence(visits));
+
+    // The next search finds what the desk saved.
+    ClickButton(window.按钮查询);
+    QVERIFY(QTest::qWaitFor([] { return !ListsStillReading(); }));
+    QCOMPARE(grid->RowCount(), visits);
+    QCOMPARE(grid->CellText(row151, 2), QString("改名"));
+    QVERIFY(window.透明标签5->text().startsWith(QString("共找到%1条记录，应收取总计%2元，").arg(visits - 1).arg(
+        (visits - 2) * 100 + 5000)));
+    QVERIFY(window.透明标签5->text().contains("共计欠费5000元,"));
+}
+
+void BusinessSummaryTest::storedMoneyValues_data()
+{
+    QTest::addColumn<QString>("stored");      // an SQL value, stored as 合计总费用, 欠费 and 利润 of visit 1
+    QTest::addColumn<QString>("cell");        // its 标准收费 and 欠费 cells
+    QTest::addColumn<QString>("profitCell");  // its 盈利金额 cell
+    QTest::addColumn<QString>("feeTotal");    // with visit 2's 1
+    QTest::addColumn<bool>("owes");           // listed under 有欠费
+    QTest::newRow("number") << "12.5" << "12.50" << "12.50" << "13.5" << true;
+    QTest::newRow("16 digits, as a number") << "1e16" << "" << "" << "1" << false;
+    QTest::newRow("16 digits, as an integer") << "10000000000000000" << "" << "" << "1" << false;
+    QTest::newRow("14 digits") << "99999999999999" << "99999999999999.00" << "99999999999999.00"
+                               << "100000000000000" << true;
+    QTest::newRow("infinity from 1e400") << "1e400" << "" << "" << "1" << false;
+    QTest::newRow("minus infinity") << "-1e400" << "" << "" << "1" << false;
+    QTest::newRow("text of letters") << "'abc'" << "" << "" << "1" << false;
+    QTest::newRow("text with a unit") << "'12元'" << "" << "" << "1" << false;
+    QTest::newRow("empty text") << "''" << "" << "" << "1" << false;
+    QTest::newRow("no value") << "null" << "" << "" << "1" << false;
+    QTest::newRow("a loss under half a cent") << "-0.001" << "" << "0.00" << "1" << false;
+    QTest::newRow("under half a cent") << "0.001" << "0.00" << "0.00" << "1.001" << true;
+    QTest::newRow("within nothing") << "0.00000005" << "" << "" << "1" << true;
+}
+
+// The totals and the arrears filter count a stored value as the cells show it, whether it is
+// stored as a number or as a text.
+void BusinessSummaryTest::storedMoneyValues()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, cell);
+    QFETCH(QString, profitCell);
+    QFETCH(QString, feeTotal);
+    QFETCH(bool, owes);
+    TestProgram program;
+    program.Exec(QString("insert into 病历记录 (门诊号, 姓名, 拼音简码, 性别, 就诊时间, 接诊医生, 合计总费用, 欠费, 利润) "
+                         "values (1, '病人1', 'BR', '男', '2014-03-15', 'admin', %1, %1, %1), "
+                         "(2, '病人2', 'BR', '男', '2014-03-15', 'admin', 1, 1, null)")
+                     .arg(stored));
+    BusinessSummaryWindow window;
+    Grid* grid = window.高级表格1;
+    QCOMPARE(grid->CellText(2, 6), cell);
+    QCOMPARE(grid->CellText(2, 9), cell);
+    QCOMPARE(grid->CellText(2, 8), profitCell);
+    const QString sentence = window.透明标签5->text();
+    QVERIFY2(sentence.contains("应收取总计" + feeTotal + "元，"), qPrintable(sentence));
+    QVERIFY2(sentence.contains("共计欠费" + feeTotal + "元,"), qPrintable(sentence));
+
+    window.日期框1->setDate(QDate(2014, 3, 15));
+    window.日期框2->setDate(QDate(2014, 3, 15));
+    window.选择框1->setChecked(true);
+    ClickButton(window.按钮查询);
+    QStringList listed;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        listed << grid->CellText(r, 14);
+    QCOMPARE(listed, owes ? (QStringList{"2", "1"}) : (QStringList{"2"}));
 }
 
 QTEST_MAIN(BusinessSummaryTest)

@@ -10,6 +10,7 @@
 #include "RecordsFixture.h"
 #include "app/AppState.h"
 #include "db/Database.h"
+#include "db/RecordListModel.h"
 #include "records/LabStatementWindow.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -82,6 +83,9 @@ private slots:
     void itemColumnWidth();
     void emptyStoredPasswordNeverReveals();
     void openedFromMainWindow();
+    void storedAmountsInTotals_data();
+    void storedAmountsInTotals();
+    void pricesShownWhileALongStatementIsRead();
 };
 
 void LabStatementTest::creationListsAllNewestFirst()
@@ -347,6 +351,54 @@ void LabStatementTest::openedFromMainWindow()
     TestProgram program;
     program.LogInAs("admin", "管理员");
     QVERIFY(OpensFromMainWindow("外加工对账单", "LabStatementWindow"));
+}
+
+void LabStatementTest::storedAmountsInTotals_data()
+{
+    QTest::addColumn<QString>("stored");   // an SQL value, stored as 成本价合计 and 合计 of one line
+    QTest::addColumn<QString>("total");    // both totals with another line of 30
+    QTest::newRow("number") << "12.5" << "42.5";
+    QTest::newRow("16 digits, as a number") << "1e16" << "30";
+    QTest::newRow("infinity from 1e400") << "1e400" << "30";
+    QTest::newRow("text of letters") << "'abc'" << "30";
+    QTest::newRow("text with a unit") << "'12元'" << "30";
+    QTest::newRow("empty text") << "''" << "30";
+    QTest::newRow("a loss under half a cent") << "-0.001" << "29.999";
+}
+
+// A stored amount that is no amount counts 0 in the totals, whether stored as a number or a text.
+void LabStatementTest::storedAmountsInTotals()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, total);
+    TestProgram program;
+    program.Exec(QString("insert into 外加工项目登记 (外加工项目名称, 加工厂家, 成本价合计, 合计, 门诊号, 修改时间) values "
+                         "('烤瓷冠', '华美义齿', %1, %1, '1', '2014-03-15'), "
+                         "('贴面', '华美义齿', 30, 30, '2', '2014-03-16')")
+                     .arg(stored));
+    LabStatementWindow window;
+    ShowView(window, window.单选框成本价, "123");
+    QCOMPARE(window.透明标签5->text(), "共为您找到符合条件记录2条。成本价合计：" + total + "元。");
+    ShowView(window, window.单选框售价, "123");
+    QCOMPARE(window.透明标签5->text(), "共为您找到符合条件记录2条。售价合计：" + total + "元。");
+}
+
+// The totals a price view shows are those of every line of the search, also when the view is
+// asked for before the last lines were read.
+void LabStatementTest::pricesShownWhileALongStatementIsRead()
+{
+    TestProgram program;
+    program.Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                 "insert into 外加工项目登记 (外加工项目名称, 加工厂家, 成本价合计, 合计, 门诊号, 修改时间) "
+                 "select '烤瓷冠', '华美义齿', 1, 2.5, i, '2014-03-15' from n");
+    LabStatementWindow window;
+    QVERIFY(ListsStillReading());
+    QCOMPARE(window.透明标签5->text(), QString("共为您找到符合条件记录3000条。"));
+    ShowView(window, window.单选框售价, "123");
+    QVERIFY(!ListsStillReading());
+    QCOMPARE(window.透明标签5->text(), QString("共为您找到符合条件记录3000条。售价合计：7500元。"));
+    ShowView(window, window.单选框成本价, "123");
+    QCOMPARE(window.透明标签5->text(), QString("共为您找到符合条件记录3000条。成本价合计：3000元。"));
 }
 
 QTEST_MAIN(LabStatementTest)

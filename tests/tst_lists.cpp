@@ -1,14 +1,18 @@
-// Long lists: a grid showing the rows of a record list model over a large real file: the texts
-// read on demand, the cursor and its key, hidden columns, block alignment, a new search over
-// an old one, and a failed read.
+// Long lists: a grid showing the rows of a record list model over a large real file: the texts,
+// the cursor and its key, hidden columns, block alignment, a new search over an old one, one
+// read of the file per search whatever other desks save meanwhile, and a failed read.
 #include <QtTest>
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/DatabaseLog.h"
 #include "db/RecordListModel.h"
+#include "db/RecordSet.h"
 #include "support/TestSupport.h"
+#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -26,8 +30,25 @@ void AddVisits(TestProgram& program)
 }
 
 const QList<ListColumn> Columns{{QString(), CellForm::SerialDown}, {"就诊时间", CellForm::Day}, {"姓名"},
-                                {"欠费", CellForm::PositiveMoney}, {"利润", CellForm::NonZeroMoney},
+                                {"欠费", CellForm::PositiveMoney, true}, {"利润", CellForm::NonZeroMoney, true},
                                 {"门诊号"}};
+
+// The totals of the fixture: arrears i/4 of every third visit, profits (i mod 5) - 2 that are
+// not zero.
+QString ArrearsTotal()
+{
+    double total = 0;
+    for (int i = 3; i <= Visits; i += 3)
+        total += i / 4.0;
+    return NumberText(total);
+}
+QString ProfitTotal()
+{
+    int total = 0;
+    for (int i = 1; i <= Visits; ++i)
+        total += i % 5 - 2;
+    return QString::number(total);
+}
 
 // A list of every visit, the newest first, below a heading row, with the key column hidden.
 struct VisitList {
@@ -61,6 +82,8 @@ private slots:
     void cellsOfALargeList();
     void cursorHiddenColumnsAndAlignment();
     void aNewSearchReplacesTheRows();
+    void longListReadInSlicesStaysAsFound();
+    void writeOfThisProgramLetsTheReadFinish();
     void failedReadIsReported();
 };
 
@@ -146,6 +169,82 @@ void ListsTest::aNewSearchReplacesTheRows()
     QVERIFY(list.grid.CursorRow() < 19);
 }
 
+// A list longer than its first read goes on reading from the event loop, in the same read of
+// the file: another desk that saves meanwhile waits for that read only, and the list shows
+// the file as the search found it, row by row, with totals that agree.
+void ListsTest::longListReadInSlicesStaysAsFound()
+{
+    VisitList list;
+    list.ShowAll();
+    QVERIFY(list.rows.Reading());
+    QVERIFY(InReadTransaction(list.db.Handle()));
+    QCOMPARE(list.grid.RowCount(), Visits + 1);
+
+    OtherDeskSave save(list.program.DatabasePath(),
+                       {"update 病历记录 set 姓名 = '改名', 欠费 = 99999 where 门诊号 = 10",
+                        "delete from 病历记录 where 门诊号 = 20",
+                        "delete from 病历记录 where 门诊号 = 2999",
+                        "insert into 病历记录 (门诊号, 姓名) values (5000, '新来的')"});
+    // Rows far below the first read are read at once when asked for, in the same read.
+    QCOMPARE(list.grid.CellText(Visits - 19, 2), QString("病人20"));
+    QVERIFY(save.Saved());
+    QVERIFY(!list.rows.Reading());
+    QVERIFY(!InReadTransaction(list.db.Handle()));
+    QCOMPARE(list.program.Value("select count(*) from 病历记录 where 门诊号 in (20, 2999)"), QString("0"));
+
+    QCOMPARE(list.grid.RowCount(), Visits + 1);
+    QCOMPARE(list.grid.CellText(1, 5), QString("3000"));
+    QCOMPARE(list.grid.CellText(2, 2), QString("病人2999"));
+    QCOMPARE(list.grid.CellText(Visits - 9, 2), QString("病人10"));
+    QCOMPARE(list.grid.CellText(Visits - 19, 5), QString("20"));
+    QCOMPARE(list.grid.CellText(Visits, 0), QString("1"));
+    QCOMPARE(list.rows.Total(3), ArrearsTotal());
+    QCOMPARE(list.rows.Total(4), ProfitTotal());
+}
+
+void ListsTest::writeOfThisProgramLetsTheReadFinish()
+{
+    VisitList list;
+    list.ShowAll();
+    QVERIFY(list.rows.Reading());
+    bool done = false;
+    list.rows.WhenRead([&done] { done = true; });
+
+    // A save of another window of this program finishes the list first, instead of waiting
+    // for a read that cannot go on while it waits.
+    Connection other;
+    QVERIFY(OpenProgramDatabase(other));
+    RecordSet visits(other);
+    QVERIFY(visits.Run("update 病历记录 set 姓名 = '改名' where 门诊号 = 1"));
+    QCOMPARE(visits.ChangedRows(), 1);
+    QVERIFY(done);
+    QVERIFY(!list.rows.Reading());
+    QCOMPARE(list.grid.CellText(Visits, 2), QString("病人1"));
+
+    // A new search drops the read of the last one and ends its transaction.
+    list.ShowAll();
+    QVERIFY(list.rows.Reading());
+    bool oldDone = false;
+    list.rows.WhenRead([&oldDone] { oldDone = true; });
+    list.ShowSearch("select * from 病历记录 where 门诊号 < 3 order by 门诊号 desc");
+    QVERIFY(!oldDone);
+    QVERIFY(!list.rows.Reading());
+    QVERIFY(sqlite3_get_autocommit(list.db.Handle()));
+    QCOMPARE(list.grid.CellText(2, 2), QString("改名"));
+    QCOMPARE(list.rows.Total(3), QString());
+    QCOMPARE(list.rows.Total(4), QString("-1"));
+
+    // A list that goes (its window closed) in the middle of its read ends the read.
+    {
+        RecordListModel closing(list.db);
+        closing.Show("select * from 病历记录 order by 门诊号 desc", Columns);
+        QVERIFY(closing.Reading());
+        QVERIFY(ListsStillReading());
+    }
+    QVERIFY(!ListsStillReading());
+    QVERIFY(sqlite3_get_autocommit(list.db.Handle()));
+}
+
 // The failures the data layer reported, as the program's notice would get them.
 QList<QPair<bool, DatabaseTrouble>> reportedFailures;
 void RecordFailure(bool writing, DatabaseTrouble trouble, const QString&)
@@ -163,18 +262,24 @@ void ListsTest::failedReadIsReported()
     QCOMPARE(list.rows.rowCount(), 0);
     QCOMPARE(list.grid.RowCount(), 1);
 
-    // A block that fails while the list is shown (the table went away) is reported once;
-    // asking for its cells again, as a repaint does, neither reads nor reports it again.
+    // The file goes bad under a long read (a failing disk): the failure is reported once as a
+    // read, the read ends, and the rows read before it keep their cells.
     list.ShowAll();
-    QCOMPARE(list.grid.RowCount(), Visits + 1);
-    QVERIFY(list.program.Exec("drop table 病历记录"));
-    QCOMPARE(list.grid.CellText(1, 2), QString());
-    QCOMPARE(list.grid.CellText(2, 2), QString());
-    QCOMPARE(list.grid.CellText(1, 2), QString());
-    QCOMPARE(reportedFailures.size(), 2);
-    // A later block is a new read, reported on its own.
-    QCOMPARE(list.grid.CellText(1000, 2), QString());
-    QCOMPARE(reportedFailures.size(), 3);
+    QVERIFY(list.rows.Reading());
+    QCOMPARE(list.grid.CellText(1, 2), QString("病人3000"));
+    const QString path = list.program.DatabasePath();
+    for (qint64 page = 2; DamageDatabasePage(path, page); ++page) {
+    }
+    reportedFailures.clear();
+    list.rows.FinishReading();
+    QVERIFY(!list.rows.Reading());
+    QCOMPARE(reportedFailures, (QList<QPair<bool, DatabaseTrouble>>{{false, DatabaseTrouble::Damaged}}));
+    QVERIFY(!InReadTransaction(list.db.Handle()));
+    QVERIFY(sqlite3_get_autocommit(list.db.Handle()));
+    QCOMPARE(list.grid.CellText(1, 2), QString("病人3000"));
+    QCOMPARE(list.grid.CellText(Visits, 2), QString());
+    QCOMPARE(list.grid.CellText(Visits, 2), QString());
+    QCOMPARE(reportedFailures.size(), 1);
     WatchDatabaseFailures();
 }
 

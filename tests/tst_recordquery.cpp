@@ -39,6 +39,7 @@ private slots:
     void failedLineDeleteDeletesNothing();
     void deletingOnlyVisitEmptiesDetail();
     void openedFromMainWindow();
+    void listStaysAsFoundWhileAnotherDeskSaves();
 };
 
 void RecordQueryTest::longAddressKeepsThePhoneInView()
@@ -477,6 +478,43 @@ void RecordQueryTest::openedFromMainWindow()
     program.LogInAs("李医生", "医生");
     QVERIFY(OpensFromMainWindow("超级按钮门诊记录查询", "OutpatientRecordQueryWindow"));
     QVERIFY(OpensFromMainWindow("门诊记录查询", "OutpatientRecordQueryWindow"));
+}
+
+// Another desk changes and deletes listed visits after the search: the list and its count stay
+// as found until the next search; choosing a visit shows it as the file now holds it.
+void RecordQueryTest::listStaysAsFoundWhileAnotherDeskSaves()
+{
+    TestProgram program;
+    program.LogInAs("admin", "管理员");
+    program.Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                 "insert into 病历记录 (门诊号, 姓名, 拼音简码, 性别, 就诊时间, 初步诊断) "
+                 "select i, '病人' || i, 'BR', '男', '2014-03-15', '龋齿' from n");
+    OutpatientRecordQueryWindow window;
+    Grid* list = window.高级表格1;
+    QCOMPARE(list->RowCount(), 301);
+
+    OtherDeskSave save(program.DatabasePath(),
+                       {"update 病历记录 set 姓名 = '改名', 初步诊断 = '牙周炎' where 门诊号 = 151",
+                        "delete from 病历记录 where 门诊号 = 150"});
+    QVERIFY(save.Saved());
+
+    QCOMPARE(list->RowCount(), 301);
+    QCOMPARE(list->CellText(150, 2), QString("病人151"));
+    QCOMPARE(list->CellText(150, 5), QString("龋齿"));
+    QCOMPARE(list->CellText(151, 0), QString("150"));
+    QCOMPARE(list->CellText(151, 1), QString("2014-03-15"));
+    QCOMPARE(list->CellText(151, 2), QString("病人150"));
+    QCOMPARE(list->CellText(151, 6), QString("150"));
+    QCOMPARE(window.透明标签6->text(), QString("共计为您找到符合条件接诊记录300条。"));
+    ClickCell(list, 150, 2);
+    QCOMPARE(window.编辑框门诊号->text(), QString("151"));
+    QCOMPARE(window.透明初步诊断->text(), QString("牙周炎"));
+
+    ClickButton(window.按钮2);
+    QCOMPARE(list->RowCount(), 300);
+    QCOMPARE(list->CellText(150, 2), QString("改名"));
+    QCOMPARE(list->CellText(151, 6), QString("149"));
+    QCOMPARE(window.透明标签6->text(), QString("共计为您找到符合条件接诊记录299条。"));
 }
 
 QTEST_MAIN(RecordQueryTest)

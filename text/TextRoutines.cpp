@@ -60,20 +60,40 @@ static int DigitsAt(const QString& text, int start, int count)
 }
 
 // The stored forms "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" read without the general parser,
-// which is slow when a list shows thousands of dates.
-static QDateTime ParseStoredForm(const QString& text)
+// which is slow when a list shows thousands of dates; false for any other text.
+static bool ParseStoredForm(const QString& text, QDate* day, QTime* time)
 {
     if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
-        return QDateTime();
-    const QDate day(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
-    if (!day.isValid() || DigitsAt(text, 0, 4) < 0)
-        return QDateTime();
-    if (text.size() == 10)
-        return QDateTime(day, QTime(0, 0));
+        return false;
+    *day = QDate(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
+    if (!day->isValid() || DigitsAt(text, 0, 4) < 0)
+        return false;
+    if (text.size() == 10) {
+        *time = QTime(0, 0);
+        return true;
+    }
     if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
-        return QDateTime();
-    const QTime time(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
-    return time.isValid() ? QDateTime(day, time) : QDateTime();
+        return false;
+    *time = QTime(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
+    return time->isValid();
+}
+
+static QDateTime ParseStoredForm(const QString& text)
+{
+    QDate day;
+    QTime time;
+    return ParseStoredForm(text, &day, &time) ? QDateTime(day, time) : QDateTime();
+}
+
+QString FormatStoredDay(const QString& text)
+{
+    // A stored form names its day without a turn through the local time (which costs a look
+    // at the time zone for every date of a long list).
+    QDate day;
+    QTime time;
+    if (ParseStoredForm(text, &day, &time))
+        return FormatDate(day);
+    return FormatDate(ParseDateText(text));
 }
 
 QDateTime ParseDateText(const QString& text)
@@ -270,7 +290,11 @@ QString Money2(double x)
         x = 0;
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2).ptr;
-    return QString::fromLatin1(buffer, end - buffer);
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    // An amount that rounds to nothing is "0.00", never "-0.00".
+    if (text == u"-0.00")
+        text.remove(0, 1);
+    return text;
 }
 
 bool ParseKey(const QString& text, qint64* key)

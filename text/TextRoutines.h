@@ -10,6 +10,8 @@ QString FormatDateTime(const QDateTime& t);
 // A date or date-time text as stored ("2014-02-06" or "2014-02-06 08:05:09", also ISO "T");
 // an invalid QDateTime when it is not one.
 QDateTime ParseDateText(const QString& text);
+// FormatDate(ParseDateText(text)), quick for the stored forms.
+QString FormatStoredDay(const QString& text);
 
 QString QuoteSqlText(const QString& s);
 QString LikePattern(const QString& s);
@@ -35,7 +37,8 @@ QString StoredMoneyText(const QString& text);
 // Shortest text of a number: at most 15 significant digits, fixed notation, no trailing zeros;
 // "0" for a value that is not an amount.
 QString NumberText(double x);
-// "%.2f" of a number; "0.00" for a value that is not an amount.
+// "%.2f" of a number; "0.00" for a value that is not an amount or that rounds to zero (never
+// "-0.00").
 QString Money2(double x);
 // A key taken from a grid cell or a hidden box: true and the integer when text is one.
 bool ParseKey(const QString& text, qint64* key);

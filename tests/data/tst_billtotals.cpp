@@ -34,7 +34,7 @@ void BillTotalsTest::totals_data()
     QTest::newRow("paid more than owed leaves no arrears")
         << Lines{{"100.00", "0"}} << Lines{} << "120" << QStringList{"100.00", "", "100.00", "0.00", "0.00", ""};
     QTest::newRow("a hair over within nothing") << Lines{{"0.10", ""}} << Lines{} << "0.10000001"
-                                                << QStringList{"0.10", "", "0.10", "0.00", "0.00", "-0.00"};
+                                                << QStringList{"0.10", "", "0.10", "0.00", "0.00", "0.00"};
     QTest::newRow("nothing paid") << Lines{} << Lines{{"120.00", "40.00"}} << ""
                                   << QStringList{"", "120.00", "120.00", "0.00", "40.00", "120.00"};
     QTest::newRow("paid as text counts nothing") << Lines{{"10.00", "1.00"}} << Lines{} << "十元"

@@ -315,9 +315,11 @@ void TextTest::money2_data()
     QTest::newRow("half cent up") << 0.005 << "0.01";     // stored just above 0.005
     QTest::newRow("2.675 down") << 2.675 << "2.67";       // stored just below 2.675
     QTest::newRow("exact half even") << 0.125 << "0.12";
-    // As "%.2f" gives them: the sign of a negative amount that rounds to zero stays.
-    QTest::newRow("minus zero") << -0.0 << "-0.00";
-    QTest::newRow("tiny negative") << -0.001 << "-0.00";
+    // An amount that rounds to zero shows as zero, without the sign "%.2f" would keep.
+    QTest::newRow("minus zero") << -0.0 << "0.00";
+    QTest::newRow("tiny negative") << -0.001 << "0.00";
+    QTest::newRow("negative under half a cent") << -0.0049 << "0.00";
+    QTest::newRow("negative half a cent") << -0.0051 << "-0.01";
     QTest::newRow("15 digits before the point") << 999999999999999.0 << "999999999999999.00";
     // Values that are no amount show as 0, never as a 309-digit figure or "inf".
     QTest::newRow("16 digits before the point") << 1e15 << "0.00";
@@ -334,9 +336,10 @@ void TextTest::money2()
     QCOMPARE(Money2(x), expected);
     if (!IsAmount(x))
         return;
+    // "%.2f" in the C locale, but for the sign of a zero.
     char c[512];
     std::snprintf(c, sizeof c, "%.2f", x);
-    QCOMPARE(Money2(x), QString::fromLatin1(c));
+    QCOMPARE(Money2(x), QString::fromLatin1(c).replace("-0.00", "0.00"));
 }
 
 void TextTest::storedMoneyText_data()

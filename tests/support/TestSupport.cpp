@@ -386,6 +386,36 @@ bool DamageDatabasePage(const QString& path, qint64 page)
     return bytes.size() == 32 && file.seek(at) && file.write(bytes) == 32;
 }
 
+OtherDeskSave::OtherDeskSave(const QString& path, const QStringList& statements)
+{
+    const QString password = App().DatabasePassword;
+    saved_ = std::async(std::launch::async, [path, password, statements] {
+        Connection desk;
+        if (!desk.Open(path, password) || !desk.Begin())
+            return false;
+        for (const QString& sql : statements)
+            if (!desk.Execute(sql)) {
+                desk.Rollback();
+                return false;
+            }
+        return desk.Commit();
+    });
+}
+
+OtherDeskSave::~OtherDeskSave()
+{
+    Saved();
+}
+
+bool OtherDeskSave::Saved()
+{
+    if (!saved_.valid())
+        return false;
+    while (saved_.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return saved_.get();
+}
+
 struct LockHolder::State {
     std::thread thread;
     std::promise<bool> locked;

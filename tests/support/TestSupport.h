@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "db/Connection.h"
@@ -160,6 +161,20 @@ QString Normalized(const QString& s);
 // Flips bytes inside one 4096-byte page of a database file (1 = the first page; 0 = the last),
 // in place, as a failing disk would; false when the file has no such page.
 bool DamageDatabasePage(const QString& path, qint64 page);
+
+// Another desk saving while this program works: on a thread of its own it opens the file and
+// runs the statements as one transaction, waiting for the file as a desk's save does. It
+// starts at once; Saved() waits, letting this program's events run, until the save ended
+// and tells whether it was committed.
+class OtherDeskSave {
+public:
+    OtherDeskSave(const QString& path, const QStringList& statements);
+    ~OtherDeskSave();
+    bool Saved();
+
+private:
+    std::future<bool> saved_;
+};
 
 // Another program's connection to a database file, on a thread of its own, holding a lock
 // ("begin exclusive" or "begin immediate") from construction until Release() or until
