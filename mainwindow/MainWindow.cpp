@@ -305,7 +305,7 @@ void MainWindow::OpenOutpatientRecordQuery()
 
 void MainWindow::OpenBackOffice()
 {
-    if (App().LoginState.Level != "管理员") {
+    if (!IsAdministrator()) {
         if (ShowMessage("后台管理很重要，您需要以管理员身份进行登录操作哦！", MbExclamationYesNo, "重要提示") == AnswerYes)
             OpenLoginWindow();
         return;
