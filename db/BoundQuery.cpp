@@ -8,7 +8,7 @@
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 
-std::optional<QStringList> ReadColumn(Connection& connection, const QString& sql, const QStringList& values)
+std::optional<QList<QStringList>> ReadRows(Connection& connection, const QString& sql, const QStringList& values)
 {
     sqlite3* db = connection.Handle();
     if (!db) {
@@ -32,13 +32,18 @@ std::optional<QStringList> ReadColumn(Connection& connection, const QString& sql
             return std::nullopt;
         }
     }
-    QStringList column;
+    QList<QStringList> rows;
+    const int columns = sqlite3_column_count(statement.get());
     int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
-        column.append(ValueText(SqlValue(sqlite3_column_value(statement.get(), 0))));
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row.append(ValueText(SqlValue(sqlite3_column_value(statement.get(), i))));
+        rows.append(row);
+    }
     if (rc != SQLITE_DONE) {
         ReportStatementFailure("statement", db, sql, false);
         return std::nullopt;
     }
-    return column;
+    return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A read whose values are bound to the statement, never written into its text: for rows
 // looked up by a text the user typed.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,6 @@
 
 class Connection;
 
-// The texts of the first result column in every row the SELECT finds, its "?" bound to values
+// The rows the SELECT finds, each the texts of its result columns, with its "?" bound to values
 // in order; none after a failure (logged and reported like any failed read).
-std::optional<QStringList> ReadColumn(Connection& connection, const QString& sql, const QStringList& values);
+std::optional<QList<QStringList>> ReadRows(Connection& connection, const QString& sql, const QStringList& values);

@@ -51,8 +51,8 @@ bool DeleteRow(Connection& connection, const QString& table, const QString& keyC
 std::optional<bool> HasRow(Connection& connection, const QString& table, const QString& column,
                            const QString& value)
 {
-    const std::optional<QStringList> found =
-        ReadColumn(connection, "select 1 from " + table + " where " + column + " = ? limit 1", {value});
+    const std::optional<QList<QStringList>> found =
+        ReadRows(connection, "select 1 from " + table + " where " + column + " = ? limit 1", {value});
     if (!found)
         return std::nullopt;
     return !found->isEmpty();

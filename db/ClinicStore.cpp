@@ -8,6 +8,16 @@ ClinicStore::ClinicStore(Connection& connection)
 {
 }
 
+bool ClinicStore::FindInstitution(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 机构名称"));
+}
+
+bool ClinicStore::FindPermissionPassword(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 查看密码"));
+}
+
 bool ClinicStore::SaveInstitutionName(const QString& name)
 {
     return SaveInstitutionColumn(QStringLiteral("机构名称"), name);

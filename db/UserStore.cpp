@@ -22,14 +22,25 @@ bool UserStore::FindUser(RecordSet& rows, qint64 key)
 
 std::optional<bool> UserStore::HasAccount(const QString& name, const QString& password)
 {
-    const std::optional<QStringList> hashes =
-        ReadColumn(connection_, QStringLiteral("select 密码 from admin where 用户名 = ?"), {name});
-    if (!hashes)
+    const std::optional<QList<QStringList>> accounts =
+        ReadRows(connection_, QStringLiteral("select 密码 from admin where 用户名 = ?"), {name});
+    if (!accounts)
         return std::nullopt;
-    for (const QString& hash : *hashes)
-        if (VerifyPassword(password, hash))
+    for (const QStringList& account : *accounts)
+        if (VerifyPassword(password, account.value(0)))
             return true;
     return false;
+}
+
+std::optional<Account> UserStore::FindAccount(const QString& name)
+{
+    const std::optional<QList<QStringList>> accounts =
+        ReadRows(connection_, QStringLiteral("select 密码, 级别 from admin where 用户名 = ? order by rowid limit 1"),
+                 {name});
+    if (!accounts)
+        return std::nullopt;
+    const QStringList first = accounts->value(0);
+    return Account{first.value(0), first.value(1)};
 }
 
 bool UserStore::AddDoctor(const QString& name, const QString& password)

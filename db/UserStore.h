@@ -8,6 +8,12 @@
 class Connection;
 class RecordSet;
 
+// What a login needs of an account.
+struct Account {
+    QString hash;   // 密码
+    QString level;  // 级别
+};
+
 class UserStore {
 public:
     explicit UserStore(Connection& connection);
@@ -18,6 +24,9 @@ public:
 
     // Whether an account of exactly this name accepts this password; none on a failed read.
     std::optional<bool> HasAccount(const QString& name, const QString& password);
+    // The first account of exactly this name, both texts empty when there is none; none on a
+    // failed read.
+    std::optional<Account> FindAccount(const QString& name);
     // Adds a doctor's account holding the hash of the password.
     bool AddDoctor(const QString& name, const QString& password);
     // Gives the account the name and the hash of the password; false when it is gone.

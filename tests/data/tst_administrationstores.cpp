@@ -181,9 +181,10 @@ void AdministrationStoresTest::failedLookupIsNone()
     DatabaseLogCapture log;
     QCOMPARE(CatalogueStore(c.db).HasLab("华美义齿"), std::nullopt);
     QCOMPARE(UserStore(c.db).HasAccount("王医生", "1"), std::nullopt);
-    QCOMPARE(ReadColumn(c.db, "select 1 from 病种 where 名称 = ?", {"a", "b"}), std::nullopt);
+    QVERIFY(!UserStore(c.db).FindAccount("王医生"));
+    QCOMPARE(ReadRows(c.db, "select 1 from 病种 where 名称 = ?", {"a", "b"}), std::nullopt);
     // Each failure is logged, and the typed texts, bound as values, are not in the log.
-    QCOMPARE(log.lines.size(), 3);
+    QCOMPARE(log.lines.size(), 4);
     QVERIFY(!log.lines.join('\n').contains("华美义齿") && !log.lines.join('\n').contains("王医生"));
 }
 
@@ -198,6 +199,16 @@ void AdministrationStoresTest::accounts()
     // Only the hash is kept, and a new account is a doctor's.
     QCOMPARE(c.Column("select '' || 级别 from admin where 用户名 = '王医生'"), (QStringList{"医生", "医生"}));
     QCOMPARE(c.Value("select count(*) from admin where 密码 in ('secret', 'other')"), QString("0"));
+
+    // A login takes the first account of its name; a name of no account finds nothing.
+    std::optional<Account> account = users.FindAccount("王医生");
+    QVERIFY(account && VerifyPassword("secret", account->hash));
+    QCOMPARE(account->level, QString("医生"));
+    account = users.FindAccount("admin");
+    QVERIFY(account && VerifyPassword("1", account->hash));
+    QCOMPARE(account->level, QString("管理员"));
+    account = users.FindAccount("admin' or '1'='1");
+    QVERIFY(account && account->hash.isEmpty() && account->level.isEmpty());
 
     const qint64 key = c.Value("select min(编号) from admin where 用户名 = '王医生'").toLongLong();
     QVERIFY(users.ChangeAccount(key, "李医生", "new"));
