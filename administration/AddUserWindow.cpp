@@ -3,9 +3,8 @@
 #include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/Database.h"
+#include "db/UserStore.h"
 #include "platform/Platform.h"
-#include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -60,22 +59,15 @@ void AddUserWindow::SaveUser()
     }
 
     // A duplicate is an account of the same name whose stored hash accepts the same password.
-    记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name));
-    const int count = 记录集1.RecordCount();
-    for (int i = 0; i < count; ++i) {
-        if (VerifyPassword(password, 记录集1.Read("密码"))) {
-            ShowMessage("数据库中已有相同的用户名及密码，请不要重复添加", MbOk, "温馨提示");
-            ResetBoxes();
-            return;
-        }
-        记录集1.MoveNext();
+    UserStore store(数据库连接1);
+    const std::optional<bool> duplicate = store.HasAccount(name, password);
+    if (duplicate.value_or(false)) {
+        ShowMessage("数据库中已有相同的用户名及密码，请不要重复添加", MbOk, "温馨提示");
+        ResetBoxes();
+        return;
     }
-
-    const QString hash = HashPassword(password);
-    const bool saved = !hash.isEmpty() && 记录集1.Run("select * from admin") && 记录集1.AddRow()
-        && 记录集1.Write("用户名", name) && 记录集1.Write("密码", hash)
-        && 记录集1.Write("级别", "医生") && 记录集1.Save();
-    if (!saved) {
+    // Without the check no account is added.
+    if (!duplicate || !store.AddDoctor(name, password)) {
         ShowMessage("用户名和密码添加失败！！！", MbExclamation, "温馨提示");
         return;
     }

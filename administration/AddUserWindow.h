@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include "db/Connection.h"
-#include "db/RecordSet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -28,5 +27,4 @@ private:
 
     UserManagementWindow* owner_;
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 };

@@ -7,6 +7,7 @@
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -62,8 +63,7 @@ void AddressEditWindow::SaveAddress()
     }
     if (App().AddressEditMode == 1) {
         // A failed write is told; the typed texts stay in the dialog for another try.
-        if (!记录集1.Run("select * from 住址") || !记录集1.AddRow() || !记录集1.Write("村名", name)
-            || !记录集1.Write("简码", initials) || !记录集1.Save()) {
+        if (!CatalogueStore(数据库连接1).AddAddress(name, initials)) {
             ShowDatabaseWriteFailure();
             return;
         }
@@ -74,9 +74,7 @@ void AddressEditWindow::SaveAddress()
         if (!ParseKey(编辑框3->text(), &key))
             return;
         // An address deleted elsewhere meanwhile is not written either.
-        if (!记录集1.Run("update 住址 set 村名 = " + QuoteSqlText(name) + ", 简码 = " + QuoteSqlText(initials)
-                         + "where 村代码 =" + QString::number(key))
-            || 记录集1.ChangedRows() == 0) {
+        if (!CatalogueStore(数据库连接1).ChangeAddress(key, name, initials)) {
             ShowDatabaseWriteFailure();
             return;
         }

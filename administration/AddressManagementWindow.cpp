@@ -6,6 +6,7 @@
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -30,7 +31,7 @@ void AddressManagementWindow::LoadAddressList()
 {
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
-    记录集1.Run("select * from 住址");
+    CatalogueStore::ListAddresses(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"村名", "简码", "村代码"});
     高级表格1->SetColumnWidth(1, n > 6 ? 200 : 216);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
@@ -63,7 +64,7 @@ void AddressManagementWindow::DeleteAddress()
     if (ShowMessage("您确定要删除" + 高级表格1->CellText(row, 1) + "吗？", MbExclamationYesNo, "提示")
         != AnswerYes)
         return;
-    if (!记录集1.Run("delete * from 住址 where 村代码 =" + QString::number(key))) {
+    if (!CatalogueStore(数据库连接1).DeleteAddress(key)) {
         ShowDatabaseWriteFailure();
         return;
     }

@@ -3,6 +3,7 @@
 #include "administration/DatabaseRestoreWindow.h"
 #include "app/AppEvents.h"
 #include "app/AppState.h"
+#include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "db/Connection.h"
 #include "db/DatabaseCheck.h"
@@ -299,7 +300,7 @@ void OpenDatabaseRestore(QWidget* parent)
         }
         return;
     }
-    if (App().LoginState.Level != "管理员") {
+    if (!IsAdministrator()) {
         ShowMessage("您无此操作权限，请以管理员身份登录再进行此项操作！");
         return;
     }

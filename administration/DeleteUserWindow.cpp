@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/Database.h"
+#include "db/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -51,7 +52,7 @@ DeleteUserWindow::DeleteUserWindow(UserManagementWindow* owner)
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框ID->text(), &key))
-        记录集1.Run("select * from admin where 编号 =" + QString::number(key));
+        UserStore::FindUser(记录集1, key);
     编辑框用户名->setText(记录集1.Read("用户名"));
     storedPassword_ = 记录集1.Read("密码");
     编辑框级别->setText(记录集1.Read("级别"));
@@ -67,7 +68,7 @@ void DeleteUserWindow::ConfirmDelete()
         ShowMessage("您输入的密码不正确，不能删除！", MbOk, "提示");
         return;
     }
-    if (!记录集1.Run("delete from admin where 编号 =" + QString::number(key))) {
+    if (!UserStore(数据库连接1).DeleteUser(key)) {
         ShowMessage("用户删除失败！！！", MbOk, QString());
         return;
     }

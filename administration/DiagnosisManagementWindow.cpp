@@ -6,6 +6,7 @@
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -35,7 +36,7 @@ DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(
 
 void DiagnosisManagementWindow::LoadDiagnosisList()
 {
-    记录集1.Run("select * from 病种");
+    CatalogueStore::ListDiagnoses(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"名称", "简码", "代码"});
     高级表格1->SetColumnWidth(1, n >= 6 ? 212 : 228);
     记录集1.Close();
@@ -49,15 +50,16 @@ void DiagnosisManagementWindow::AddDiagnosis()
         return;
     }
     // Exact comparison: a name differing only in case or blanks is another diagnosis.
-    if (!记录集1.Run("select * from 病种 where 名称 = " + QuoteSqlText(name)))
-        return;
-    if (记录集1.RecordCount() > 0) {
+    CatalogueStore store(数据库连接1);
+    const std::optional<bool> kept = store.HasDiagnosis(name);
+    if (!kept)
+        return;   // the failed read is told as it happens
+    if (*kept) {
         ShowMessage("诊断名称已存在请勿重复添加！", MbExclamation, "提示");
         return;
     }
     // A failed write is told; the name stays in the box for another try.
-    if (!记录集1.Run("select * from 病种") || !记录集1.AddRow() || !记录集1.Write("名称", name)
-        || !记录集1.Write("简码", PinyinInitials(name).toUpper()) || !记录集1.Save()) {
+    if (!store.AddDiagnosis(name, PinyinInitials(name).toUpper())) {
         ShowDatabaseWriteFailure();
         return;
     }
@@ -71,7 +73,7 @@ void DiagnosisManagementWindow::DeleteDiagnosis()
     qint64 key = 0;
     if (!ParseKey(编辑框ID->text(), &key))
         return;
-    if (!记录集1.Run("delete * from 病种 where 代码 =" + QString::number(key))) {
+    if (!CatalogueStore(数据库连接1).DeleteDiagnosis(key)) {
         ShowDatabaseWriteFailure();
         return;
     }

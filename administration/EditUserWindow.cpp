@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/Database.h"
+#include "db/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -52,7 +53,7 @@ EditUserWindow::EditUserWindow(UserManagementWindow* owner)
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框id->text(), &key))
-        记录集1.Run("select * from admin where 编号 = " + QString::number(key));
+        UserStore::FindUser(记录集1, key);
     storedPassword_ = 记录集1.Read("密码");
     透明标签6->setVisible(IsDefaultPassword(App().InitialUserPassword, storedPassword_));
     编辑框用户名->setText(记录集1.Read("用户名"));
@@ -76,17 +77,11 @@ void EditUserWindow::SaveChanges()
     qint64 key = 0;
     if (!ParseKey(编辑框id->text(), &key))
         return;
-    const QString hash = HashPassword(编辑框新密码->text());
-    const bool saved = !hash.isEmpty()
-        && 记录集1.Run("select * from admin where 编号 = " + QString::number(key))
-        && 记录集1.Write("用户名", 编辑框用户名->text()) && 记录集1.Write("密码", hash)
-        && 记录集1.Save();
-    if (!saved) {
+    if (!UserStore(数据库连接1).ChangeAccount(key, 编辑框用户名->text(), 编辑框新密码->text())) {
         ShowMessage("用户名及密码修改失败！", MbExclamation, "提示");
         return;
     }
     ShowMessage("用户名及密码修改成功！", MbExclamation, "提示");
-    记录集1.Close();
     owner_->InitUserManagementWindow();
     accept();
 }

@@ -59,8 +59,7 @@ FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(
         SetBoxText(编辑框1, opener_->编辑框1->text());
         qint64 key = 0;
         if (ParseKey(编辑框1->text(), &key)
-            && 记录集1.Run("select * from 诊疗项目 where 项目代码 =" + QString::number(key))
-            && 记录集1.RecordCount() > 0) {
+            && CatalogueStore::FindFeeItem(记录集1, key)) {
             SetBoxText(编辑框项目名称, 记录集1.Read("项目名称"));
             SetBoxText(编辑框备注信息, 记录集1.Read("备注"));
             // Prices as stored, not reformatted.
@@ -83,15 +82,10 @@ void FeeItemEditWindow::ResetFeeItem()
     编辑框项目名称->clear();
 }
 
-bool FeeItemEditWindow::WriteFeeItem()
+FeeItem FeeItemEditWindow::TypedFeeItem() const
 {
-    return 记录集1.Write("项目名称", 编辑框项目名称->text())
-        && 记录集1.Write("备注", 编辑框备注信息->text())
-        && 记录集1.Write("项目简码", 编辑框拼音简码->text())
-        && 记录集1.Write("收费标准", 编辑框售价->text())
-        && 记录集1.Write("成本价", 编辑框成本价->text())
-        && 记录集1.Write("计费单位", 编辑框收费单位->text())
-        && 记录集1.Save();
+    return {编辑框项目名称->text(), 编辑框备注信息->text(), 编辑框拼音简码->text(),
+            编辑框售价->text(), 编辑框成本价->text(), 编辑框收费单位->text()};
 }
 
 void FeeItemEditWindow::SaveFeeItem()
@@ -104,7 +98,7 @@ void FeeItemEditWindow::SaveFeeItem()
     const QString name = 编辑框项目名称->text();
     if (App().FeeItemEditMode == "添加") {
         // A failed write is told; the typed texts stay for another try.
-        if (!记录集1.Run("select * from 诊疗项目") || !记录集1.AddRow() || !WriteFeeItem()) {
+        if (!CatalogueStore(数据库连接1).AddFeeItem(TypedFeeItem())) {
             ShowDatabaseWriteFailure();
             return;
         }
@@ -120,8 +114,7 @@ void FeeItemEditWindow::SaveFeeItem()
         if (!ParseKey(编辑框1->text(), &key))
             return;
         // An item deleted meanwhile is a failed write too.
-        if (!记录集1.Run("select * from 诊疗项目 where 项目代码 =" + QString::number(key))
-            || 记录集1.RecordCount() == 0 || !WriteFeeItem()) {
+        if (!CatalogueStore(数据库连接1).ChangeFeeItem(key, TypedFeeItem())) {
             ShowDatabaseWriteFailure();
             return;
         }

@@ -2,6 +2,7 @@
 // Adds fee items one after another, or changes the item selected in the fee-item list.
 #include <QDialog>
 
+#include "db/CatalogueStore.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -27,8 +28,8 @@ public:
 private:
     void ResetFeeItem();
     void SaveFeeItem();
-    // Writes the six columns of the current row of 记录集1 and saves it; false when any step failed.
-    bool WriteFeeItem();
+    // The item as the boxes hold it.
+    FeeItem TypedFeeItem() const;
 
     FeeItemManagementWindow* opener_;
     Connection 数据库连接1;

@@ -6,6 +6,7 @@
 #include "administration/FeeItemEditWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -38,7 +39,7 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
                       6);
     高级表格1->SetMoneyColumns({4, 5});
 
-    记录集1.Run("select * from 诊疗项目");
+    CatalogueStore::ListFeeItems(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"项目名称", "备注", "计费单位", "收费标准", "成本价", "项目简码", "项目代码"},
                            {4, 5});
     高级表格1->SetColumnWidth(1, n <= 19 ? 255 : 239);
@@ -82,7 +83,7 @@ void FeeItemManagementWindow::DeleteFeeItem()
     qint64 key = 0;
     if (!ParseKey(编辑框1->text(), &key))
         return;
-    if (!记录集1.Run("delete from 诊疗项目 where 项目代码 =" + QString::number(key))) {
+    if (!CatalogueStore(数据库连接1).DeleteFeeItem(key)) {
         ShowDatabaseWriteFailure();
         return;
     }

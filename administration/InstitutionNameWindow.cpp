@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/AppEvents.h"
+#include "db/ClinicStore.h"
 #include "platform/Platform.h"
-#include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -31,8 +31,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
 
 void InstitutionNameWindow::SaveInstitutionName()
 {
-    if (!记录集1.Run("update 机构名称 set 机构名称 =" + QuoteSqlText(编辑框机构名称->text())
-                     + "where id = 1")) {
+    if (!ClinicStore(数据库连接1).SaveInstitutionName(编辑框机构名称->text())) {
         ShowDatabaseWriteFailure();
         return;
     }

@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/AppEvents.h"
+#include "db/ClinicStore.h"
 #include "platform/Platform.h"
-#include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -35,7 +35,7 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
 void InstitutionPhoneWindow::SaveInstitutionPhone()
 {
     const QString phone = 编辑框电话号码->text();
-    if (!记录集1.Run("update 机构名称 set 电话 =" + QuoteSqlText(phone) + "where id = 1")) {
+    if (!ClinicStore(数据库连接1).SaveInstitutionPhone(phone)) {
         ShowDatabaseWriteFailure();
         return;
     }

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include "db/Connection.h"
-#include "db/RecordSet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -23,5 +22,4 @@ private:
     void SaveInstitutionPhone();
 
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 };

@@ -6,6 +6,7 @@
 #include "administration/LabManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -46,8 +47,7 @@ void LabEditWindow::SaveLab()
     const QString name = 编辑框1->text();
     if (App().LabEditMode == "添加") {
         // A failed write is told; the dialog stays open with the typed name.
-        if (!记录集1.Run("select * from 外加工厂家") || !记录集1.AddRow()
-            || !记录集1.Write("厂家全称", name) || !记录集1.Save()) {
+        if (!CatalogueStore(数据库连接1).AddLab(name)) {
             ShowDatabaseWriteFailure();
             return;
         }
@@ -58,9 +58,7 @@ void LabEditWindow::SaveLab()
         if (!ParseKey(编辑框2->text(), &key))
             return;
         // A lab deleted elsewhere meanwhile is not written either.
-        if (!记录集1.Run("Update 外加工厂家 set 厂家全称 = " + QuoteSqlText(name)
-                         + "where 单位代码 =" + QString::number(key))
-            || 记录集1.ChangedRows() == 0) {
+        if (!CatalogueStore(数据库连接1).RenameLab(key, name)) {
             ShowDatabaseWriteFailure();
             return;
         }

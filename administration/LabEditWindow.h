@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include "db/Connection.h"
-#include "db/RecordSet.h"
 
 class LabManagementWindow;
 class QLineEdit;
@@ -25,5 +24,4 @@ private:
 
     LabManagementWindow* opener_;
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 };

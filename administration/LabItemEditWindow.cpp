@@ -62,7 +62,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
     connect(按钮重置, &QPushButton::clicked, this, &LabItemEditWindow::ResetLabItem);
 
     OpenWindowDatabase(this, 数据库连接1);
-    记录集1.Run("select * from 外加工厂家");
+    CatalogueStore::ListLabs(记录集1);
     const int labs = 记录集1.RecordCount();
     for (int i = 1; i <= labs; ++i) {
         组合框生产厂家->addItem(记录集1.Read("厂家全称"), i);
@@ -78,8 +78,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
         SetBoxText(编辑框ID, opener_->编辑框1->text());
         qint64 key = 0;
         if (ParseKey(编辑框ID->text(), &key)
-            && 记录集1.Run("select * from 外加工项目 where 项目编号 = " + QString::number(key))
-            && 记录集1.RecordCount() > 0) {
+            && CatalogueStore::FindLabItem(记录集1, key)) {
             SetBoxText(编辑框项目名称, 记录集1.Read("加工内容"));
             SetBoxText(编辑框单位, 记录集1.Read("单位"));
             SetBoxText(编辑框收费标准, Money2(ToNumber(记录集1.Read("售价"))));
@@ -101,35 +100,32 @@ void LabItemEditWindow::ResetLabItem()
     编辑框单位->clear();
 }
 
-bool LabItemEditWindow::WriteLabItem()
+LabItem LabItemEditWindow::TypedLabItem() const
 {
-    return 记录集2.Write("加工内容", 编辑框项目名称->text())
-        && 记录集2.Write("售价", 编辑框收费标准->text())
-        && 记录集2.Write("单位", 编辑框单位->text())
-        && 记录集2.Write("成本价", 编辑框成本价->text())
-        && 记录集2.Write("拼音简码", 编辑框拼音->text())
-        && 记录集2.Write("厂家", 组合框生产厂家->currentText())
-        && 记录集2.Save();
+    return {编辑框项目名称->text(), 编辑框收费标准->text(), 编辑框单位->text(),
+            编辑框成本价->text(), 编辑框拼音->text(), 组合框生产厂家->currentText()};
 }
 
 void LabItemEditWindow::SaveLabItem()
 {
     const QString lab = 组合框生产厂家->currentText();
-    记录集1.Run("select * from 外加工厂家 where 厂家全称 = " + QuoteSqlText(lab));
     if (编辑框项目名称->text().isEmpty() || 编辑框拼音->text().isEmpty() || 编辑框单位->text().isEmpty()
         || 编辑框成本价->text().isEmpty() || 编辑框收费标准->text().isEmpty()) {
         ShowMessage("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
         return;
     }
-    if (记录集1.RecordCount() == 0) {
+    CatalogueStore store(数据库连接1);
+    const std::optional<bool> labKept = store.HasLab(lab);
+    if (!labKept)
+        return;   // the failed read is told as it happens
+    if (!*labKept) {
         ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
         return;
     }
-    记录集1.Close();
 
     if (App().LabItemEditMode == "添加") {
         // A failed write is told; the typed texts stay in the dialog for another try.
-        if (!记录集2.Run("select * from 外加工项目") || !记录集2.AddRow() || !WriteLabItem()) {
+        if (!store.AddLabItem(TypedLabItem())) {
             ShowDatabaseWriteFailure();
             return;
         }
@@ -140,8 +136,7 @@ void LabItemEditWindow::SaveLabItem()
         if (!ParseKey(编辑框ID->text(), &key))
             return;
         // An item deleted meanwhile is a failed write too.
-        if (!记录集2.Run("select * from 外加工项目 where 项目编号 =" + QString::number(key))
-            || 记录集2.RecordCount() == 0 || !WriteLabItem()) {
+        if (!store.ChangeLabItem(key, TypedLabItem())) {
             ShowDatabaseWriteFailure();
             return;
         }

@@ -2,6 +2,7 @@
 // Adds lab items of one lab after another, or changes the item selected in the lab-item list.
 #include <QDialog>
 
+#include "db/CatalogueStore.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -30,11 +31,10 @@ public:
 private:
     void ResetLabItem();
     void SaveLabItem();
-    // Writes the six columns of the current row of 记录集2 and saves it; false when any step failed.
-    bool WriteLabItem();
+    // The item as the boxes hold it.
+    LabItem TypedLabItem() const;
 
     LabItemManagementWindow* opener_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
-    RecordSet 记录集2{数据库连接1};
 };

@@ -6,6 +6,7 @@
 #include "administration/LabItemEditWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -35,7 +36,7 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
 
-    记录集1.Run("select * from 外加工项目");
+    CatalogueStore::ListLabItems(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"加工内容", "厂家", "单位", "售价", "成本价", "项目编号", "拼音简码"},
                            {4, 5});
     高级表格1->SetColumnWidth(1, n <= 20 ? 258 : 242);
@@ -83,7 +84,7 @@ void LabItemManagementWindow::DeleteLabItem()
     const QString name = 高级表格1->CellText(row, 1);
     if (ShowMessage("您确定要删除" + name + "这个项目吗？", MbQuestionYesNo, "提示") != AnswerYes)
         return;
-    if (!记录集1.Run("delete from 外加工项目 where 项目编号 =" + QString::number(key))) {
+    if (!CatalogueStore(数据库连接1).DeleteLabItem(key)) {
         ShowDatabaseWriteFailure();
         return;
     }

@@ -6,6 +6,7 @@
 #include "administration/LabEditWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -31,7 +32,7 @@ void LabManagementWindow::InitLabManagementWindow()
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
 
-    记录集1.Run("select * from 外加工厂家");
+    CatalogueStore::ListLabs(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"厂家全称", "单位代码"});
     高级表格1->SetColumnWidth(1, n <= 4 ? 316 : 300);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
@@ -65,7 +66,7 @@ void LabManagementWindow::DeleteLab()
         return;
     if (ShowMessage("您确定要删除" + 高级表格1->CellText(row, 1) + "吗？", MbQuestionYesNo) != AnswerYes)
         return;
-    if (!记录集1.Run("delete * from 外加工厂家 where 单位代码 =" + QString::number(key))) {
+    if (!CatalogueStore(数据库连接1).DeleteLab(key)) {
         ShowDatabaseWriteFailure();
         return;
     }

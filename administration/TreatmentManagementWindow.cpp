@@ -6,6 +6,7 @@
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -32,7 +33,7 @@ TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent) : QDialog(
 
 void TreatmentManagementWindow::LoadTreatmentList()
 {
-    记录集1.Run("select * from 治疗措施");
+    CatalogueStore::ListTreatments(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"治疗措施", "添加时间", "ID"});
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetColumnWidth(1, n > 6 ? 184 : 200);
@@ -47,8 +48,7 @@ void TreatmentManagementWindow::AddTreatment()
         return;
     }
     // A failed write is told; the name stays in the box for another try.
-    if (!记录集1.Run("select * from 治疗措施 ") || !记录集1.AddRow() || !记录集1.Write("治疗措施", name)
-        || !记录集1.Save()) {
+    if (!CatalogueStore(数据库连接1).AddTreatment(name)) {
         ShowDatabaseWriteFailure();
         return;
     }
@@ -65,7 +65,7 @@ void TreatmentManagementWindow::DeleteTreatment()
     qint64 key = 0;
     if (!ParseKey(编辑框ID->text(), &key))
         return;
-    if (记录集1.Run("delete from 治疗措施 where ID = " + QString::number(key))) {
+    if (CatalogueStore(数据库连接1).DeleteTreatment(key)) {
         ShowMessage("操作成功，项目已删除！", MbExclamation, "提示");
         LoadTreatmentList();
     } else {

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/Login.h"
+#include "db/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -47,7 +48,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
 
 void UserManagementWindow::InitUserManagementWindow()
 {
-    记录集1.Run("select * from admin");
+    UserStore::ListUsers(记录集1);
     const int n = 记录集1.RecordCount();
     高级表格1->SetRowCount(n + 1);
 

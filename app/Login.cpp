@@ -4,10 +4,15 @@
 #include "app/AppEvents.h"
 #include "platform/Platform.h"
 
+bool IsAdministrator()
+{
+    return App().LoginState.Level == "管理员";
+}
+
 bool CheckAdministrator()
 {
     const LoginStateData& login = App().LoginState;
-    if (login.LoggedIn == 1 && login.Level == "管理员")
+    if (login.LoggedIn == 1 && IsAdministrator())
         return true;
     if (login.LoggedIn == 1)
         ShowMessage("您无此操作权限，请以管理员身份登录后再进行此项操作！", MbExclamation, "温馨提示");

@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "app/AppEvents.h"
 #include "db/Database.h"
+#include "db/UserStore.h"
 #include "platform/Platform.h"
-#include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -63,7 +63,7 @@ LoginWindow::LoginWindow(QWidget* parent)
 
 void LoginWindow::FillLoginUserList()
 {
-    记录集1.Run("select * from admin");
+    UserStore::ListUsers(记录集1);
     const int count = 记录集1.RecordCount();
     for (int i = 1; i <= count; ++i) {
         组合框1->addItem(记录集1.Read("用户名"), i);
@@ -92,12 +92,13 @@ void LoginWindow::LogIn()
         组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
     }
     const QString name = 组合框1->currentText();
-    if (!记录集1.Run("select * from admin where 用户名 =" + QuoteSqlText(name))) {
+    const std::optional<Account> account = UserStore(数据库连接1).FindAccount(name);
+    if (!account) {
         ShowDatabaseReadFailure();
         return;
     }
-    const QString stored = 记录集1.Read("密码");
-    const QString level = 记录集1.Read("级别");
+    const QString stored = account->hash;
+    const QString level = account->level;
     const QString typed = 编辑框密码->text();
     if (typed.isEmpty()) {
         RefuseLogin("密码为不能空，登录失败！");

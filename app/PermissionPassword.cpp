@@ -1,12 +1,13 @@
 #include "app/PermissionPassword.h"
 
 #include "app/AppState.h"
+#include "db/ClinicStore.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
 
 QString LoadPermissionPassword(RecordSet& recordSet)
 {
-    recordSet.Run("select * from 查看密码");
+    ClinicStore::FindPermissionPassword(recordSet);
     return recordSet.Read("密码");
 }
 

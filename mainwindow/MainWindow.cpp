@@ -17,6 +17,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "app/StartUp.h"
+#include "db/ClinicStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderManagementWindow.h"
 #include "records/LabStatementWindow.h"
@@ -195,7 +196,7 @@ void MainWindow::InitMainWindow()
 
 void MainWindow::LoadInstitutionInfo()
 {
-    记录集1.Run("select * from 机构名称");
+    ClinicStore::FindInstitution(记录集1);
     App().InstitutionName = 记录集1.Read("机构名称");
     App().InstitutionPhone = 记录集1.Read("电话");
     记录集1.Close();
@@ -303,7 +304,7 @@ void MainWindow::OpenOutpatientRecordQuery()
 
 void MainWindow::OpenBackOffice()
 {
-    if (App().LoginState.Level != "管理员") {
+    if (!IsAdministrator()) {
         if (ShowMessage("后台管理很重要，您需要以管理员身份进行登录操作哦！", MbExclamationYesNo, "重要提示") == AnswerYes)
             OpenLoginWindow();
         return;

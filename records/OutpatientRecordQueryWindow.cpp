@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "app/Login.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
@@ -50,7 +51,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
     AddTableItems(记录集1, 组合框2, "admin", "用户名");
-    按钮删除病历->setEnabled(App().LoginState.Level == "管理员");
+    按钮删除病历->setEnabled(IsAdministrator());
 }
 
 void OutpatientRecordQueryWindow::BuildControls()

@@ -1,7 +1,7 @@
 #include "records/RepaymentWindow.h"
 
-#include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "db/BillTotals.h"
 #include "db/VisitStore.h"
@@ -16,7 +16,7 @@
 
 bool RepaymentAllowed(QCheckBox* repaymentBox)
 {
-    if (App().LoginState.Level == "管理员")
+    if (IsAdministrator())
         return true;
     if (ShowMessage("您无此操作权限，以管理员身份进行登录操作吗？", MbExclamationYesNo, "操作提示！") == AnswerYes) {
         LoginWindow login(repaymentBox->window());

@@ -352,8 +352,11 @@ void AdministrationTest::clinicSaveFailure_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("box");
-    QTest::newRow("name") << "机构名称设置" << "InstitutionNameWindow" << "编辑框机构名称";
-    QTest::newRow("phone") << "联系电话设置" << "InstitutionPhoneWindow" << "编辑框电话号码";
+    QTest::addColumn<bool>("rowGone");   // the clinic's row is missing rather than refusing
+    QTest::newRow("name") << "机构名称设置" << "InstitutionNameWindow" << "编辑框机构名称" << false;
+    QTest::newRow("phone") << "联系电话设置" << "InstitutionPhoneWindow" << "编辑框电话号码" << false;
+    QTest::newRow("name, row gone") << "机构名称设置" << "InstitutionNameWindow" << "编辑框机构名称" << true;
+    QTest::newRow("phone, row gone") << "联系电话设置" << "InstitutionPhoneWindow" << "编辑框电话号码" << true;
 }
 
 void AdministrationTest::clinicSaveFailure()
@@ -361,11 +364,15 @@ void AdministrationTest::clinicSaveFailure()
     QFETCH(QString, menu);
     QFETCH(QString, dialog);
     QFETCH(QString, box);
+    QFETCH(bool, rowGone);
     TestProgram program;
     program.Exec("update 机构名称 set 机构名称 = '旧诊所', 电话 = '111' where id = 1");
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    program.FailUpdates("机构名称");
+    if (rowGone)
+        program.Exec("delete from 机构名称");
+    else
+        program.FailUpdates("机构名称");
     // The refused save is told; the typed value stays in the open dialog.
     QVERIFY(!SaveClinicValue(main, menu, dialog, box, "新值",
                              {"数据库写入失败，本次操作未完成。", MbError, "错误"}));
@@ -373,7 +380,7 @@ void AdministrationTest::clinicSaveFailure()
     QCOMPARE(main.透明联系电话->text(), QString("联系电话：111  "));
     QCOMPARE(App().InstitutionName, QString("旧诊所"));
     QCOMPARE(App().InstitutionPhone, QString("111"));
-    QCOMPARE(program.Rows("select 机构名称, 电话 from 机构名称"), QStringList{"旧诊所|111"});
+    QCOMPARE(program.Rows("select 机构名称, 电话 from 机构名称"), rowGone ? QStringList() : QStringList{"旧诊所|111"});
 }
 
 void AdministrationTest::userManagementOpensWithoutLogin()

@@ -3,41 +3,12 @@
 // also made to fail part way, and must then leave nothing of itself behind.
 #include <QtTest>
 
-#include <QTemporaryDir>
-
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/RecordSet.h"
+#include "ClinicFile.h"
 #include "db/VisitStore.h"
 
 namespace {
 
-// A fresh database, the connection the store works on and a second one that checks and
-// prepares rows with plain SQL.
-struct Clinic {
-    QTemporaryDir dir;
-    Connection db;
-    Connection check;
-
-    Clinic()
-    {
-        const QString path = dir.filePath(QStringLiteral("门诊.mdb"));
-        if (!CreateDatabase(path, QStringLiteral("key"), {QStringLiteral("1"), QStringLiteral("123")})
-            || !db.Open(path, QStringLiteral("key")) || !check.Open(path, QStringLiteral("key")))
-            qFatal("the test database could not be made");
-    }
-    bool Exec(const QString& sql) { return check.Execute(sql); }
-    QString Value(const QString& sql) { return Column(sql).value(0); }
-    QStringList Column(const QString& sql)
-    {
-        RecordSet rows(check);
-        QStringList values;
-        if (!rows.Run(sql))
-            return {QStringLiteral("<failed>")};
-        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-            values.append(rows.Read(1));
-        return values;
-    }
+struct Clinic : ClinicFile {
     // Everything the visit tables hold, to compare before and after a failed change.
     QStringList Everything()
     {

@@ -1,0 +1,14 @@
+#pragma once
+// A read whose values are bound to the statement, never written into its text: for rows
+// looked up by a text the user typed.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Connection;
+
+// The rows the SELECT finds, each the texts of its result columns, with its "?" bound to values
+// in order; none after a failure (logged and reported like any failed read).
+std::optional<QList<QStringList>> ReadRows(Connection& connection, const QString& sql, const QStringList& values);

@@ -1,0 +1,46 @@
+#include "db/ClinicStore.h"
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+ClinicStore::ClinicStore(Connection& connection)
+    : connection_(connection)
+{
+}
+
+bool ClinicStore::FindInstitution(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 机构名称"));
+}
+
+bool ClinicStore::FindPermissionPassword(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 查看密码"));
+}
+
+bool ClinicStore::SaveInstitutionName(const QString& name)
+{
+    return SaveInstitutionColumn(QStringLiteral("机构名称"), name);
+}
+
+bool ClinicStore::SaveInstitutionPhone(const QString& phone)
+{
+    return SaveInstitutionColumn(QStringLiteral("电话"), phone);
+}
+
+bool ClinicStore::SaveInstitutionColumn(const QString& column, const QString& text)
+{
+    if (!connection_.Begin())
+        return false;
+    RecordSet rows(connection_);
+    const bool found = rows.Run(QStringLiteral("select * from 机构名称 where id = 1"));
+    const int count = found ? rows.RecordCount() : 0;
+    bool saved = count > 0;
+    for (int i = 0; saved && i < count; ++i, rows.MoveNext())
+        saved = rows.Write(column, text) && rows.Save();
+    rows.Close();
+    if (saved && connection_.Commit())
+        return true;
+    connection_.Rollback();
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A fresh encrypted database for the data library's tests: the connection the code under test
+// works on and a second one that checks and prepares rows with plain SQL.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/RecordSet.h"
+
+struct ClinicFile {
+    QTemporaryDir dir;
+    Connection db;
+    Connection check;
+
+    ClinicFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("门诊.mdb"));
+        if (!CreateDatabase(path, QStringLiteral("key"), {QStringLiteral("1"), QStringLiteral("123")})
+            || !db.Open(path, QStringLiteral("key")) || !check.Open(path, QStringLiteral("key")))
+            qFatal("the test database could not be made");
+    }
+    bool Exec(const QString& sql) { return check.Execute(sql); }
+    QString Value(const QString& sql) { return Column(sql).value(0); }
+    QStringList Column(const QString& sql)
+    {
+        RecordSet rows(check);
+        QStringList values;
+        if (!rows.Run(sql))
+            return {QStringLiteral("<failed>")};
+        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
+            values.append(rows.Read(1));
+        return values;
+    }
+};
