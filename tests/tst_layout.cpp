@@ -523,6 +523,8 @@ private slots:
     void windowsFitTheScreenAtAFixedSize();
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
+    void amountLabelsStandRight_data();
+    void amountLabelsStandRight();
     void recordQueryShowsAWholeCaseNote();
     void everyOneLineBoxDropsControlCharacters_data();
     void everyOneLineBoxDropsControlCharacters();
@@ -669,6 +671,41 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY(grid->selectionModel()->selectedRows().size() <= 1);
     for (const QModelIndex& selected : grid->selectionModel()->selectedIndexes())
         QVERIFY(selected.row() >= firstLine);
+}
+
+void LayoutTest::amountLabelsStandRight_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList billLabels{"透明标签57", "透明标签单价", "透明标签售价"};
+    QTest::newRow("NewPatientReceptionWindow") << "NewPatientReceptionWindow" << billLabels;
+    QTest::newRow("RevisitReceptionWindow")
+        << "RevisitReceptionWindow" << billLabels + QStringList{"透明已付款", "透明欠费"};
+    QTest::newRow("OutpatientRecordQueryWindow")
+        << "OutpatientRecordQueryWindow" << QStringList{"透明标准金额", "透明实收金额", "透明欠费"};
+    QTest::newRow("LabOrderManagementWindow")
+        << "LabOrderManagementWindow" << QStringList{"透明标准收费", "透明实际收取", "透明欠费"};
+}
+
+void LayoutTest::amountLabelsStandRight()
+{
+    // A label showing an amount draws the largest amount whole against its right edge.
+    QFETCH(QString, window);
+    QFETCH(QStringList, labels);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    VERIFY_MESSAGES(messages);
+    for (const QString& name : labels) {
+        auto* label = opened.window->findChild<TransparentLabel*>(name);
+        QVERIFY2(label, qPrintable(name));
+        label->setText("99999.99");
+        const QString problem = TextProblem(label);
+        QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
+        QVERIFY2(VisibleRect(label).right() == label->geometry().right(),
+                 qPrintable(QString("%1 ends at %2 in a label ending at %3")
+                                .arg(name).arg(VisibleRect(label).right()).arg(label->geometry().right())));
+    }
 }
 
 void LayoutTest::recordQueryShowsAWholeCaseNote()
