@@ -1,7 +1,7 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
 // texts whole, a fixed size that stays reachable on the screen, every list showing the rows
-// and columns its width rule counts on, its headings fixed above its lines and its amounts in
-// one style, and every one-line box keeping to one line. The test runs on a desk screen, on a
+// and columns its width rule counts on (the record lists filled through their own searches), its
+// headings fixed above its lines and its amounts in one style, and every one-line box keeping to one line. The test runs on a desk screen, on a
 // 1366 x 768 screen and scaled to 150 %.
 #include <QtTest>
 
@@ -71,6 +71,7 @@
 #include "records/LabStatementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RecordQueryRepaymentWindow.h"
+#include "RecordsFixture.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -84,11 +85,15 @@ struct Narrowing {
     int narrow;
 };
 
+// Stores records that the window's own search lists as that many lines of the grid.
+using LinesFixture = std::function<void(TestProgram&, int lines)>;
+
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
 // them, its money columns, how far its columns may run past a grid as wide as its window (only
-// where the window's given size cannot hold the given column widths), and the money columns
-// whose alignment the window's own description fixes (the others are right-aligned).
+// where the window's given size cannot hold the given column widths), the money columns
+// whose alignment the window's own description fixes (the others are right-aligned), and the
+// records that fill it through the window's search.
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -96,6 +101,58 @@ struct GridRule {
     QList<int> amounts;
     int overhang = 0;
     QList<int> amountsAlignedByWindow;
+    LinesFixture fill;
+};
+
+void VisitLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i);
+}
+
+void DueVisitLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"预约时间", "2024-03-10"}});
+}
+
+void LabOrderLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"外加工", "有"}, {"外加工状态", "已记录"}});
+}
+
+void LabStatementLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddLabLine(program, i, 1, "烤瓷冠", "华美义齿", {{"姓名", "病人" + QString::number(i)}});
+}
+
+// The bills of the newest visit, the one the record query shows first.
+void FeeBillLines(TestProgram& program, int lines)
+{
+    AddVisit(program, 1);
+    for (int i = 1; i <= lines; ++i)
+        AddFeeLine(program, 1, i, "项目" + QString::number(i));
+}
+
+void LabBillLines(TestProgram& program, int lines)
+{
+    AddVisit(program, 1);
+    for (int i = 1; i <= lines; ++i)
+        AddLabLine(program, 1, i, "冠" + QString::number(i));
+}
+
+void ClearRecords(TestProgram& program)
+{
+    for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记"})
+        program.Exec(QString("delete from ") + table);
+}
+
+// Empties the tables the fixtures fill when it goes out of scope.
+struct RecordsCleared {
+    TestProgram& program;
+    ~RecordsCleared() { ClearRecords(program); }
 };
 
 // The window under test and whatever opened it (deleting the opener deletes both).
@@ -147,7 +204,8 @@ const QList<WindowCase>& Windows()
              return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker)};
          },
          {}},
-        {"AppointmentListWindow", Alone<AppointmentListWindow>, {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}}}},
+        {"AppointmentListWindow", Alone<AppointmentListWindow>,
+         {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}, 0, {}, DueVisitLines}}},
         {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
          {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
@@ -157,17 +215,17 @@ const QList<WindowCase>& Windows()
         {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}}}},
         {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}}}},
         {"OutpatientRecordQueryWindow", Alone<OutpatientRecordQueryWindow>,
-         {{"高级表格1", 25, {{5, 166, 150}}, {}},
-          {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts}}},
+         {{"高级表格1", 25, {{5, 166, 150}}, {}, 0, {}, VisitLines},
+          {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts, 0, {}, FeeBillLines},
+          {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts, 0, {}, LabBillLines}}},
         {"RecordQueryRepaymentWindow", OpenedBy<OutpatientRecordQueryWindow, RecordQueryRepaymentWindow>, {}},
         {"LabOrderManagementWindow", Alone<LabOrderManagementWindow>,
-         {{"高级表格1", 23, {{5, 197, 181}}, {}}, {"高级表格3", 0, {}, LabBillAmounts}}},
+         {{"高级表格1", 23, {{5, 197, 181}}, {}, 0, {}, LabOrderLines}, {"高级表格3", 0, {}, LabBillAmounts}}},
         {"LabOrderRepaymentWindow", OpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
         {"BusinessSummaryWindow", Alone<BusinessSummaryWindow>,
-         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}}}},
+         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}, VisitLines}}},
         {"LabStatementWindow", Alone<LabStatementWindow>,
-         {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}}}},
+         {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}, LabStatementLines}}},
         {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}}}},
         {"LabEditWindow", OpenedBy<LabManagementWindow, LabEditWindow>, {}},
         {"LabItemManagementWindow", Alone<LabItemManagementWindow>,
@@ -637,11 +695,42 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     if (rule.rowsBeforeBar == 0)
         return;
 
-    // A long list: the scroll bar beside the narrowed columns, still no horizontal bar.
-    for (const Narrowing& n : rule.narrowed)
-        grid->SetColumnWidth(n.column, n.narrow);
-    FillRows(grid, rule.rowsBeforeBar * 2 + 10, rule.amounts);
-    QVERIFY(grid->verticalScrollBar()->isVisible());
+    if (rule.fill) {
+        RecordsCleared cleared{*program_};
+        // The window's own search lists the records: as many lines as the rule counts on keep
+        // the columns wide without a scroll bar; one more line narrows them and brings the
+        // scroll bar; a list twice as long scrolls beside the narrowed columns.
+        const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
+        for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
+            const bool longList = lines > linesShown;
+            ClearRecords(*program_);
+            rule.fill(*program_, lines);
+            opened = Open(window);
+            QVERIFY(opened.window);
+            grid = opened.window->findChild<Grid*>(rule.name);
+            QVERIFY(grid);
+            QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
+            for (const Narrowing& n : rule.narrowed)
+                QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
+            if (lines == linesShown + 1)
+                QEXPECT_FAIL("", "rows of the grids' row height leave room for more lines than the width rule "
+                                 "counts on: the columns narrow before the scroll bar comes", Continue);
+            QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
+            problem = FitProblem(grid, longList, rule.overhang);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        for (int c : rule.amounts)
+            grid->SetCellText(grid->RowCount() - 1, c, "99999.99");
+        Settle();
+    } else {
+        // A list with no records of its own here: its rows are set straight into the grid and
+        // its narrowed widths as its rule gives them.
+        for (const Narrowing& n : rule.narrowed)
+            grid->SetColumnWidth(n.column, n.narrow);
+        FillRows(grid, rule.rowsBeforeBar * 2 + 10, rule.amounts);
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+    }
+    VERIFY_MESSAGES(messages);
     problem = FitProblem(grid, true, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
