@@ -1,8 +1,9 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
 // texts whole, a fixed size that stays reachable on the screen, every list showing the rows
-// and columns its width rule counts on (the record lists filled through their own searches), its
-// headings fixed above its lines and its amounts in one style, and every one-line box keeping to one line. The test runs on a desk screen, on a
-// 1366 x 768 screen and scaled to 150 %.
+// and columns its width rule counts on (the record lists filled through their own searches),
+// its headings fixed above its lines and its amounts in one style, and every one-line box
+// keeping to one line. The test runs on a desk screen, on a 1366 x 768 screen and scaled to
+// 150 %.
 #include <QtTest>
 
 #include <QAbstractButton>
