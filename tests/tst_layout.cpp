@@ -144,9 +144,40 @@ void LabBillLines(TestProgram& program, int lines)
         AddLabLine(program, 1, i, "冠" + QString::number(i));
 }
 
+// Entries of a catalogue, each text field numbered.
+LinesFixture CatalogueLines(const QString& table, const QStringList& columns)
+{
+    return [=](TestProgram& program, int lines) {
+        for (int i = 1; i <= lines; ++i) {
+            Fields fields;
+            for (const QString& column : columns)
+                fields.append({column, column + QString::number(i)});
+            InsertRow(program, table, fields);
+        }
+    };
+}
+
+const LinesFixture FeeItemLines = CatalogueLines("诊疗项目", {"项目名称", "项目简码"});
+const LinesFixture LabItemLines = CatalogueLines("外加工项目", {"加工内容", "拼音简码"});
+const LinesFixture DiagnosisLines = CatalogueLines("病种", {"名称", "简码"});
+const LinesFixture TreatmentLines = CatalogueLines("治疗措施", {"治疗措施"});
+const LinesFixture AddressLines = CatalogueLines("住址", {"村名"});
+const LinesFixture LabLines = CatalogueLines("外加工厂家", {"厂家全称"});
+
+// Lists taller than their width rule's rows at the grids' row height: they show lines beyond
+// the rule, so their columns narrow a few lines before the scroll bar comes.
+const QStringList BarComesLate{
+    "AppointmentListWindow 高级表格1",     "OutpatientRecordQueryWindow 高级表格1",
+    "OutpatientRecordQueryWindow 高级表格2", "OutpatientRecordQueryWindow 高级表格3",
+    "LabOrderManagementWindow 高级表格1",  "BusinessSummaryWindow 高级表格1",
+    "LabStatementWindow 高级表格1",        "FeeItemManagementWindow 高级表格1",
+    "DiagnosisManagementWindow 高级表格1",
+};
+
 void ClearRecords(TestProgram& program)
 {
-    for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记"})
+    for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记", "诊疗项目", "外加工项目",
+                              "病种", "治疗措施", "住址", "外加工厂家"})
         program.Exec(QString("delete from ") + table);
 }
 
@@ -212,9 +243,9 @@ const QList<WindowCase>& Windows()
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
         {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}}}},
         {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}}}},
-        {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}}}},
-        {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}}}},
-        {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}}}},
+        {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}, 0, {}, DiagnosisLines}}},
+        {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}, 0, {}, TreatmentLines}}},
+        {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}, 0, {}, AddressLines}}},
         {"OutpatientRecordQueryWindow", Alone<OutpatientRecordQueryWindow>,
          {{"高级表格1", 25, {{5, 166, 150}}, {}, 0, {}, VisitLines},
           {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts, 0, {}, FeeBillLines},
@@ -227,17 +258,20 @@ const QList<WindowCase>& Windows()
          {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}, VisitLines}}},
         {"LabStatementWindow", Alone<LabStatementWindow>,
          {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}, LabStatementLines}}},
-        {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}}}},
+        {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}, 0, {}, LabLines}}},
         {"LabEditWindow", OpenedBy<LabManagementWindow, LabEditWindow>, {}},
         {"LabItemManagementWindow", Alone<LabItemManagementWindow>,
-         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}, 0, {4, 5}}}},
+         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}, 0, {4, 5}, LabItemLines}}},
         {"LabItemEditWindow", OpenedBy<LabItemManagementWindow, LabItemEditWindow>, {}},
         {"FeeItemManagementWindow", Alone<FeeItemManagementWindow>,
-         {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7}}},
+         {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7, {}, FeeItemLines}}},
         {"FeeItemEditWindow", OpenedBy<FeeItemManagementWindow, FeeItemEditWindow>, {}},
-        {"TreatmentManagementWindow", Alone<TreatmentManagementWindow>, {{"高级表格1", 7, {{1, 200, 184}}, {}}}},
-        {"DiagnosisManagementWindow", Alone<DiagnosisManagementWindow>, {{"高级表格1", 6, {{1, 228, 212}}, {}}}},
-        {"AddressManagementWindow", Alone<AddressManagementWindow>, {{"高级表格1", 7, {{1, 216, 200}}, {}}}},
+        {"TreatmentManagementWindow", Alone<TreatmentManagementWindow>,
+         {{"高级表格1", 7, {{1, 200, 184}}, {}, 0, {}, TreatmentLines}}},
+        {"DiagnosisManagementWindow", Alone<DiagnosisManagementWindow>,
+         {{"高级表格1", 6, {{1, 228, 212}}, {}, 0, {}, DiagnosisLines}}},
+        {"AddressManagementWindow", Alone<AddressManagementWindow>,
+         {{"高级表格1", 7, {{1, 216, 200}}, {}, 0, {}, AddressLines}}},
         {"AddressEditWindow", OpenedBy<AddressManagementWindow, AddressEditWindow>, {}},
         {"InstitutionNameWindow", Alone<InstitutionNameWindow>, {}},
         {"InstitutionPhoneWindow", Alone<InstitutionPhoneWindow>, {}},
@@ -713,9 +747,9 @@ void LayoutTest::listsShowTheirRowsAndColumns()
             QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
             for (const Narrowing& n : rule.narrowed)
                 QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
-            if (lines == linesShown + 1)
-                QEXPECT_FAIL("", "rows of the grids' row height leave room for more lines than the width rule "
-                                 "counts on: the columns narrow before the scroll bar comes", Continue);
+            if (lines == linesShown + 1 && BarComesLate.contains(QTest::currentDataTag()))
+                QEXPECT_FAIL("", "the grid's rows leave room for more lines than its width rule counts on: "
+                                 "the columns narrow before the scroll bar comes", Continue);
             QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
             problem = FitProblem(grid, longList, rule.overhang);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
