@@ -158,11 +158,19 @@ LinesFixture CatalogueLines(const QString& table, const QStringList& columns)
 }
 
 const LinesFixture FeeItemLines = CatalogueLines("诊疗项目", {"项目名称", "项目简码"});
-const LinesFixture LabItemLines = CatalogueLines("外加工项目", {"加工内容", "拼音简码"});
 const LinesFixture DiagnosisLines = CatalogueLines("病种", {"名称", "简码"});
 const LinesFixture TreatmentLines = CatalogueLines("治疗措施", {"治疗措施"});
 const LinesFixture AddressLines = CatalogueLines("住址", {"村名"});
 const LinesFixture LabLines = CatalogueLines("外加工厂家", {"厂家全称"});
+
+// Items of the one lab, which a reception's bill offers first.
+void LabItemLines(TestProgram& program, int lines)
+{
+    InsertRow(program, "外加工厂家", {{"厂家全称", "华美义齿"}});
+    for (int i = 1; i <= lines; ++i)
+        InsertRow(program, "外加工项目",
+                  {{"加工内容", "烤瓷冠" + QString::number(i)}, {"拼音简码", "KCG"}, {"厂家", "华美义齿"}});
+}
 
 // Lists taller than their width rule's rows at the grids' row height: they show lines beyond
 // the rule, so their columns narrow a few lines before the scroll bar comes.
@@ -171,7 +179,8 @@ const QStringList BarComesLate{
     "OutpatientRecordQueryWindow 高级表格2", "OutpatientRecordQueryWindow 高级表格3",
     "LabOrderManagementWindow 高级表格1",  "BusinessSummaryWindow 高级表格1",
     "LabStatementWindow 高级表格1",        "FeeItemManagementWindow 高级表格1",
-    "DiagnosisManagementWindow 高级表格1",
+    "DiagnosisManagementWindow 高级表格1",   "FeeItemPickerWindow 高级表格1",
+    "LabItemPickerWindow 高级表格1",
 };
 
 void ClearRecords(TestProgram& program)
@@ -205,6 +214,16 @@ Opened OpenedBy()
 {
     auto* owner = new Owner;
     return {std::unique_ptr<QWidget>(owner), new W(owner)};
+}
+
+// An item picker called from a reception window's bill, listing the items of its empty search.
+template <class Picker>
+Opened PickedFromReception()
+{
+    auto* reception = new NewPatientReceptionWindow;
+    App().FeeItemPickerCaller = reception;
+    App().LabItemPickerCaller = reception;
+    return {std::unique_ptr<QWidget>(reception), new Picker(reception)};
 }
 
 struct WindowCase {
@@ -241,8 +260,10 @@ const QList<WindowCase>& Windows()
         {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
          {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
-        {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}}}},
-        {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}}}},
+        {"FeeItemPickerWindow", PickedFromReception<FeeItemPickerWindow>,
+         {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}, FeeItemLines}}},
+        {"LabItemPickerWindow", PickedFromReception<LabItemPickerWindow>,
+         {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}, LabItemLines}}},
         {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}, 0, {}, DiagnosisLines}}},
         {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}, 0, {}, TreatmentLines}}},
         {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}, 0, {}, AddressLines}}},
