@@ -161,6 +161,7 @@ const LinesFixture FeeItemLines = CatalogueLines("诊疗项目", {"项目名称"
 const LinesFixture DiagnosisLines = CatalogueLines("病种", {"名称", "简码"});
 const LinesFixture TreatmentLines = CatalogueLines("治疗措施", {"治疗措施"});
 const LinesFixture AddressLines = CatalogueLines("住址", {"村名"});
+const LinesFixture PatientLines = CatalogueLines("患者资料", {"姓名", "简码"});
 const LinesFixture LabLines = CatalogueLines("外加工厂家", {"厂家全称"});
 
 // Items of the one lab, which a reception's bill offers first.
@@ -186,7 +187,7 @@ const QStringList BarComesLate{
 void ClearRecords(TestProgram& program)
 {
     for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记", "诊疗项目", "外加工项目",
-                              "病种", "治疗措施", "住址", "外加工厂家"})
+                              "病种", "治疗措施", "住址", "外加工厂家", "患者资料"})
         program.Exec(QString("delete from ") + table);
 }
 
@@ -247,7 +248,7 @@ const QList<WindowCase>& Windows()
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
-         {{"高级表格1", 8, {{5, 118, 100}}, {}}}},
+         {{"高级表格1", 8, {{5, 118, 100}}, {}, 0, {}, PatientLines}}},
         {"PatientEditWindow",
          [] {
              auto* reception = new NewPatientReceptionWindow;
