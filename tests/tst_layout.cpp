@@ -88,13 +88,16 @@ struct Narrowing {
 
 // Stores records that the window's own search lists as that many lines of the grid.
 using LinesFixture = std::function<void(TestProgram&, int lines)>;
+// What the user does in the open window to have them listed.
+using ListingStep = std::function<void(QWidget* window)>;
 
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
 // them, its money columns, how far its columns may run past a grid as wide as its window (only
 // where the window's given size cannot hold the given column widths), the money columns
 // whose alignment the window's own description fixes (the others are right-aligned), and the
-// records that fill it through the window's search.
+// records that fill it through the window's search, with the step that lists them where the
+// window does not list them on opening.
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -103,12 +106,26 @@ struct GridRule {
     int overhang = 0;
     QList<int> amountsAlignedByWindow;
     LinesFixture fill;
+    ListingStep list;
 };
 
 void VisitLines(TestProgram& program, int lines)
 {
     for (int i = 1; i <= lines; ++i)
         AddVisit(program, i);
+}
+
+// Earlier visits of one patient, listed in the reception's history box once the patient is chosen.
+void PatientHistoryLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"患者ID", "7"}});
+}
+
+// Choosing a returning patient writes the patient's ID into the hidden box, which lists the history.
+void ChoosePatient7(QWidget* reception)
+{
+    reception->findChild<QLineEdit*>("编辑框患者ID")->setText("7");
 }
 
 void DueVisitLines(TestProgram& program, int lines)
@@ -244,7 +261,7 @@ const QList<WindowCase>& Windows()
         {"BackOfficePasswordWindow", Alone<BackOfficePasswordWindow>, {}},
         {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
         {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
-         {{"高级表格1", 10, {{2, 134, 118}}, {3}},
+         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
@@ -764,6 +781,10 @@ void LayoutTest::listsShowTheirRowsAndColumns()
             rule.fill(*program_, lines);
             opened = Open(window);
             QVERIFY(opened.window);
+            if (rule.list) {
+                rule.list(opened.window);
+                Settle();
+            }
             grid = opened.window->findChild<Grid*>(rule.name);
             QVERIFY(grid);
             QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
