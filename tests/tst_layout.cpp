@@ -1,8 +1,8 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
 // texts whole, a fixed size that stays reachable on the screen, every list showing the rows
-// and columns its width rule counts on (the record lists filled through their own searches),
-// its headings fixed above its lines and its amounts in one style, and every one-line box
-// keeping to one line. The test runs on a desk screen, on a 1366 x 768 screen and scaled to
+// and columns its width rule counts on (each long list filled through its own window), its
+// headings fixed above its lines and its amounts in one style, and every one-line box keeping
+// to one line. The test runs on a desk screen, on a 1366 x 768 screen and scaled to
 // 150 %.
 #include <QtTest>
 
@@ -73,6 +73,8 @@
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RecordQueryRepaymentWindow.h"
 #include "RecordsFixture.h"
+#include "reception/BillArea.h"
+#include "support/ReceptionDriver.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -88,16 +90,16 @@ struct Narrowing {
 
 // Stores records that the window's own search lists as that many lines of the grid.
 using LinesFixture = std::function<void(TestProgram&, int lines)>;
-// What the user does in the open window to have them listed.
-using ListingStep = std::function<void(QWidget* window)>;
+// What the user does in the open window to have that many lines listed.
+using ListingStep = std::function<void(QWidget* window, int lines)>;
 
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
 // them, its money columns, how far its columns may run past a grid as wide as its window (only
 // where the window's given size cannot hold the given column widths), the money columns
 // whose alignment the window's own description fixes (the others are right-aligned), and the
-// records that fill it through the window's search, with the step that lists them where the
-// window does not list them on opening.
+// records that fill it through the window's search and the step that lists them where the
+// window does not list them on opening (or that adds the lines itself).
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -123,9 +125,22 @@ void PatientHistoryLines(TestProgram& program, int lines)
 }
 
 // Choosing a returning patient writes the patient's ID into the hidden box, which lists the history.
-void ChoosePatient7(QWidget* reception)
+void ChoosePatient7(QWidget* reception, int)
 {
     reception->findChild<QLineEdit*>("编辑框患者ID")->setText("7");
+}
+
+// Bill lines added as the user adds them after a pick.
+void AddFeeBillLines(QWidget* reception, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddFeeItem(reception->findChild<BillArea*>(), "项目" + QString::number(i), "10", "2", "1");
+}
+
+void AddLabBillLines(QWidget* reception, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddLabItem(reception->findChild<BillArea*>(), "11", "冠" + QString::number(i), "华美义齿", "100", "40", "1");
 }
 
 void DueVisitLines(TestProgram& program, int lines)
@@ -190,6 +205,14 @@ void LabItemLines(TestProgram& program, int lines)
                   {{"加工内容", "烤瓷冠" + QString::number(i)}, {"拼音简码", "KCG"}, {"厂家", "华美义齿"}});
 }
 
+// Users besides those the database keeps from its creation, up to that many in all.
+void UserLines(TestProgram& program, int lines)
+{
+    const int kept = ReadField(program, "select count(*) as n from admin", "n").toInt();
+    for (int i = kept + 1; i <= lines; ++i)
+        InsertRow(program, "admin", {{"用户名", "用户" + QString::number(i)}, {"级别", "普通用户"}});
+}
+
 // Lists taller than their width rule's rows at the grids' row height: they show lines beyond
 // the rule, so their columns narrow a few lines before the scroll bar comes.
 const QStringList BarComesLate{
@@ -198,7 +221,8 @@ const QStringList BarComesLate{
     "LabOrderManagementWindow 高级表格1",  "BusinessSummaryWindow 高级表格1",
     "LabStatementWindow 高级表格1",        "FeeItemManagementWindow 高级表格1",
     "DiagnosisManagementWindow 高级表格1",   "FeeItemPickerWindow 高级表格1",
-    "LabItemPickerWindow 高级表格1",
+    "LabItemPickerWindow 高级表格1",         "NewPatientReceptionWindow 高级表格3",
+    "RevisitReceptionWindow 高级表格3",
 };
 
 void ClearRecords(TestProgram& program)
@@ -206,6 +230,7 @@ void ClearRecords(TestProgram& program)
     for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记", "诊疗项目", "外加工项目",
                               "病种", "治疗措施", "住址", "外加工厂家", "患者资料"})
         program.Exec(QString("delete from ") + table);
+    program.Exec("delete from admin where 用户名 like '用户%'");
 }
 
 // Empties the tables the fixtures fill when it goes out of scope.
@@ -262,8 +287,8 @@ const QList<WindowCase>& Windows()
         {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
         {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
          {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
-          {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
+          {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
          {{"高级表格1", 8, {{5, 118, 100}}, {}, 0, {}, PatientLines}}},
         {"PatientEditWindow",
@@ -276,8 +301,8 @@ const QList<WindowCase>& Windows()
         {"AppointmentListWindow", Alone<AppointmentListWindow>,
          {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}, 0, {}, DueVisitLines}}},
         {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
-         {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
+         {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
         {"FeeItemPickerWindow", PickedFromReception<FeeItemPickerWindow>,
          {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}, FeeItemLines}}},
         {"LabItemPickerWindow", PickedFromReception<LabItemPickerWindow>,
@@ -314,7 +339,8 @@ const QList<WindowCase>& Windows()
         {"AddressEditWindow", OpenedBy<AddressManagementWindow, AddressEditWindow>, {}},
         {"InstitutionNameWindow", Alone<InstitutionNameWindow>, {}},
         {"InstitutionPhoneWindow", Alone<InstitutionPhoneWindow>, {}},
-        {"UserManagementWindow", Alone<UserManagementWindow>, {{"高级表格1", 6, {{1, 237, 221}}, {}}}},
+        {"UserManagementWindow", Alone<UserManagementWindow>,
+         {{"高级表格1", 6, {{1, 237, 221}}, {}, 0, {}, UserLines}}},
         {"AddUserWindow", OpenedBy<UserManagementWindow, AddUserWindow>, {}},
         {"DeleteUserWindow", OpenedBy<UserManagementWindow, DeleteUserWindow>, {}},
         {"EditUserWindow", OpenedBy<UserManagementWindow, EditUserWindow>, {}},
@@ -769,45 +795,38 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     if (rule.rowsBeforeBar == 0)
         return;
 
-    if (rule.fill) {
-        RecordsCleared cleared{*program_};
-        // The window's own search lists the records: as many lines as the rule counts on keep
-        // the columns wide without a scroll bar; one more line narrows them and brings the
-        // scroll bar; a list twice as long scrolls beside the narrowed columns.
-        const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
-        for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
-            const bool longList = lines > linesShown;
-            ClearRecords(*program_);
+    // The window's own search lists the records (or the user adds the lines): as many lines as
+    // the rule counts on keep the columns wide without a scroll bar; one more line narrows them
+    // and brings the scroll bar; a list twice as long scrolls beside the narrowed columns.
+    QVERIFY2(rule.fill || rule.list, "a long list needs its records");
+    RecordsCleared cleared{*program_};
+    const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
+    for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
+        const bool longList = lines > linesShown;
+        ClearRecords(*program_);
+        if (rule.fill)
             rule.fill(*program_, lines);
-            opened = Open(window);
-            QVERIFY(opened.window);
-            if (rule.list) {
-                rule.list(opened.window);
-                Settle();
-            }
-            grid = opened.window->findChild<Grid*>(rule.name);
-            QVERIFY(grid);
-            QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
-            for (const Narrowing& n : rule.narrowed)
-                QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
-            if (lines == linesShown + 1 && BarComesLate.contains(QTest::currentDataTag()))
-                QEXPECT_FAIL("", "the grid's rows leave room for more lines than its width rule counts on: "
-                                 "the columns narrow before the scroll bar comes", Continue);
-            QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
-            problem = FitProblem(grid, longList, rule.overhang);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        opened = Open(window);
+        QVERIFY(opened.window);
+        if (rule.list) {
+            rule.list(opened.window, lines);
+            Settle();
         }
-        for (int c : rule.amounts)
-            grid->SetCellText(grid->RowCount() - 1, c, "99999.99");
-        Settle();
-    } else {
-        // A list with no records of its own here: its rows are set straight into the grid and
-        // its narrowed widths as its rule gives them.
+        grid = opened.window->findChild<Grid*>(rule.name);
+        QVERIFY(grid);
+        QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
         for (const Narrowing& n : rule.narrowed)
-            grid->SetColumnWidth(n.column, n.narrow);
-        FillRows(grid, rule.rowsBeforeBar * 2 + 10, rule.amounts);
-        QVERIFY(grid->verticalScrollBar()->isVisible());
+            QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
+        if (lines == linesShown + 1 && BarComesLate.contains(QTest::currentDataTag()))
+            QEXPECT_FAIL("", "the grid's rows leave room for more lines than its width rule counts on: "
+                             "the columns narrow before the scroll bar comes", Continue);
+        QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
+        problem = FitProblem(grid, longList, rule.overhang);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
+    for (int c : rule.amounts)
+        grid->SetCellText(grid->RowCount() - 1, c, "99999.99");
+    Settle();
     VERIFY_MESSAGES(messages);
     problem = FitProblem(grid, true, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
