@@ -148,6 +148,7 @@ void BillArea::BuildFeePage(QWidget* page)
     透明标签单位 = ValueLabel(page, "透明标签单位", 48, 60, 60);
     Caption(page, "单价：", 112, 60, 40);
     透明标签单价 = ValueLabel(page, "透明标签单价", 152, 60, 80);
+    AlignAmounts({透明标签单价});
     编辑框成本价 = HiddenBox(page, "编辑框成本价");
     Caption(page, "数量：", 240, 60, 40);
     编辑框数量 = Box(page, "编辑框数量", 280, 60, 60);
@@ -176,6 +177,7 @@ void BillArea::BuildLabPage(QWidget* page)
     透明标签收费单位 = ValueLabel(page, "透明标签收费单位", 48, 60, 60);
     Caption(page, "售价：", 112, 60, 40);
     透明标签售价 = ValueLabel(page, "透明标签售价", 152, 60, 80);
+    AlignAmounts({透明标签售价});
     编辑框外加工成本价 = HiddenBox(page, "编辑框外加工成本价");
     Caption(page, "数量：", 240, 60, 40);
     编辑框外加工数量 = Box(page, "编辑框外加工数量", 280, 60, 60);
@@ -191,6 +193,7 @@ void BillArea::BuildPaymentStrip()
     分组框6->setGeometry(0, 550, 604, 70);
     Caption(分组框6, QString::fromUtf8(variant.totalCaption), 8, 24, 70);
     透明标签57 = ValueLabel(分组框6, "透明标签57", 78, 24, 70);
+    AlignAmounts({透明标签57});
     Caption(分组框6, "元", 148, 24, 16);
     Caption(分组框6, "实际收取：", 170, 24, 70);
     编辑框已付款 = Box(分组框6, "编辑框已付款", 240, 24, 70);

@@ -113,6 +113,7 @@ void RevisitReceptionWindow::BuildSummary()
     Caption(分组框4, "元", 146, 126, 16);
     Caption(分组框4, "欠费金额", 196, 126, 56);
     透明欠费 = ValueLabel(分组框4, "透明欠费", 252, 126, 80);
+    AlignAmounts({透明已付款, 透明欠费});
     Caption(分组框4, "元", 334, 126, 16);
 }
 

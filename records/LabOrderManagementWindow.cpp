@@ -123,6 +123,7 @@ void LabOrderManagementWindow::BuildControls()
     透明实际收取 = PlaceLabel(this, "透明实际收取", QString(), 216, 294, 70);
     PlaceLabel(this, QString(), "欠费金额：", 292, 294, 66);
     透明欠费 = PlaceLabel(this, "透明欠费", QString(), 358, 294, 64);
+    AlignAmounts({透明标准收费, 透明实际收取, 透明欠费});
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText("还款");
     选择框还款->setGeometry(424, 293, 60, 24);

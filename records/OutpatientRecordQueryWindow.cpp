@@ -131,6 +131,7 @@ void OutpatientRecordQueryWindow::BuildControls()
     透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 219, 80);
     PlaceLabel(this, QString(), "欠费金额：", x + 300, 218, 64);
     透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 219, 80);
+    AlignAmounts({透明标准金额, 透明实收金额, 透明欠费});
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText(" 还款");
     选择框还款->setGeometry(x + 450, 217, 70, 24);

@@ -1,8 +1,9 @@
 // Every window and dialog at its own size with the clinic's look: controls inside the window,
 // texts whole, a fixed size that stays reachable on the screen, every list showing the rows
-// and columns its width rule counts on, its headings fixed above its lines and its amounts in
-// one style, and every one-line box keeping to one line. The test runs on a desk screen, on a
-// 1366 x 768 screen and scaled to 150 %.
+// and columns its width rule counts on (each long list filled through its own window), its
+// headings fixed above its lines and its amounts in one style, and every one-line box keeping
+// to one line. The test runs on a desk screen, on a 1366 x 768 screen and scaled to
+// 150 %.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -71,6 +72,9 @@
 #include "records/LabStatementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
 #include "records/RecordQueryRepaymentWindow.h"
+#include "RecordsFixture.h"
+#include "reception/BillArea.h"
+#include "support/ReceptionDriver.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -84,11 +88,18 @@ struct Narrowing {
     int narrow;
 };
 
+// Stores records that the window's own search lists as that many lines of the grid.
+using LinesFixture = std::function<void(TestProgram&, int lines)>;
+// What the user does in the open window to have that many lines listed.
+using ListingStep = std::function<void(QWidget* window, int lines)>;
+
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
 // them, its money columns, how far its columns may run past a grid as wide as its window (only
-// where the window's given size cannot hold the given column widths), and the money columns
-// whose alignment the window's own description fixes (the others are right-aligned).
+// where the window's given size cannot hold the given column widths), the money columns
+// whose alignment the window's own description fixes (the others are right-aligned), and the
+// records that fill it through the window's search and the step that lists them where the
+// window does not list them on opening (or that adds the lines itself).
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -96,6 +107,136 @@ struct GridRule {
     QList<int> amounts;
     int overhang = 0;
     QList<int> amountsAlignedByWindow;
+    LinesFixture fill;
+    ListingStep list;
+};
+
+void VisitLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i);
+}
+
+// Earlier visits of one patient, listed in the reception's history box once the patient is chosen.
+void PatientHistoryLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"患者ID", "7"}});
+}
+
+// Choosing a returning patient writes the patient's ID into the hidden box, which lists the history.
+void ChoosePatient7(QWidget* reception, int)
+{
+    reception->findChild<QLineEdit*>("编辑框患者ID")->setText("7");
+}
+
+// Bill lines added as the user adds them after a pick.
+void AddFeeBillLines(QWidget* reception, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddFeeItem(reception->findChild<BillArea*>(), "项目" + QString::number(i), "10", "2", "1");
+}
+
+void AddLabBillLines(QWidget* reception, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddLabItem(reception->findChild<BillArea*>(), "11", "冠" + QString::number(i), "华美义齿", "100", "40", "1");
+}
+
+void DueVisitLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"预约时间", "2024-03-10"}});
+}
+
+void LabOrderLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddVisit(program, i, {{"外加工", "有"}, {"外加工状态", "已记录"}});
+}
+
+void LabStatementLines(TestProgram& program, int lines)
+{
+    for (int i = 1; i <= lines; ++i)
+        AddLabLine(program, i, 1, "烤瓷冠", "华美义齿", {{"姓名", "病人" + QString::number(i)}});
+}
+
+// The bills of the newest visit, the one the record query shows first.
+void FeeBillLines(TestProgram& program, int lines)
+{
+    AddVisit(program, 1);
+    for (int i = 1; i <= lines; ++i)
+        AddFeeLine(program, 1, i, "项目" + QString::number(i));
+}
+
+void LabBillLines(TestProgram& program, int lines)
+{
+    AddVisit(program, 1);
+    for (int i = 1; i <= lines; ++i)
+        AddLabLine(program, 1, i, "冠" + QString::number(i));
+}
+
+// Entries of a catalogue, each text field numbered.
+LinesFixture CatalogueLines(const QString& table, const QStringList& columns)
+{
+    return [=](TestProgram& program, int lines) {
+        for (int i = 1; i <= lines; ++i) {
+            Fields fields;
+            for (const QString& column : columns)
+                fields.append({column, column + QString::number(i)});
+            InsertRow(program, table, fields);
+        }
+    };
+}
+
+const LinesFixture FeeItemLines = CatalogueLines("诊疗项目", {"项目名称", "项目简码"});
+const LinesFixture DiagnosisLines = CatalogueLines("病种", {"名称", "简码"});
+const LinesFixture TreatmentLines = CatalogueLines("治疗措施", {"治疗措施"});
+const LinesFixture AddressLines = CatalogueLines("住址", {"村名"});
+const LinesFixture PatientLines = CatalogueLines("患者资料", {"姓名", "简码"});
+const LinesFixture LabLines = CatalogueLines("外加工厂家", {"厂家全称"});
+
+// Items of the one lab, which a reception's bill offers first.
+void LabItemLines(TestProgram& program, int lines)
+{
+    InsertRow(program, "外加工厂家", {{"厂家全称", "华美义齿"}});
+    for (int i = 1; i <= lines; ++i)
+        InsertRow(program, "外加工项目",
+                  {{"加工内容", "烤瓷冠" + QString::number(i)}, {"拼音简码", "KCG"}, {"厂家", "华美义齿"}});
+}
+
+// Users besides those the database keeps from its creation, up to that many in all.
+void UserLines(TestProgram& program, int lines)
+{
+    const int kept = ReadField(program, "select count(*) as n from admin", "n").toInt();
+    for (int i = kept + 1; i <= lines; ++i)
+        InsertRow(program, "admin", {{"用户名", "用户" + QString::number(i)}, {"级别", "普通用户"}});
+}
+
+// Lists taller than their width rule's rows at the grids' row height: they show lines beyond
+// the rule, so their columns narrow a few lines before the scroll bar comes.
+const QStringList BarComesLate{
+    "AppointmentListWindow 高级表格1",     "OutpatientRecordQueryWindow 高级表格1",
+    "OutpatientRecordQueryWindow 高级表格2", "OutpatientRecordQueryWindow 高级表格3",
+    "LabOrderManagementWindow 高级表格1",  "BusinessSummaryWindow 高级表格1",
+    "LabStatementWindow 高级表格1",        "FeeItemManagementWindow 高级表格1",
+    "DiagnosisManagementWindow 高级表格1",   "FeeItemPickerWindow 高级表格1",
+    "LabItemPickerWindow 高级表格1",         "NewPatientReceptionWindow 高级表格3",
+    "RevisitReceptionWindow 高级表格3",
+};
+
+void ClearRecords(TestProgram& program)
+{
+    for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记", "诊疗项目", "外加工项目",
+                              "病种", "治疗措施", "住址", "外加工厂家", "患者资料"})
+        program.Exec(QString("delete from ") + table);
+    program.Exec("delete from admin where 用户名 like '用户%'");
+}
+
+// Empties the tables the fixtures fill when it goes out of scope.
+struct RecordsCleared {
+    TestProgram& program;
+    ~RecordsCleared() { ClearRecords(program); }
 };
 
 // The window under test and whatever opened it (deleting the opener deletes both).
@@ -118,6 +259,16 @@ Opened OpenedBy()
     return {std::unique_ptr<QWidget>(owner), new W(owner)};
 }
 
+// An item picker called from a reception window's bill, listing the items of its empty search.
+template <class Picker>
+Opened PickedFromReception()
+{
+    auto* reception = new NewPatientReceptionWindow;
+    App().FeeItemPickerCaller = reception;
+    App().LabItemPickerCaller = reception;
+    return {std::unique_ptr<QWidget>(reception), new Picker(reception)};
+}
+
 struct WindowCase {
     QString name;
     std::function<Opened()> open;
@@ -135,11 +286,11 @@ const QList<WindowCase>& Windows()
         {"BackOfficePasswordWindow", Alone<BackOfficePasswordWindow>, {}},
         {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
         {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
-         {{"高级表格1", 10, {{2, 134, 118}}, {3}},
-          {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
+         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
+          {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
-         {{"高级表格1", 8, {{5, 118, 100}}, {}}}},
+         {{"高级表格1", 8, {{5, 118, 100}}, {}, 0, {}, PatientLines}}},
         {"PatientEditWindow",
          [] {
              auto* reception = new NewPatientReceptionWindow;
@@ -147,42 +298,49 @@ const QList<WindowCase>& Windows()
              return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker)};
          },
          {}},
-        {"AppointmentListWindow", Alone<AppointmentListWindow>, {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}}}},
+        {"AppointmentListWindow", Alone<AppointmentListWindow>,
+         {{"高级表格1", 25, {{5, 183, 165}}, {9, 10}, 0, {}, DueVisitLines}}},
         {"RevisitReceptionWindow", OpenedBy<AppointmentListWindow, RevisitReceptionWindow>,
-         {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts}}},
-        {"FeeItemPickerWindow", Alone<FeeItemPickerWindow>, {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}}}},
-        {"LabItemPickerWindow", Alone<LabItemPickerWindow>, {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}}}},
-        {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}}}},
-        {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}}}},
-        {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}}}},
+         {{"高级表格2", 8, {{1, 250, 234}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
+          {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
+        {"FeeItemPickerWindow", PickedFromReception<FeeItemPickerWindow>,
+         {{"高级表格1", 8, {{1, 172, 155}}, {4}, 0, {4}, FeeItemLines}}},
+        {"LabItemPickerWindow", PickedFromReception<LabItemPickerWindow>,
+         {{"高级表格1", 8, {{1, 173, 157}}, {3}, 0, {3}, LabItemLines}}},
+        {"DiagnosisPickerWindow", Alone<DiagnosisPickerWindow>, {{"高级表格1", 8, {}, {}, 0, {}, DiagnosisLines}}},
+        {"TreatmentPickerWindow", Alone<TreatmentPickerWindow>, {{"高级表格1", 8, {{1, 226, 210}}, {}, 0, {}, TreatmentLines}}},
+        {"AddressPickerWindow", Alone<AddressPickerWindow>, {{"高级表格1", 8, {{1, 256, 240}}, {}, 0, {}, AddressLines}}},
         {"OutpatientRecordQueryWindow", Alone<OutpatientRecordQueryWindow>,
-         {{"高级表格1", 25, {{5, 166, 150}}, {}},
-          {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts},
-          {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts}}},
+         {{"高级表格1", 25, {{5, 166, 150}}, {}, 0, {}, VisitLines},
+          {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts, 0, {}, FeeBillLines},
+          {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts, 0, {}, LabBillLines}}},
         {"RecordQueryRepaymentWindow", OpenedBy<OutpatientRecordQueryWindow, RecordQueryRepaymentWindow>, {}},
         {"LabOrderManagementWindow", Alone<LabOrderManagementWindow>,
-         {{"高级表格1", 23, {{5, 197, 181}}, {}}, {"高级表格3", 0, {}, LabBillAmounts}}},
+         {{"高级表格1", 23, {{5, 197, 181}}, {}, 0, {}, LabOrderLines}, {"高级表格3", 0, {}, LabBillAmounts}}},
         {"LabOrderRepaymentWindow", OpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
         {"BusinessSummaryWindow", Alone<BusinessSummaryWindow>,
-         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}}}},
+         {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}, VisitLines}}},
         {"LabStatementWindow", Alone<LabStatementWindow>,
-         {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}}}},
-        {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}}}},
+         {{"高级表格1", 23, {{3, 220, 204}}, {7, 8, 10, 11}, 0, {7, 8, 10, 11}, LabStatementLines}}},
+        {"LabManagementWindow", Alone<LabManagementWindow>, {{"高级表格1", 5, {{1, 316, 300}}, {}, 0, {}, LabLines}}},
         {"LabEditWindow", OpenedBy<LabManagementWindow, LabEditWindow>, {}},
         {"LabItemManagementWindow", Alone<LabItemManagementWindow>,
-         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}, 0, {4, 5}}}},
+         {{"高级表格1", 21, {{1, 258, 242}}, {4, 5}, 0, {4, 5}, LabItemLines}}},
         {"LabItemEditWindow", OpenedBy<LabItemManagementWindow, LabItemEditWindow>, {}},
         {"FeeItemManagementWindow", Alone<FeeItemManagementWindow>,
-         {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7}}},
+         {{"高级表格1", 20, {{1, 255, 239}}, {4, 5}, 7, {}, FeeItemLines}}},
         {"FeeItemEditWindow", OpenedBy<FeeItemManagementWindow, FeeItemEditWindow>, {}},
-        {"TreatmentManagementWindow", Alone<TreatmentManagementWindow>, {{"高级表格1", 7, {{1, 200, 184}}, {}}}},
-        {"DiagnosisManagementWindow", Alone<DiagnosisManagementWindow>, {{"高级表格1", 6, {{1, 228, 212}}, {}}}},
-        {"AddressManagementWindow", Alone<AddressManagementWindow>, {{"高级表格1", 7, {{1, 216, 200}}, {}}}},
+        {"TreatmentManagementWindow", Alone<TreatmentManagementWindow>,
+         {{"高级表格1", 7, {{1, 200, 184}}, {}, 0, {}, TreatmentLines}}},
+        {"DiagnosisManagementWindow", Alone<DiagnosisManagementWindow>,
+         {{"高级表格1", 6, {{1, 228, 212}}, {}, 0, {}, DiagnosisLines}}},
+        {"AddressManagementWindow", Alone<AddressManagementWindow>,
+         {{"高级表格1", 7, {{1, 216, 200}}, {}, 0, {}, AddressLines}}},
         {"AddressEditWindow", OpenedBy<AddressManagementWindow, AddressEditWindow>, {}},
         {"InstitutionNameWindow", Alone<InstitutionNameWindow>, {}},
         {"InstitutionPhoneWindow", Alone<InstitutionPhoneWindow>, {}},
-        {"UserManagementWindow", Alone<UserManagementWindow>, {{"高级表格1", 6, {{1, 237, 221}}, {}}}},
+        {"UserManagementWindow", Alone<UserManagementWindow>,
+         {{"高级表格1", 6, {{1, 237, 221}}, {}, 0, {}, UserLines}}},
         {"AddUserWindow", OpenedBy<UserManagementWindow, AddUserWindow>, {}},
         {"DeleteUserWindow", OpenedBy<UserManagementWindow, DeleteUserWindow>, {}},
         {"EditUserWindow", OpenedBy<UserManagementWindow, EditUserWindow>, {}},
@@ -523,6 +681,8 @@ private slots:
     void windowsFitTheScreenAtAFixedSize();
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
+    void amountLabelsStandRight_data();
+    void amountLabelsStandRight();
     void recordQueryShowsAWholeCaseNote();
     void everyOneLineBoxDropsControlCharacters_data();
     void everyOneLineBoxDropsControlCharacters();
@@ -635,11 +795,39 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     if (rule.rowsBeforeBar == 0)
         return;
 
-    // A long list: the scroll bar beside the narrowed columns, still no horizontal bar.
-    for (const Narrowing& n : rule.narrowed)
-        grid->SetColumnWidth(n.column, n.narrow);
-    FillRows(grid, rule.rowsBeforeBar * 2 + 10, rule.amounts);
-    QVERIFY(grid->verticalScrollBar()->isVisible());
+    // The window's own search lists the records (or the user adds the lines): as many lines as
+    // the rule counts on keep the columns wide without a scroll bar; one more line narrows them
+    // and brings the scroll bar; a list twice as long scrolls beside the narrowed columns.
+    QVERIFY2(rule.fill || rule.list, "a long list needs its records");
+    RecordsCleared cleared{*program_};
+    const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
+    for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
+        const bool longList = lines > linesShown;
+        ClearRecords(*program_);
+        if (rule.fill)
+            rule.fill(*program_, lines);
+        opened = Open(window);
+        QVERIFY(opened.window);
+        if (rule.list) {
+            rule.list(opened.window, lines);
+            Settle();
+        }
+        grid = opened.window->findChild<Grid*>(rule.name);
+        QVERIFY(grid);
+        QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
+        for (const Narrowing& n : rule.narrowed)
+            QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
+        if (lines == linesShown + 1 && BarComesLate.contains(QTest::currentDataTag()))
+            QEXPECT_FAIL("", "the grid's rows leave room for more lines than its width rule counts on: "
+                             "the columns narrow before the scroll bar comes", Continue);
+        QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
+        problem = FitProblem(grid, longList, rule.overhang);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    for (int c : rule.amounts)
+        grid->SetCellText(grid->RowCount() - 1, c, "99999.99");
+    Settle();
+    VERIFY_MESSAGES(messages);
     problem = FitProblem(grid, true, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
@@ -669,6 +857,41 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY(grid->selectionModel()->selectedRows().size() <= 1);
     for (const QModelIndex& selected : grid->selectionModel()->selectedIndexes())
         QVERIFY(selected.row() >= firstLine);
+}
+
+void LayoutTest::amountLabelsStandRight_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList billLabels{"透明标签57", "透明标签单价", "透明标签售价"};
+    QTest::newRow("NewPatientReceptionWindow") << "NewPatientReceptionWindow" << billLabels;
+    QTest::newRow("RevisitReceptionWindow")
+        << "RevisitReceptionWindow" << billLabels + QStringList{"透明已付款", "透明欠费"};
+    QTest::newRow("OutpatientRecordQueryWindow")
+        << "OutpatientRecordQueryWindow" << QStringList{"透明标准金额", "透明实收金额", "透明欠费"};
+    QTest::newRow("LabOrderManagementWindow")
+        << "LabOrderManagementWindow" << QStringList{"透明标准收费", "透明实际收取", "透明欠费"};
+}
+
+void LayoutTest::amountLabelsStandRight()
+{
+    // A label showing an amount draws the largest amount whole against its right edge.
+    QFETCH(QString, window);
+    QFETCH(QStringList, labels);
+    MessageScript messages;
+    Opened opened = Open(window);
+    QVERIFY(opened.window);
+    VERIFY_MESSAGES(messages);
+    for (const QString& name : labels) {
+        auto* label = opened.window->findChild<TransparentLabel*>(name);
+        QVERIFY2(label, qPrintable(name));
+        label->setText("99999.99");
+        const QString problem = TextProblem(label);
+        QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
+        QVERIFY2(VisibleRect(label).right() == label->geometry().right(),
+                 qPrintable(QString("%1 ends at %2 in a label ending at %3")
+                                .arg(name).arg(VisibleRect(label).right()).arg(label->geometry().right())));
+    }
 }
 
 void LayoutTest::recordQueryShowsAWholeCaseNote()

@@ -277,6 +277,12 @@ TransparentLabel::TransparentLabel(QWidget* parent, const QString& text) : QLabe
     setStyleSheet(QStringLiteral("background: transparent;"));
 }
 
+void AlignAmounts(std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* label : labels)
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
 PictureBox::PictureBox(QWidget* parent, const QString& picture) : QLabel(parent)
 {
     setScaledContents(true);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QToolButton>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 class QDialog;
@@ -60,6 +61,10 @@ class TransparentLabel : public QLabel {
 public:
     explicit TransparentLabel(QWidget* parent, const QString& text = QString());
 };
+
+// Labels that show an amount draw it against their right edge, as the lists' money columns do,
+// so that amounts line up at their decimal points.
+void AlignAmounts(std::initializer_list<QLabel*> labels);
 
 // A picture stretched over the whole box.
 class PictureBox : public QLabel {
