@@ -40,9 +40,9 @@ AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(
     connect(按钮保存, &QPushButton::clicked, this, &AddressEditWindow::SaveAddress);
     connect(按钮取消, &QPushButton::clicked, this, &AddressEditWindow::reject);
 
-    if (App().AddressEditMode == 1) {
+    if (App().AddressEditMode == EditMode::Add) {
         setWindowTitle("患者常用住址添加");
-    } else if (App().AddressEditMode == 2) {
+    } else if (App().AddressEditMode == EditMode::Modify) {
         setWindowTitle("患者常用住址修改");
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();
@@ -61,7 +61,7 @@ void AddressEditWindow::SaveAddress()
         ShowMessage("请填写住址名称及拼音简码，否则不能保存！", MbOk, "温馨提示！");
         return;
     }
-    if (App().AddressEditMode == 1) {
+    if (App().AddressEditMode == EditMode::Add) {
         // A failed write is told; the typed texts stay in the dialog for another try.
         if (!CatalogueStore(数据库连接1).AddAddress(name, initials)) {
             ShowDatabaseWriteFailure();
@@ -69,7 +69,7 @@ void AddressEditWindow::SaveAddress()
         }
         opener_->LoadAddressList();
         accept();
-    } else if (App().AddressEditMode == 2) {
+    } else if (App().AddressEditMode == EditMode::Modify) {
         qint64 key = 0;
         if (!ParseKey(编辑框3->text(), &key))
             return;

@@ -39,7 +39,7 @@ void AddressManagementWindow::LoadAddressList()
 
 void AddressManagementWindow::AddAddress()
 {
-    App().AddressEditMode = 1;
+    App().AddressEditMode = EditMode::Add;
     AddressEditWindow dialog(this);
     dialog.exec();
 }
@@ -50,7 +50,7 @@ void AddressManagementWindow::ModifyAddress()
         ShowMessage("请先点击选择您要修改的住址名称", MbOk, "温馨提示！");
         return;
     }
-    App().AddressEditMode = 2;
+    App().AddressEditMode = EditMode::Modify;
     AddressEditWindow dialog(this);
     dialog.exec();
 }

@@ -52,9 +52,9 @@ FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(
     connect(按钮2, &QPushButton::clicked, this, &FeeItemEditWindow::ResetFeeItem);
 
     OpenWindowDatabase(this, 数据库连接1);
-    if (App().FeeItemEditMode == "添加") {
+    if (App().FeeItemEditMode == EditMode::Add) {
         setWindowTitle("一般收费项目添加");
-    } else if (App().FeeItemEditMode == "修改") {
+    } else if (App().FeeItemEditMode == EditMode::Modify) {
         setWindowTitle("一般收费项目信息修改");
         SetBoxText(编辑框1, opener_->编辑框1->text());
         qint64 key = 0;
@@ -96,7 +96,7 @@ void FeeItemEditWindow::SaveFeeItem()
         return;
     }
     const QString name = 编辑框项目名称->text();
-    if (App().FeeItemEditMode == "添加") {
+    if (App().FeeItemEditMode == EditMode::Add) {
         // A failed write is told; the typed texts stay for another try.
         if (!CatalogueStore(数据库连接1).AddFeeItem(TypedFeeItem())) {
             ShowDatabaseWriteFailure();
@@ -109,7 +109,7 @@ void FeeItemEditWindow::SaveFeeItem()
         编辑框项目名称->clear();
         编辑框收费单位->clear();
         编辑框备注信息->clear();
-    } else if (App().FeeItemEditMode == "修改") {
+    } else if (App().FeeItemEditMode == EditMode::Modify) {
         qint64 key = 0;
         if (!ParseKey(编辑框1->text(), &key))
             return;

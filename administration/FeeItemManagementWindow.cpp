@@ -57,7 +57,7 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
 
 void FeeItemManagementWindow::AddFeeItem()
 {
-    App().FeeItemEditMode = "添加";
+    App().FeeItemEditMode = EditMode::Add;
     FeeItemEditWindow dialog(this);
     dialog.exec();
 }
@@ -68,7 +68,7 @@ void FeeItemManagementWindow::ModifyFeeItem()
         ShowMessage("请先选择您要修改的收费项目", MbExclamation, "提示");
         return;
     }
-    App().FeeItemEditMode = "修改";
+    App().FeeItemEditMode = EditMode::Modify;
     FeeItemEditWindow dialog(this);
     dialog.exec();
 }

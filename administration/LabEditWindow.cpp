@@ -30,13 +30,13 @@ LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), ope
     connect(按钮1, &QPushButton::clicked, this, &LabEditWindow::SaveLab);
 
     OpenWindowDatabase(this, 数据库连接1);
-    if (App().LabEditMode == "修改") {
+    if (App().LabEditMode == EditMode::Modify) {
         Grid* list = opener_->高级表格1;
         const int row = list->CursorRow();
         SetBoxText(编辑框1, list->CellText(row, 1));
         SetBoxText(编辑框2, list->CellText(row, 2));
         setWindowTitle("修改外加工厂家");
-    } else if (App().LabEditMode == "添加") {
+    } else if (App().LabEditMode == EditMode::Add) {
         编辑框1->clear();
         setWindowTitle("添加外加工厂家");
     }
@@ -45,7 +45,7 @@ LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), ope
 void LabEditWindow::SaveLab()
 {
     const QString name = 编辑框1->text();
-    if (App().LabEditMode == "添加") {
+    if (App().LabEditMode == EditMode::Add) {
         // A failed write is told; the dialog stays open with the typed name.
         if (!CatalogueStore(数据库连接1).AddLab(name)) {
             ShowDatabaseWriteFailure();
@@ -53,7 +53,7 @@ void LabEditWindow::SaveLab()
         }
         opener_->InitLabManagementWindow();
         accept();
-    } else if (App().LabEditMode == "修改") {
+    } else if (App().LabEditMode == EditMode::Modify) {
         qint64 key = 0;
         if (!ParseKey(编辑框2->text(), &key))
             return;

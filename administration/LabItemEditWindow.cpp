@@ -70,10 +70,10 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
     }
     记录集1.Close();
 
-    if (App().LabItemEditMode == "添加") {
+    if (App().LabItemEditMode == EditMode::Add) {
         透明标签2->setText("外加工项目添加");
         组合框生产厂家->setCurrentIndex(labs > 0 ? 0 : -1);
-    } else if (App().LabItemEditMode == "修改") {
+    } else if (App().LabItemEditMode == EditMode::Modify) {
         透明标签2->setText("外加工项目修改");
         SetBoxText(编辑框ID, opener_->编辑框1->text());
         qint64 key = 0;
@@ -123,7 +123,7 @@ void LabItemEditWindow::SaveLabItem()
         return;
     }
 
-    if (App().LabItemEditMode == "添加") {
+    if (App().LabItemEditMode == EditMode::Add) {
         // A failed write is told; the typed texts stay in the dialog for another try.
         if (!store.AddLabItem(TypedLabItem())) {
             ShowDatabaseWriteFailure();
@@ -131,7 +131,7 @@ void LabItemEditWindow::SaveLabItem()
         }
         opener_->InitLabItemManagementWindow();
         ResetLabItem();
-    } else if (App().LabItemEditMode == "修改") {
+    } else if (App().LabItemEditMode == EditMode::Modify) {
         qint64 key = 0;
         if (!ParseKey(编辑框ID->text(), &key))
             return;

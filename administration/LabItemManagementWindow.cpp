@@ -49,7 +49,7 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
 
 void LabItemManagementWindow::AddLabItem()
 {
-    App().LabItemEditMode = "添加";
+    App().LabItemEditMode = EditMode::Add;
     LabItemEditWindow dialog(this);
     dialog.exec();
 }
@@ -60,7 +60,7 @@ void LabItemManagementWindow::ModifyLabItem()
         ShowMessage("请先选择您要修改的外加工项目", MbExclamation, "提示");
         return;
     }
-    App().LabItemEditMode = "修改";
+    App().LabItemEditMode = EditMode::Modify;
     LabItemEditWindow dialog(this);
     dialog.exec();
 }

@@ -42,7 +42,7 @@ void LabManagementWindow::InitLabManagementWindow()
 
 void LabManagementWindow::AddLab()
 {
-    App().LabEditMode = "添加";
+    App().LabEditMode = EditMode::Add;
     LabEditWindow dialog(this);
     dialog.exec();
 }
@@ -53,7 +53,7 @@ void LabManagementWindow::ModifyLab()
         ShowMessage("请点击选择您要修改的厂家名称，再点修改", MbOk, "温馨提示");
         return;
     }
-    App().LabEditMode = "修改";
+    App().LabEditMode = EditMode::Modify;
     LabEditWindow dialog(this);
     dialog.exec();
 }

@@ -13,6 +13,13 @@ struct LoginStateData {
     QString Level;      // "管理员" exactly while an administrator is logged in
 };
 
+// Whether a catalogue's edit dialog adds a row ("添加") or changes the selected one ("修改");
+// None until the catalogue window first opens its dialog.
+enum class EditMode { None, Add, Modify };
+
+// What a list shows: the rows that match the window's search controls, or all of them.
+enum class ListMode { Filtered, All };
+
 struct AddressPickerCallerTag {
     int Code = 0;                 // 1 new-patient reception, 2 patient edit
     QPointer<QWidget> Window;     // the window that set the code
@@ -39,16 +46,16 @@ struct AppState {
     AddressPickerCallerTag AddressPickerCaller;
 
     // Edit modes of the catalogue dialogs.
-    QString LabEditMode;       // "添加" or "修改"
-    QString LabItemEditMode;   // "添加" or "修改"
-    QString FeeItemEditMode;   // "添加" or "修改"
-    int AddressEditMode = 0;   // 1 add, 2 modify
+    EditMode LabEditMode = EditMode::None;
+    EditMode LabItemEditMode = EditMode::None;
+    EditMode FeeItemEditMode = EditMode::None;
+    EditMode AddressEditMode = EditMode::None;
 
-    // List modes: 1 = list everything, 0 = filtered by the search controls.
-    int RecordQueryListMode = 0;
-    int BusinessSummaryListMode = 0;
-    int LabOrderListMode = 0;
-    int LabStatementListMode = 0;
+    // List modes of the search windows.
+    ListMode RecordQueryListMode = ListMode::Filtered;
+    ListMode BusinessSummaryListMode = ListMode::Filtered;
+    ListMode LabOrderListMode = ListMode::Filtered;
+    ListMode LabStatementListMode = ListMode::Filtered;
 
     // The last outpatient number read by the new-patient reception (empty at start).
     QString LastOutpatientNumber;

@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
+#include "db/PasswordHashLimits.h"
 #include "db/RecordSet.h"
 
 // Outside any namespace, as the resource's registration function requires.
@@ -21,8 +22,7 @@ static void LoadSchemaResource()
 
 namespace {
 
-bool fastHashes = false;
-bool failHashes = false;
+PasswordHashLimits hashLimits = InteractivePasswordHashLimits();
 
 bool SodiumReady()
 {
@@ -144,14 +144,26 @@ bool CreateDatabase(const QString& path, const QString& password, const ShippedP
     return created;
 }
 
-void UseFastPasswordHashes(bool fast)
+PasswordHashLimits InteractivePasswordHashLimits()
 {
-    fastHashes = fast;
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-void FailPasswordHashes(bool fail)
+PasswordHashLimits SmallestPasswordHashLimits()
 {
-    failHashes = fail;
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+PasswordHashLimits RefusedPasswordHashLimits()
+{
+    return {crypto_pwhash_OPSLIMIT_MAX + 1ULL, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+PasswordHashLimits SetPasswordHashLimits(const PasswordHashLimits& limits)
+{
+    const PasswordHashLimits previous = hashLimits;
+    hashLimits = limits;
+    return previous;
 }
 
 QString HashPassword(const QString& password)
@@ -162,13 +174,9 @@ QString HashPassword(const QString& password)
     }
     const QByteArray bytes = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    const unsigned long long operations =
-        fastHashes ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const size_t memory = fastHashes ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-    if (failHashes
-        || crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), operations, memory,
-                                 crypto_pwhash_ALG_ARGON2ID13)
-               != 0) {
+    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), hashLimits.operations,
+                              hashLimits.memory, crypto_pwhash_ALG_ARGON2ID13)
+        != 0) {
         LogDatabaseFailure("password hash", QStringLiteral("the hash could not be made"));
         return QString();
     }

@@ -29,14 +29,6 @@ bool AddMissingIndexes(Connection& db);
 // a file of an earlier release is restored as it would open. False (logged) when it failed.
 bool BringUpToDate(Connection& db);
 
-// Hashes made after UseFastPasswordHashes(true) take the smallest work and memory, for tests;
-// every hash verifies the same way, as it carries its own parameters.
-void UseFastPasswordHashes(bool fast);
-
-// For tests: after FailPasswordHashes(true) every hash fails, as one does when the memory it
-// needs cannot be had.
-void FailPasswordHashes(bool fail);
-
 // Argon2id hash text of a password (carries its own parameters); an empty text when the hash
 // could not be made (logged), which a caller must treat as a failed save.
 QString HashPassword(const QString& password);

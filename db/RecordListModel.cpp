@@ -174,13 +174,6 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
     return ok;
 }
 
-void RecordListModel::Clear()
-{
-    beginResetModel();
-    Reset();
-    endResetModel();
-}
-
 void RecordListModel::ReadSlice()
 {
     QElapsedTimer slice;

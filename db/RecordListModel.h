@@ -53,7 +53,6 @@ public:
     // and the failure is reported (see DatabaseLog.h); a slice of rows that cannot be read
     // later stays empty, is reported once and ends the read.
     bool Show(const QString& sql, const QList<ListColumn>& columns);
-    void Clear();
 
     // True while rows of the last search are still to be read.
     bool Reading() const { return reading_; }

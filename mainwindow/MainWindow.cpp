@@ -109,14 +109,14 @@ MainWindow::MainWindow(QWidget* parent)
         // A lock that kept the clinic's name from this window at start is gone once somebody
         // could log in: the name and phone are read again.
         if (!数据库连接1.IsOpen())
-            InitMainWindow();
+            ShowInstitutionInfo();
     });
-    connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::InitMainWindow);
+    connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::ShowInstitutionInfo);
     connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
         记录集1.Close();
         数据库连接1.Close();
     });
-    connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::InitMainWindow);
+    connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::ShowInstitutionInfo);
 
     BuildMenus();
     InitMainWindow();
@@ -178,10 +178,15 @@ void MainWindow::InitMainWindow()
     app.ProductTitle = "Qelvoro口腔门诊管理系统1.0";
     setWindowTitle(app.ProductTitle);
     透明标签3->setText(QString::fromUtf8(MakerLine));
+    ShowInstitutionInfo();
+    if (app.LoginState.LoggedIn == 0)
+        SetLoginControlsVisible(false);
+}
 
-    记录集1.Close();
-    数据库连接1.Close();
-    if (OpenProgramDatabase(数据库连接1)) {
+void MainWindow::ShowInstitutionInfo()
+{
+    AppState& app = App();
+    if (数据库连接1.IsOpen() || OpenProgramDatabase(数据库连接1)) {
         LoadInstitutionInfo();
     } else {
         app.InstitutionName.clear();
@@ -190,8 +195,6 @@ void MainWindow::InitMainWindow()
     }
     透明机构名称->setText(app.InstitutionName + "业务管理系统");
     ShowInstitutionPhone();
-    if (app.LoginState.LoggedIn == 0)
-        SetLoginControlsVisible(false);
 }
 
 void MainWindow::LoadInstitutionInfo()

@@ -17,14 +17,12 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
-    // Start-up routine; safe to run again after a new clinic name was saved.
-    void InitMainWindow();
-    void LoadInstitutionInfo();
     // Writes InstitutionPhone into the phone label.
     void ShowInstitutionPhone();
     // Shows or hides the two login buttons and their labels.
     void SetLoginControlsVisible(bool visible);
-    // The connection used by InitMainWindow; closed and opened again around a restore.
+    // The connection that reads the clinic's name and phone; closed while a damaged file is
+    // replaced and opened again when they are read next.
     Connection& DatabaseConnection() { return 数据库连接1; }
 
     PictureBox* 图片框1;
@@ -45,6 +43,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The start-up, run once when the window is made: refuses a second copy of the program,
+    // puts on the skin, sets the title and footer, shows the clinic and hides the login controls
+    // while nobody is logged in.
+    void InitMainWindow();
+    // Reads the clinic's name and phone (opening the connection when it is closed) and shows
+    // them: at start, and whenever they or the database file changed.
+    void ShowInstitutionInfo();
+    void LoadInstitutionInfo();
     void BuildMenus();
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
     void LayOutMainWindow();

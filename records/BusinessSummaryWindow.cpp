@@ -23,7 +23,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
     BuildControls();
 
     setWindowTitle(App().InstitutionName + "营业状况汇总查询");
-    App().BusinessSummaryListMode = 1;
+    App().BusinessSummaryListMode = ListMode::All;
     SetUpGridColumns(高级表格1, 0,
                      {"序号", "就诊时间", "姓名", "性别", "年龄", "治疗措施", "标准收费", "实际收取",
                       "盈利金额", "欠费", "治疗费用", "治疗费成本", "外加工费用", "外加工成本",

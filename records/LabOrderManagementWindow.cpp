@@ -30,7 +30,7 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
     SetOuterSize(this, 1024, 738);
     BuildControls();
 
-    App().LabOrderListMode = 1;
+    App().LabOrderListMode = ListMode::All;
     setWindowTitle(App().InstitutionName + "外加工订单管理");
     透明标签10->setText("当前接诊医生：" + App().LoginState.UserName);
 
@@ -161,7 +161,7 @@ void LabOrderManagementWindow::BuildControls()
 void LabOrderManagementWindow::QueryLabOrders()
 {
     VisitStore::SearchLabOrders(visits_,
-                                {App().LabOrderListMode == 1, 编辑框姓名->text(), 日期框1->date(), 日期框2->date(),
+                                {App().LabOrderListMode == ListMode::All, 编辑框姓名->text(), 日期框1->date(), 日期框2->date(),
                                  组合框订单状态查询->currentText(), 组合框接诊医生->currentText()},
                                 VisitListColumns("初步诊断") << ListColumn{"门诊号"});
     const int count = visits_.rowCount();

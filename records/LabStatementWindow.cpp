@@ -31,7 +31,7 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
     SetOuterSize(this, 1024, 738);
     BuildControls();
 
-    App().LabStatementListMode = 1;
+    App().LabStatementListMode = ListMode::All;
     OpenWindowDatabase(this, 数据库连接1);
     SetUpGridColumns(高级表格1, 0,
                      {"序号", "登记时间", "牙位", "加工项目", "加工厂家", "数量", "单位", "成本价", "总价格",
@@ -89,8 +89,8 @@ void LabStatementWindow::BuildControls()
     按钮确定->setGeometry(882, 666, 90, 28);
     按钮确定->hide();
 
-    connect(按钮1, &QPushButton::clicked, this, [this] { Search(0); });
-    connect(按钮2, &QPushButton::clicked, this, [this] { Search(1); });
+    connect(按钮1, &QPushButton::clicked, this, [this] { Search(ListMode::Filtered); });
+    connect(按钮2, &QPushButton::clicked, this, [this] { Search(ListMode::All); });
     connect(单选框3, &QRadioButton::clicked, this, &LabStatementWindow::HideStatementPrices);
     connect(单选框成本价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
     connect(单选框售价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
@@ -104,7 +104,7 @@ void LabStatementWindow::SetColumnWidths(const QList<int>& columns, int width)
         高级表格1->SetColumnWidth(c, width);
 }
 
-void LabStatementWindow::Search(int listMode)
+void LabStatementWindow::Search(ListMode listMode)
 {
     HideStatementPrices();
     单选框3->setChecked(true);
@@ -114,7 +114,7 @@ void LabStatementWindow::Search(int listMode)
 
 void LabStatementWindow::QueryLabStatement()
 {
-    const LabLineSearch search{App().LabStatementListMode == 1, 编辑框项目名称->text(), 组合框1->currentText(),
+    const LabLineSearch search{App().LabStatementListMode == ListMode::All, 编辑框项目名称->text(), 组合框1->currentText(),
                                日期框1->date(), 日期框2->date()};
     // Both totals add line totals: what each line costs and what the patient pays for it.
     VisitStore::SearchLabLines(lines_, search,

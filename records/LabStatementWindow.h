@@ -3,6 +3,7 @@
 // item, lab and registration day, with cost and sale totals behind the permission password.
 #include <QDialog>
 
+#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
@@ -47,7 +48,7 @@ protected:
 
 private:
     void BuildControls();
-    void Search(int listMode);
+    void Search(ListMode listMode);
     void AskForPassword();
     void SetColumnWidths(const QList<int>& columns, int width);
 

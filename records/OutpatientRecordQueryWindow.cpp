@@ -30,7 +30,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
     SetOuterSize(this, 1024, 738);
     BuildControls();
 
-    App().RecordQueryListMode = 1;
+    App().RecordQueryListMode = ListMode::All;
     setWindowTitle(App().InstitutionName + "门诊记录查询");
     组合框性别->setCurrentIndex(0);
 

@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar)
+VisitSearch VisitSearchOf(ListMode listMode, const VisitSearchBar& bar)
 {
-    return {listMode == 1,
+    return {listMode == ListMode::All,
             bar.name->text(),
             bar.sex->currentText(),
             bar.doctor->currentText(),
@@ -25,15 +25,15 @@ VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar)
             bar.labWork->isChecked()};
 }
 
-void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
+void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, ListMode& listMode,
                         const std::function<void()>& query)
 {
     QObject::connect(searchButton, &QPushButton::clicked, searchButton, [&listMode, query] {
-        listMode = 0;
+        listMode = ListMode::Filtered;
         query();
     });
     QObject::connect(showAllButton, &QPushButton::clicked, showAllButton, [&listMode, query] {
-        listMode = 1;
+        listMode = ListMode::All;
         query();
     });
 }

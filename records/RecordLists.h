@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/AppState.h"
 #include "db/RecordListModel.h"
 #include "db/VisitStore.h"
 
@@ -29,12 +30,12 @@ struct VisitSearchBar {
     QCheckBox* labWork;    // 选择框2
 };
 
-// The visit search: list mode 1 lists every visit, 0 the visits that match the search bar.
-VisitSearch VisitSearchOf(int listMode, const VisitSearchBar& bar);
+// The visit search: every visit, or the visits that match the search bar.
+VisitSearch VisitSearchOf(ListMode listMode, const VisitSearchBar& bar);
 
-// The two buttons of a search: searchButton lists what matches the search controls (list mode
-// 0), showAllButton lists everything (list mode 1); each sets the mode and then runs query.
-void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, int& listMode,
+// The two buttons of a search: searchButton lists what matches the search controls,
+// showAllButton lists everything; each sets the window's list mode and then runs query.
+void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, ListMode& listMode,
                         const std::function<void()>& query);
 
 // The first columns of a visit list: serials (newest row count first), visit day, name, sex,

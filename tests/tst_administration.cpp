@@ -721,9 +721,9 @@ void AdministrationTest::restoreBackup()
     QVERIFY(FileExists(copy));
 
     // Work goes on after the backup; then the copy is put back.
-    program.Exec("update 机构名称 set 机构名称 = '备份后' where id = 1");
+    QVERIFY(SaveClinicValue(main, "机构名称设置", "InstitutionNameWindow", "编辑框机构名称", "备份后",
+                            {"您的机构名称修改成功！", MbInformation, "提示"}));
     program.Exec("delete from admin where 用户名 = '王医生'");
-    main.InitMainWindow();   // as after saving the new clinic name
     QCOMPARE(main.透明机构名称->text(), QString("备份后业务管理系统"));
     const QStringList filesBefore = ProgramFiles(program.Directory());
     QVERIFY(WriteFileBytes(program.DatabasePath() + "-journal", QByteArray(512, '\x5a')));

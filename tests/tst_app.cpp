@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "records/BackOfficePasswordWindow.h"
 #include "app/ChangePermissionPasswordWindow.h"
@@ -43,7 +44,7 @@ private slots:
     void refusedCopyCreatesNoDatabase_data() { secondInstanceEndsBeforeOpeningDatabase_data(); }
     void refusedCopyCreatesNoDatabase();
     void unreadableDatabaseShowsMessageOnce();
-    void rerunAfterLoginKeepsControlsAndShowsNewName();
+    void clinicChangeShowsNameAndPhoneOnly();
     void layoutCutsTowardZero();
     void topMenusAndItemsInOrder();
     void gates_data();
@@ -101,7 +102,6 @@ void AppTest::existingSkinPackIsLeftAlone()
     const QString pack = program.Directory() + "/SkinH_EL.dll";
     QVERIFY(WriteFileBytes(pack, "older pack"));
     MainWindow window;
-    window.InitMainWindow();
     QFile file(pack);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("older pack"));
@@ -177,19 +177,30 @@ void AppTest::unreadableDatabaseShowsMessageOnce()
         QVERIFY(!m.text.contains("not-the-key"));
 }
 
-void AppTest::rerunAfterLoginKeepsControlsAndShowsNewName()
+// A saved clinic name or phone is read and shown again, and nothing else of the start-up runs:
+// no second-copy test (another copy started meanwhile does not end this one), no skin pack
+// written, and the login controls stay as the login left them.
+void AppTest::clinicChangeShowsNameAndPhoneOnly()
 {
     TestProgram program;
     MainWindow window;
     program.LogInAs("admin", "管理员");
     window.SetLoginControlsVisible(true);
-    program.Exec("update 机构名称 set 机构名称 = '新名字' where id = 1");
-    window.InitMainWindow();
+    const QString pack = program.Directory() + "/SkinH_EL.dll";
+    QVERIFY(QFile::remove(pack));
+    FakeProcesses secondCopy({"qelvo1.0.exe", "qelvo1.0.exe"});
+    PlatformRecorder recorder;
+    MessageScript messages;
+    program.Exec("update 机构名称 set 机构名称 = '新名字', 电话 = '222' where id = 1");
+    emit Events().ClinicDataChanged();
+    VERIFY_MESSAGES(messages);
     QCOMPARE(window.透明机构名称->text(), QString("新名字业务管理系统"));
+    QCOMPARE(window.透明联系电话->text(), QString("联系电话：222  "));
     QVERIFY(LoginControlsVisible(window));
+    QVERIFY(recorder.exitCodes.isEmpty());
+    QVERIFY(!FileExists(pack));
 
-    App().LoginState.LoggedIn = 0;
-    window.InitMainWindow();
+    ClickButton(window.超级按钮退出);
     QVERIFY(LoginControlsHidden(window));
 }
 

@@ -477,7 +477,7 @@ void CataloguesTest::labAddRebuildsTheList()
     });
     ClickButton(window.按钮1);
     VERIFY_MODALS();
-    QCOMPARE(App().LabEditMode, QString("添加"));
+    QCOMPARE(App().LabEditMode, EditMode::Add);
     QCOMPARE(program.Rows("select 厂家全称 from 外加工厂家 order by 单位代码"),
              QStringList({"华美", "精工", "时代", "正雅", "外来", OddName}));
     QCOMPARE(ListRows(window.高级表格1, {0, 1, 2}),
@@ -515,7 +515,7 @@ void CataloguesTest::labRenameWritesOnlyItsRow()
     });
     ClickButton(window.按钮2);
     VERIFY_MODALS();
-    QCOMPARE(App().LabEditMode, QString("修改"));
+    QCOMPARE(App().LabEditMode, EditMode::Modify);
     QCOMPARE(program.Rows("select 单位代码, 厂家全称 from 外加工厂家 order by 单位代码"),
              QStringList({"1|华美", "2|" + OddName, "3|时代", "4|外来"}));
     QCOMPARE(ListRows(window.高级表格1, {1, 2}), QStringList({"华美|1", OddName + "|2", "时代|3"}));
@@ -1357,7 +1357,7 @@ void CataloguesTest::addressAddModifyDelete()
     });
     ClickButton(window.按钮1);
     VERIFY_MODALS();
-    QCOMPARE(App().AddressEditMode, 1);
+    QCOMPARE(App().AddressEditMode, EditMode::Add);
     QCOMPARE(program.Rows("select 村代码, 村名, 简码 from 住址 order by 村代码"),
              QStringList({"1|李庄|LZ", "2|王村|WC", "3|李庄|LZ"}));
     QCOMPARE(window.高级表格1->RowCount(), 4);
@@ -1376,7 +1376,7 @@ void CataloguesTest::addressAddModifyDelete()
     });
     ClickButton(window.按钮2);
     VERIFY_MODALS();
-    QCOMPARE(App().AddressEditMode, 2);
+    QCOMPARE(App().AddressEditMode, EditMode::Modify);
     QCOMPARE(program.Rows("select 村代码, 村名, 简码 from 住址 order by 村代码"),
              QStringList({"1|李庄|LZ", "2|" + OddName + "|ODD", "3|李庄|LZ"}));
     QCOMPARE(ListRows(window.高级表格1, {1, 2, 3}), QStringList({"李庄|LZ|1", OddName + "|ODD|2", "李庄|LZ|3"}));

@@ -87,7 +87,7 @@ void LabOrdersTest::creationAndDetail()
     QCOMPARE(window.windowTitle(), QString("阳光口腔外加工订单管理"));
     QCOMPARE(window.透明标签10->text(), QString("当前接诊医生：李医生"));
     QCOMPARE(window.透明标签6->text(), QString("外加工订单管理"));
-    QCOMPARE(App().LabOrderListMode, 1);
+    QCOMPARE(App().LabOrderListMode, ListMode::All);
     QCOMPARE(window.编辑框门诊号->text(), QString("5"));
     QCOMPARE(window.高级表格1->CursorRow(), 1);
     QCOMPARE(window.透明姓名->text(), QString("王'五"));
@@ -394,10 +394,10 @@ void LabOrdersTest::showAllListsLabWorkNewestFirst()
     QCOMPARE(window.编辑框门诊号->text(), QString("12"));
 
     ClickButton(window.按钮查询);   // today only: nothing
-    QCOMPARE(App().LabOrderListMode, 0);
+    QCOMPARE(App().LabOrderListMode, ListMode::Filtered);
     QCOMPARE(window.高级表格1->RowCount(), 1);
     ClickButton(window.按钮显示全部);
-    QCOMPARE(App().LabOrderListMode, 1);
+    QCOMPARE(App().LabOrderListMode, ListMode::All);
     QCOMPARE(ColumnTexts(window.高级表格1, 6), (QStringList{"12", "3", "1"}));
 }
 

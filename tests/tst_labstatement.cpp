@@ -101,7 +101,7 @@ void LabStatementTest::creationListsAllNewestFirst()
     Grid* grid = window.高级表格1;
 
     QCOMPARE(window.windowTitle(), QString("外加工对账单"));
-    QCOMPARE(App().LabStatementListMode, 1);
+    QCOMPARE(App().LabStatementListMode, ListMode::All);
     QVERIFY(window.单选框3->isChecked());
     QVERIFY(window.编辑框1->isHidden());
     QVERIFY(window.按钮确定->isHidden());
@@ -247,7 +247,7 @@ void LabStatementTest::hidePricesKeepsTotalUntilNextSearch()
 
     ShowView(window, window.单选框售价, "123");
     ClickButton(window.按钮2);
-    QCOMPARE(App().LabStatementListMode, 1);
+    QCOMPARE(App().LabStatementListMode, ListMode::All);
     QVERIFY(window.单选框3->isChecked());
     QVERIFY(!window.单选框售价->isChecked());
     QCOMPARE(ViewWidths(window.高级表格1), OrdinaryView);
@@ -304,7 +304,7 @@ void LabStatementTest::search()
     MessageScript messages;
     ClickButton(window.按钮1);
     VERIFY_MESSAGES(messages);
-    QCOMPARE(App().LabStatementListMode, 0);
+    QCOMPARE(App().LabStatementListMode, ListMode::Filtered);
     QCOMPARE(ColumnTexts(window.高级表格1, 3), items);
     ShowView(window, window.单选框成本价, "123");
     QCOMPARE(window.透明标签5->text(), "共为您找到符合条件记录" + QString::number(items.size())

@@ -156,7 +156,7 @@ void VisitSearchTest::search()
         ShowWindow(&window);
         SetSearchBar(window, bar);
         ClickButton(showAll ? window.按钮2 : window.按钮查询);
-        QCOMPARE(App().BusinessSummaryListMode, showAll ? 1 : 0);
+        QCOMPARE(App().BusinessSummaryListMode, showAll ? ListMode::All : ListMode::Filtered);
         QCOMPARE(ColumnTexts(window.高级表格1, 14), numbers);
         QCOMPARE(ColumnTexts(window.高级表格1, 0), Serials(numbers.size()));
         QCOMPARE(window.高级表格1->RowCount(), numbers.size() + 1);
@@ -166,7 +166,7 @@ void VisitSearchTest::search()
         ShowWindow(&window);
         SetSearchBar(window, bar);
         ClickButton(showAll ? window.按钮2 : window.按钮1);
-        QCOMPARE(App().RecordQueryListMode, showAll ? 1 : 0);
+        QCOMPARE(App().RecordQueryListMode, showAll ? ListMode::All : ListMode::Filtered);
         QCOMPARE(ColumnTexts(window.高级表格1, 6), numbers);
         QCOMPARE(ColumnTexts(window.高级表格1, 0), Serials(numbers.size()));
         QCOMPARE(window.透明标签6->text(),
@@ -188,7 +188,7 @@ void VisitSearchTest::creationListsAllAndLeavesFiltersOpen()
 
     OutpatientRecordQueryWindow query;
     QCOMPARE(query.windowTitle(), QString("阳光口腔门诊记录查询"));
-    QCOMPARE(App().RecordQueryListMode, 1);
+    QCOMPARE(App().RecordQueryListMode, ListMode::All);
     QCOMPARE(ColumnTexts(query.高级表格1, 6), (QStringList{"10", "9", "8", "7", "6", "5", "4", "3"}));
     QCOMPARE(query.组合框性别->currentText(), QString("男"));
     QCOMPARE(query.组合框2->count(), 3);
@@ -203,7 +203,7 @@ void VisitSearchTest::creationListsAllAndLeavesFiltersOpen()
 
     BusinessSummaryWindow summary;
     QCOMPARE(summary.windowTitle(), QString("阳光口腔营业状况汇总查询"));
-    QCOMPARE(App().BusinessSummaryListMode, 1);
+    QCOMPARE(App().BusinessSummaryListMode, ListMode::All);
     QCOMPARE(ColumnTexts(summary.高级表格1, 14), (QStringList{"10", "9", "8", "7", "6", "5", "4", "3"}));
     QCOMPARE(summary.组合框性别->currentText(), QString());
     QCOMPARE(summary.组合框2->count(), 3);

@@ -317,21 +317,17 @@ void TestWidgets::focusLostWithinTheWindowOnly()
     layout->addWidget(name);
     layout->addWidget(age);
     int lost = 0;
-    int gained = 0;
     OnFocusLost(name, [&] { ++lost; });
-    OnFocusIn(age, [&] { ++gained; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     MoveFocus(name);
     MoveFocus(age);
     QCOMPARE(lost, 1);
-    QCOMPARE(gained, 1);
     // A click into the other box counts as well.
     MoveFocus(name);
     TypeText(age, "3");
     QCOMPARE(lost, 2);
-    QCOMPARE(gained, 2);
 
     // A modal window opening over the box, and the return from it, are no focus moves.
     MoveFocus(name);

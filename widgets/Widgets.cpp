@@ -121,15 +121,6 @@ void OnFocusLost(QWidget* w, std::function<void()> action)
     });
 }
 
-void OnFocusIn(QWidget* w, std::function<void()> action)
-{
-    new EventFilter(w, [action = std::move(action)](QEvent* event) {
-        if (event->type() == QEvent::FocusIn && IsFocusMoveInWindow(event))
-            action();
-        return false;
-    });
-}
-
 void IgnoreEscape(QDialog* dialog)
 {
     new EventFilter(dialog, [](QEvent* event) {

@@ -21,8 +21,6 @@ void SetBoxText(QLineEdit* box, const QString& text);
 void OnEnter(QWidget* w, std::function<void()> action);
 // w lost the focus to another control of the same window (not to a modal window or a popup).
 void OnFocusLost(QWidget* w, std::function<void()> action);
-// w received the focus (for example to bring its tab page to the front).
-void OnFocusIn(QWidget* w, std::function<void()> action);
 // Esc does nothing in dialog (it does not close it).
 void IgnoreEscape(QDialog* dialog);
 

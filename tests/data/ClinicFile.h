@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/PasswordHashLimits.h"
 #include "db/RecordSet.h"
 
 struct ClinicFile {

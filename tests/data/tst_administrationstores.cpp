@@ -20,7 +20,7 @@ const QString WithNul = QStringLiteral("华美") + QChar(0) + QStringLiteral("�
 class AdministrationStoresTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UseFastPasswordHashes(true); }
+    void initTestCase() { SetPasswordHashLimits(SmallestPasswordHashLimits()); }
     void typedTextsKeptAndFoundExactly_data();
     void typedTextsKeptAndFoundExactly();
     void listsInOrderAdded();

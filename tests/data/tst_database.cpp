@@ -12,6 +12,7 @@
 #include "support/FilePermissions.h"
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/PasswordHashLimits.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "db/RecordSet.h"
@@ -176,7 +177,7 @@ private slots:
 
 void DatabaseTest::initTestCase()
 {
-    UseFastPasswordHashes(true);
+    SetPasswordHashLimits(SmallestPasswordHashLimits());
 }
 
 void DatabaseTest::newDatabaseHoldsShippedRows()
@@ -1247,9 +1248,9 @@ void DatabaseTest::hashesAreSaltedAndCarryParameters()
     const QString second = HashPassword("123");
     QVERIFY(first != second);
     QVERIFY(VerifyPassword("123", first) && VerifyPassword("123", second));
-    UseFastPasswordHashes(false);
+    const PasswordHashLimits fast = SetPasswordHashLimits(InteractivePasswordHashLimits());
     const QString real = HashPassword("123");
-    UseFastPasswordHashes(true);
+    SetPasswordHashLimits(fast);
     QVERIFY2(real.startsWith("$argon2id$v=19$m=65536,t=2,p=1$"), qPrintable(real));
     QVERIFY(VerifyPassword("123", real));
     QVERIFY(!VerifyPassword("124", real));

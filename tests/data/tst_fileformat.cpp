@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/PasswordHashLimits.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 #include "db/VisitStore.h"
@@ -97,7 +98,7 @@ QStringList ListRows(const RecordListModel& list)
 class FileFormatTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UseFastPasswordHashes(true); }
+    void initTestCase() { SetPasswordHashLimits(SmallestPasswordHashLimits()); }
     void keptFileOpensReadsAndWrites_data();
     void keptFileOpensReadsAndWrites();
     void newFileHasTheClinicFormat();

@@ -39,7 +39,7 @@ NewVisit SampleVisit(qint64 number)
 class VisitStoreTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UseFastPasswordHashes(true); }
+    void initTestCase() { SetPasswordHashLimits(SmallestPasswordHashLimits()); }
     void writeVisit();
     void writeRevisitMarksEarlierVisit();
     void numberTakenMeanwhileMovesToNextFree_data();

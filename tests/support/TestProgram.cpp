@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/Database.h"
+#include "db/PasswordHashLimits.h"
 
 #include <QTest>
 #include <sqlite3.h>
@@ -55,7 +56,7 @@ TestProgram::TestProgram()
     App().ProgramDirectory = dir_.path();
     LoadSettings();
     WatchDatabaseFailures();
-    UseFastPasswordHashes(true);
+    SetPasswordHashLimits(SmallestPasswordHashLimits());
     if (!CreateProgramDatabase(DatabasePath()))
         qFatal("cannot create the test database");
     if (!db_.Open(DatabasePath(), App().DatabasePassword))

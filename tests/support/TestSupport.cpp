@@ -213,13 +213,15 @@ FakeProcesses::~FakeProcesses()
 }
 
 FailingPasswordHashes::FailingPasswordHashes(bool fail)
+    : previous_(SetPasswordHashLimits(RefusedPasswordHashLimits()))
 {
-    FailPasswordHashes(fail);
+    if (!fail)
+        SetPasswordHashLimits(previous_);
 }
 
 FailingPasswordHashes::~FailingPasswordHashes()
 {
-    FailPasswordHashes(false);
+    SetPasswordHashLimits(previous_);
 }
 
 PlatformRecorder::PlatformRecorder() : previous_(Hooks())

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "db/Connection.h"
+#include "db/PasswordHashLimits.h"
 #include "platform/Platform.h"
 
 class Grid;
@@ -104,12 +105,15 @@ private:
     std::function<QStringList()> previous_;
 };
 
-// With fail set, every password hash fails while this lives, as one does when the memory it
-// needs cannot be had.
+// With fail set, every password hash fails while this lives: it is asked for more work than
+// the hash library accepts, as a hash fails when the memory it needs cannot be had.
 class FailingPasswordHashes {
 public:
     explicit FailingPasswordHashes(bool fail);
     ~FailingPasswordHashes();
+
+private:
+    PasswordHashLimits previous_;
 };
 
 // Records what would be printed, opened, chosen in a file dialog, or the exit code.
