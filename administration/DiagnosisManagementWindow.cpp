@@ -26,6 +26,7 @@ DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(
     编辑框ID->setGeometry(192, 180, 40, 24);
 
     KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
+    高级表格1->SetRowsBeforeScrollBar(6);
     connect(按钮1, &QPushButton::clicked, this, &DiagnosisManagementWindow::AddDiagnosis);
     connect(按钮2, &QPushButton::clicked, this, &DiagnosisManagementWindow::DeleteDiagnosis);
 

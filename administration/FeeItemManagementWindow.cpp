@@ -23,6 +23,7 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
     // right edge is cut short rather than the list scrolling sideways.
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KeepKeyOfCursorRow(高级表格1, 7, 编辑框1);
+    高级表格1->SetRowsBeforeScrollBar(20);
     connect(超级按钮1, &PictureButton::clicked, this, &FeeItemManagementWindow::AddFeeItem);
     connect(超级按钮2, &PictureButton::clicked, this, &FeeItemManagementWindow::ModifyFeeItem);
     connect(超级按钮3, &PictureButton::clicked, this, &FeeItemManagementWindow::DeleteFeeItem);

@@ -51,6 +51,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
     透明标签3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->SetRowsBeforeScrollBar(25);
     高级表格1->setGeometry(0, 40, 1016, 629);
     高级表格1->SetMoneyColumns({9, 10});
 

@@ -81,6 +81,7 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
     按钮票据一打印->setGeometry(502, 320, 100, 26);
 
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
+    高级表格3->SetRowsBeforeScrollBar(6);
     高级表格3->setGeometry(0, 350, 604, 166);
     按钮票据二清空 = MakeButton(this, "按钮票据二清空", "票据二清空");
     按钮票据二清空->setGeometry(290, 520, 100, 26);

@@ -20,6 +20,7 @@ FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
     高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"},
                               {40, 155, 90, 40, 70, 0});
     高级表格1->SetMoneyColumns({4});
+    高级表格1->SetRowsBeforeScrollBar(8);
     OpenWindowDatabase(this, 数据库连接1);
     ListFeeItems();
     高级表格1->SetCursor(1, 0);

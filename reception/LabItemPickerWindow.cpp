@@ -21,6 +21,7 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
     高级表格1 = AddPickerGrid(this, 415, 229, {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"},
                               {35, 173, 35, 50, 120, 0});
     高级表格1->SetMoneyColumns({3});
+    高级表格1->SetRowsBeforeScrollBar(8);
     OpenWindowDatabase(this, 数据库连接1);
     ListLabItems();
     高级表格1->SetCursor(1, 0);

@@ -69,6 +69,7 @@ void BusinessSummaryWindow::BuildControls()
     按钮2->setGeometry(934, 7, 70, 26);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->SetRowsBeforeScrollBar(24);
     高级表格1->setGeometry(0, 40, 1018, 620);
     透明标签5 = new TransparentLabel(this);
     透明标签5->setObjectName("透明标签5");

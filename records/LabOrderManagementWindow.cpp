@@ -96,6 +96,7 @@ void LabOrderManagementWindow::BuildControls()
     编辑框门诊号->setEnabled(false);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->SetRowsBeforeScrollBar(23);
     高级表格1->setGeometry(490, 40, 519, 654);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

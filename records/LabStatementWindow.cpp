@@ -66,6 +66,7 @@ void LabStatementWindow::BuildControls()
     按钮2->setGeometry(878, 7, 90, 26);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->SetRowsBeforeScrollBar(23);
     高级表格1->setGeometry(0, 40, 1018, 620);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

@@ -85,6 +85,7 @@ void OutpatientRecordQueryWindow::BuildControls()
     按钮2->setGeometry(928, 7, 76, 26);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
+    高级表格1->SetRowsBeforeScrollBar(25);
     高级表格1->setGeometry(2, 40, 438, 620);
 
     const int x = 444;
@@ -137,9 +138,11 @@ void OutpatientRecordQueryWindow::BuildControls()
     选择框还款->setGeometry(x + 450, 217, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
+    高级表格2->SetRowsBeforeScrollBar(8);
     // The bills reach to the window's right edge: their columns take 573 px.
     高级表格2->setGeometry(x - 2, 244, 576, 220);
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
+    高级表格3->SetRowsBeforeScrollBar(6);
     高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -213,18 +213,6 @@ void UserLines(TestProgram& program, int lines)
         InsertRow(program, "admin", {{"用户名", "用户" + QString::number(i)}, {"级别", "普通用户"}});
 }
 
-// Lists taller than their width rule's rows at the grids' row height: they show lines beyond
-// the rule, so their columns narrow a few lines before the scroll bar comes.
-const QStringList BarComesLate{
-    "AppointmentListWindow 高级表格1",     "OutpatientRecordQueryWindow 高级表格1",
-    "OutpatientRecordQueryWindow 高级表格2", "OutpatientRecordQueryWindow 高级表格3",
-    "LabOrderManagementWindow 高级表格1",  "BusinessSummaryWindow 高级表格1",
-    "LabStatementWindow 高级表格1",        "FeeItemManagementWindow 高级表格1",
-    "DiagnosisManagementWindow 高级表格1",   "FeeItemPickerWindow 高级表格1",
-    "LabItemPickerWindow 高级表格1",         "NewPatientReceptionWindow 高级表格3",
-    "RevisitReceptionWindow 高级表格3",
-};
-
 void ClearRecords(TestProgram& program)
 {
     for (const char* table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记", "诊疗项目", "外加工项目",
@@ -817,9 +805,6 @@ void LayoutTest::listsShowTheirRowsAndColumns()
         QCOMPARE(grid->RowCount(), grid->HeadingRows() + lines);
         for (const Narrowing& n : rule.narrowed)
             QCOMPARE(grid->ColumnWidth(n.column), longList ? n.narrow : n.wide);
-        if (lines == linesShown + 1 && BarComesLate.contains(QTest::currentDataTag()))
-            QEXPECT_FAIL("", "the grid's rows leave room for more lines than its width rule counts on: "
-                             "the columns narrow before the scroll bar comes", Continue);
         QCOMPARE(grid->verticalScrollBar()->isVisible(), longList);
         problem = FitProblem(grid, longList, rule.overhang);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));

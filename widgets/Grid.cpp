@@ -298,6 +298,12 @@ int Grid::HeadingRows() const
     return headingRows_;
 }
 
+void Grid::SetRowsBeforeScrollBar(int rows)
+{
+    rowsBeforeScrollBar_ = qMax(rows, 0);
+    updateGeometries();
+}
+
 void Grid::SetMoneyColumns(const QList<int>& columns)
 {
     ProgramChange change(this, programChange_);
@@ -338,6 +344,14 @@ void Grid::focusInEvent(QFocusEvent* event)
 
 void Grid::updateGeometries()
 {
+    if (rowsBeforeScrollBar_ > 0) {
+        const int fitted = (viewportMargins().top() + viewport()->height()) / rowsBeforeScrollBar_;
+        if (fitted > 0 && fitted != verticalHeader()->defaultSectionSize()) {
+            verticalHeader()->setDefaultSectionSize(fitted);
+            ShowHeadingRows();   // lays the strip and the lines out again at the new height
+            return;
+        }
+    }
     QTableView::updateGeometries();
     // The heading strip takes the top (the table set the margins for its own hidden headers),
     // with the pixels below the last whole line added to its last row, so that the lines

@@ -44,6 +44,10 @@ public:
     // current.
     void SetHeadingRows(int rows);
     int HeadingRows() const;
+    // The rows, headings included, that the list's width rule counts on showing before its
+    // vertical scroll bar: the row height becomes what the grid's height gives each of them, so
+    // that the rule narrows its column exactly when the scroll bar comes.
+    void SetRowsBeforeScrollBar(int rows);
     // Columns holding amounts.
     void SetMoneyColumns(const QList<int>& columns);
 
@@ -83,6 +87,7 @@ private:
     QTableView* headings_;
     int headingRows_ = 1;
     int headingsHeight_ = 0;
+    int rowsBeforeScrollBar_ = 0;
     bool programChange_ = false;
 };
 
