@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/DatabaseLog.h"
+#include "db/JetDialect.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ bool ReadRows(sqlite3* db, const QString& sql, Rows* rows)
         LogDatabaseFailure("check", db, sql);
     sqlite3_finalize(statement);
     return result == SQLITE_DONE;
-}
-
-QString QuotedName(QString name)
-{
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 // The schema of a database as rows: each object of sqlite_master followed by what its pragmas

@@ -454,3 +454,8 @@ QString ValueText(const QVariant& value)
         return value.toString();
     }
 }
+
+QString QuotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}

@@ -24,6 +24,9 @@ JetStatement TranslateJetSql(const QString& sql);
 // or as a number), for conditions on money.
 bool RegisterJetFunctions(sqlite3* db);
 
+// A table or column name as SQL names it: in double quotes, inner quotes doubled.
+QString QuotedName(const QString& name);
+
 // A stored value: null, qint64, double or QString.
 QVariant SqlValue(sqlite3_value* value);
 // The text of a stored value: "" for null, the shortest number text for a decimal.

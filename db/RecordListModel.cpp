@@ -23,11 +23,6 @@ constexpr int SliceMs = 15;
 // The lists of this thread whose read transaction is open.
 thread_local QList<RecordListModel*> openReads;
 
-QString Quoted(const QString& name)
-{
-    return '"' + QString(name).replace('"', "\"\"") + '"';
-}
-
 // The amount a money form shows of value, and whether it shows one.
 bool ShownAmount(CellForm form, double amount)
 {
@@ -275,9 +270,9 @@ bool RecordListModel::ReadBlock(int block) const
     const int count = qMin(BlockRows, int(rowids_.size()) - first);
     QStringList names;
     for (const QString& field : fields_)
-        names << Quoted(field);
+        names << QuotedName(field);
     const QString sql = "select rowid" + (names.isEmpty() ? QString() : ", " + names.join(", ")) + " from "
-                        + Quoted(table_) + " where rowid in (" + QStringList(count, "?").join(',') + ")";
+                        + QuotedName(table_) + " where rowid in (" + QStringList(count, "?").join(',') + ")";
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
     bool ok = sqlite3_prepare_v2(connection_.Handle(), text.constData(), int(text.size()), &statement, nullptr)

@@ -65,13 +65,6 @@ bool Bind(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-QString QuotedName(const QString& name)
-{
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
 // The column kind of a declared type, as the schema writes them.
 QString KindOf(const QString& declared, bool primaryKey)
 {

@@ -16,7 +16,7 @@ QString Bare(qint64 number)
     return QString::number(number);
 }
 
-QString Quoted(qint64 number)
+QString QuotedNumber(qint64 number)
 {
     return QuoteSqlText(QString::number(number));
 }
@@ -137,8 +137,8 @@ bool VisitStore::DeleteVisit(qint64 number)
         return false;
     RecordSet rows(connection_);
     return Finish(rows.Run("delete from 病历记录 where 门诊号 =" + Bare(number))
-                  && rows.Run("delete from 外加工项目登记 where 门诊号 =" + Quoted(number))
-                  && rows.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + Quoted(number)));
+                  && rows.Run("delete from 外加工项目登记 where 门诊号 =" + QuotedNumber(number))
+                  && rows.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + QuotedNumber(number)));
 }
 
 bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QString& state,
@@ -148,12 +148,12 @@ bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QStr
         return false;
     RecordSet rows(connection_);
     bool saved =
-        rows.Run("Update 外加工项目登记 set 加工厂家 = " + QuoteSqlText(lab) + "where 门诊号 =" + Quoted(number))
+        rows.Run("Update 外加工项目登记 set 加工厂家 = " + QuoteSqlText(lab) + "where 门诊号 =" + QuotedNumber(number))
         && rows.Run("Update 病历记录 set 外加工状态 = " + QuoteSqlText(state) + "where 门诊号 =" + Bare(number));
     const bool changed = saved && sqlite3_changes(connection_.Handle()) > 0;
     saved = saved
         && rows.Run("Update 外加工项目登记 set 订单状态 = " + QuoteSqlText(state) + "where 门诊号 ="
-                    + Quoted(number));
+                    + QuotedNumber(number));
     if (!Finish(saved))
         return false;
     if (visitChanged)
@@ -195,12 +195,12 @@ bool VisitStore::FindVisitsOfPatient(RecordSet& rows, const QString& patientId)
 
 bool VisitStore::FindFeeLines(RecordSet& rows, qint64 number)
 {
-    return rows.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + Quoted(number));
+    return rows.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + QuotedNumber(number));
 }
 
 bool VisitStore::FindLabLines(RecordSet& rows, qint64 number)
 {
-    return rows.Run("select * from 外加工项目登记 where 门诊号 =" + Quoted(number));
+    return rows.Run("select * from 外加工项目登记 where 门诊号 =" + QuotedNumber(number));
 }
 
 bool VisitStore::SearchVisits(RecordListModel& list, const VisitSearch& search,
