@@ -141,16 +141,12 @@ QString BusyCause()
 // Why writing the database file failed with SQLite's code, in the user's words.
 QString WriteCause(int code, const QString& live)
 {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    switch (TroubleOf(code)) {
+    case DatabaseTrouble::Busy:
         return BusyCause();
-    case SQLITE_FULL:
+    case DatabaseTrouble::DiskFull:
         return "磁盘空间已满，数据库未作改动：" + Native(QFileInfo(live).path());
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
+    case DatabaseTrouble::Unwritable:
         return "数据库文件或其所在的文件夹无法写入（只读，或没有写入权限），数据库未作改动：" + Native(live);
     default:
         return "写入数据库文件时出错（磁盘可能有故障），数据库未作改动：" + Native(live);
@@ -223,25 +219,17 @@ QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
     }
     const int code = result != SQLITE_DONE ? result : finished;
     LogFileFailure("restore", QString::fromUtf8(sqlite3_errstr(code)), live);
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        return WriteCause(code, live);
-    default:
-        // A page of the file in use that cannot be read stops the write; such a file is
-        // replaced whole. A sound file that failed is left as it was.
-        if (!PassesIntegrityCheck(destination.Handle())
-            && TroubleOf(sqlite3_errcode(destination.Handle())) != DatabaseTrouble::Busy) {
-            source.Close();
-            destination.Close();
-            return ReplaceDamagedFile(candidate, target, kept);
-        }
-        return WriteCause(code, live);
+    const DatabaseTrouble trouble = TroubleOf(code);
+    // A page of the file in use that cannot be read stops the write; such a file is replaced
+    // whole. A sound file that failed is left as it was.
+    if (trouble != DatabaseTrouble::Busy && trouble != DatabaseTrouble::DiskFull
+        && trouble != DatabaseTrouble::Unwritable && !PassesIntegrityCheck(destination.Handle())
+        && TroubleOf(sqlite3_errcode(destination.Handle())) != DatabaseTrouble::Busy) {
+        source.Close();
+        destination.Close();
+        return ReplaceDamagedFile(candidate, target, kept);
     }
+    return WriteCause(code, live);
 }
 
 // Why a checked file cannot be restored, in the user's words.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -12,7 +11,7 @@
 
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
-#include "db/RecordListModel.h"
+#include "db/OpenReads.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ constexpr int KeyBytes = 32;
 
 QMutex keysMutex;
 // The handles inside a read transaction, of every thread.
-QMutex readingMutex;
-QSet<sqlite3*> readingHandles;
 // Raw keys ("x'...'") that opened a file in this run, by password and salt.
 QHash<QByteArray, QByteArray> knownKeys;
 int derivations = 0;
@@ -82,12 +79,6 @@ QByteArray DeriveKey(const QByteArray& password, const QByteArray& salt)
 }
 
 }  // namespace
-
-bool InReadTransaction(sqlite3* db)
-{
-    QMutexLocker lock(&readingMutex);
-    return readingHandles.contains(db);
-}
 
 int KeyDerivationsThisRun()
 {
@@ -300,8 +291,7 @@ bool Connection::BeginRead()
         return false;
     }
     reading_ = true;
-    QMutexLocker lock(&readingMutex);
-    readingHandles.insert(handle_);
+    MarkReadTransaction(handle_, true);
     return true;
 }
 
@@ -310,10 +300,7 @@ void Connection::EndRead()
     if (!reading_)
         return;
     reading_ = false;
-    {
-        QMutexLocker lock(&readingMutex);
-        readingHandles.remove(handle_);
-    }
+    MarkReadTransaction(handle_, false);
     // Ending a read writes nothing; should it fail, the rollback ends it all the same.
     if (!sqlite3_get_autocommit(handle_) && sqlite3_exec(handle_, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
         LogDatabaseFailure("end of read", handle_);

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "db/Connection.h"
+#include "db/OpenReads.h"
 
 #include <sqlite3.h>
 

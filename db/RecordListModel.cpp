@@ -20,9 +20,6 @@ constexpr int FirstBlocks = 4;
 // A slice of reading leaves the event loop free again after this long.
 constexpr int SliceMs = 15;
 
-// The lists of this thread whose read transaction is open.
-thread_local QList<RecordListModel*> openReads;
-
 // The amount a money form shows of value, and whether it shows one.
 bool ShownAmount(CellForm form, double amount)
 {
@@ -58,18 +55,6 @@ QString Shown(CellForm form, const QString& value)
 }
 
 }  // namespace
-
-void FinishOpenListReads()
-{
-    const QList<RecordListModel*> reading = openReads;
-    for (RecordListModel* list : reading)
-        list->FinishReading();
-}
-
-bool ListsStillReading()
-{
-    return !openReads.isEmpty();
-}
 
 RecordListModel::RecordListModel(Connection& connection, QObject* parent)
     : QAbstractTableModel(parent), connection_(connection)
@@ -130,7 +115,7 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
     ownRead_ = ok && db && connection_.BeginRead();
     reading_ = ok && db;
     if (ownRead_)
-        openReads.append(this);
+        AddOpenListRead(this);
     sqlite3_stmt* statement = nullptr;
     if (ok) {
         const QByteArray text = translated.rowidSql.toUtf8();
@@ -192,7 +177,7 @@ void RecordListModel::EndRead()
     if (!reading_)
         return;
     reading_ = false;
-    openReads.removeOne(this);
+    RemoveOpenListRead(this);
     if (ownRead_)
         connection_.EndRead();
     ownRead_ = false;

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "db/OpenReads.h"
+
 class Connection;
 
 // How a list column shows its field.
@@ -35,14 +37,8 @@ struct ListColumn {
     bool totalled = false;
 };
 
-// Lets the lists of this thread that are still reading finish now. Every write of this
-// program, and the closing of a connection, runs it first: a write would otherwise wait for a
-// read that cannot go on while it waits.
-void FinishOpenListReads();
-// True while a list of this thread is still reading.
-bool ListsStillReading();
 
-class RecordListModel : public QAbstractTableModel {
+class RecordListModel : public QAbstractTableModel, public OpenListRead {
     Q_OBJECT
 public:
     explicit RecordListModel(Connection& connection, QObject* parent = nullptr);
@@ -57,7 +53,7 @@ public:
     // True while rows of the last search are still to be read.
     bool Reading() const { return reading_; }
     // Reads the rest of the rows now.
-    void FinishReading();
+    void FinishReading() override;
     // Runs done once every row of the last search is read: at once when they are, otherwise
     // when the last slice is read. A new search drops it.
     void WhenRead(std::function<void()> done);

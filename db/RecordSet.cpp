@@ -5,7 +5,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
-#include "db/RecordListModel.h"
+#include "db/OpenReads.h"
 #include "text/TextRoutines.h"
 
 namespace {
