@@ -507,16 +507,3 @@ void Grid::Clear()
     headings_->clearSpans();
     cells_->Clear();
 }
-
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths)
-{
-    grid->SetColumnCount(headings.size());
-    grid->SetHeadingRows(headingRow + 1);
-    if (grid->RowCount() <= headingRow)
-        grid->SetRowCount(headingRow + 1);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(headingRow, c, headings[c]);
-        grid->SetColumnWidth(c, widths.value(c));
-    }
-}

@@ -90,8 +90,3 @@ private:
     int rowsBeforeScrollBar_ = 0;
     bool programChange_ = false;
 };
-
-// Writes the headings into headingRow (the grid gets one column per heading; the rows up to it
-// are its heading rows) and gives the columns their widths.
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths);
