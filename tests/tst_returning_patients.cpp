@@ -525,8 +525,9 @@ void ReturningPatientsTest::saveChanges_data()
     QTest::newRow("initials by hand") << "男" << "编辑框简码" << "XYZ" << 0 << "张三|男|30|住址30|电话30|卡号30|XYZ";
     QTest::newRow("name recomputes initials") << "男" << "编辑框姓名" << "张三丰" << 0
                                               << "张三丰|男|30|住址30|电话30|卡号30|ZSF";
+    // Initials come from Chinese characters only: a Latin name has none.
     QTest::newRow("name with a quote") << "男" << "编辑框姓名" << "O'Brien" << 0
-                                       << "O'Brien|男|30|住址30|电话30|卡号30|" + PinyinInitials("O'Brien").toUpper();
+                                       << "O'Brien|男|30|住址30|电话30|卡号30|";
     QTest::newRow("no sex saved as 女") << "" << "编辑框年龄" << "32" << 1 << "张三|女|32|住址30|电话30|卡号30|ABC";
 }
 
@@ -561,7 +562,7 @@ void ReturningPatientsTest::saveChanges()
         else
             ReplaceText(edit->findChild<QLineEdit*>(box), typed);
         if (box == "编辑框姓名")
-            QCOMPARE(edit->编辑框简码->text(), PinyinInitials(typed).toUpper());
+            QCOMPARE(edit->编辑框简码->text(), stored.section('|', 6));
         QCOMPARE(edit->组合框1->currentIndex(), sexItem);
         ClickButton(edit->按钮1);
         result = edit->isVisible() ? -1 : edit->result();
