@@ -94,8 +94,12 @@ void LabStatementWindow::BuildControls()
     按钮确定->setGeometry(882, 666, 90, 28);
     按钮确定->hide();
 
-    connect(按钮1, &QPushButton::clicked, this, [this] { Search(ListMode::Filtered); });
-    connect(按钮2, &QPushButton::clicked, this, [this] { Search(ListMode::All); });
+    // Every search starts with the prices hidden again.
+    ConnectListButtons(按钮1, 按钮2, App().LabStatementListMode, [this] {
+        HideStatementPrices();
+        单选框3->setChecked(true);
+        QueryLabStatement();
+    });
     connect(单选框3, &QRadioButton::clicked, this, &LabStatementWindow::HideStatementPrices);
     connect(单选框成本价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
     connect(单选框售价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
@@ -107,14 +111,6 @@ void LabStatementWindow::SetColumnWidths(const QList<int>& columns, int width)
 {
     for (int c : columns)
         高级表格1->SetColumnWidth(c, width);
-}
-
-void LabStatementWindow::Search(ListMode listMode)
-{
-    HideStatementPrices();
-    单选框3->setChecked(true);
-    App().LabStatementListMode = listMode;
-    QueryLabStatement();
 }
 
 void LabStatementWindow::QueryLabStatement()
