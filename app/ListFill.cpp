@@ -29,6 +29,7 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
 
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field)
 {
+    ReadTransaction read(records.Database());
     const int count = records.RecordCount();
     for (int i = 1; i <= count; ++i) {
         box->addItem(records.Read(field), i);

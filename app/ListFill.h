@@ -16,6 +16,6 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});
 
 // Adds the field of every row of the record set's last SELECT, in that order, as the items of
-// box (item values 1, 2, ...) and closes the record set. The box is left without a chosen item
+// box (item values 1, 2, ...), in one read of the database, and closes the record set. The box is left without a chosen item
 // and, if the user may type into it, without a text.
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field);
