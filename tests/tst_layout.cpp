@@ -277,13 +277,17 @@ const QList<WindowCase>& Windows()
          {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
-        {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
+        {"ReturningPatientPickerWindow",
+         [] {
+             auto* reception = new NewPatientReceptionWindow;
+             return Opened{std::unique_ptr<QWidget>(reception), new ReturningPatientPickerWindow(reception, QString())};
+         },
          {{"高级表格1", 8, {{5, 118, 100}}, {}, 0, {}, PatientLines}}},
         {"PatientEditWindow",
          [] {
              auto* reception = new NewPatientReceptionWindow;
-             auto* picker = new ReturningPatientPickerWindow(reception);
-             return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker)};
+             auto* picker = new ReturningPatientPickerWindow(reception, QString());
+             return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker, picker->编辑框1->text())};
          },
          {}},
         {"AppointmentListWindow", Alone<AppointmentListWindow>,
