@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/UserStore.h"
 #include "db/VisitStore.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
@@ -34,7 +35,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryBusinessSummary();
-    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+    AddListItems(记录集1, 组合框2, UserStore::ListUsers, "用户名");
 }
 
 void BusinessSummaryWindow::BuildControls()

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/BillTotals.h"
+#include "db/CatalogueStore.h"
+#include "db/UserStore.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderRepaymentWindow.h"
@@ -46,8 +48,8 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
     OpenWindowDatabase(this, 数据库连接1);
     // The labs are in the box before the first visit is shown, so that it shows that
     // visit's lab.
-    AddTableItems(记录集1, 组合框修改厂家, "外加工厂家", "厂家全称");
-    AddTableItems(记录集1, 组合框接诊医生, "admin", "用户名");
+    AddListItems(记录集1, 组合框修改厂家, CatalogueStore::ListLabs, "厂家全称");
+    AddListItems(记录集1, 组合框接诊医生, UserStore::ListUsers, "用户名");
     QueryLabOrders();
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
+#include "db/CatalogueStore.h"
 #include "db/Database.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
@@ -39,7 +40,7 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
                      {60, 90, 90, 220, 184, 50, 50, 0, 0, 106, 0, 0, 80, 40, 40});
     高级表格1->SetMoneyColumns({7, 8, 10, 11});
     高级表格1->SetBlockAlignment(0, 0, 0, 14, Qt::AlignCenter);
-    AddTableItems(记录集1, 组合框1, "外加工厂家", "厂家全称");
+    AddListItems(记录集1, 组合框1, CatalogueStore::ListLabs, "厂家全称");
     QueryLabStatement();
     LabStatementPassword = LoadPermissionPassword(记录集1);
     记录集1.Close();

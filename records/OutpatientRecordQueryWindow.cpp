@@ -4,6 +4,7 @@
 #include "app/DatabaseTrouble.h"
 #include "app/Login.h"
 #include "db/BillTotals.h"
+#include "db/UserStore.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
@@ -50,7 +51,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
-    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+    AddListItems(记录集1, 组合框2, UserStore::ListUsers, "用户名");
     按钮删除病历->setEnabled(IsAdministrator());
 }
 

@@ -53,10 +53,9 @@ void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)
     }
 }
 
-void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
-                   const QString& column)
+void AddListItems(RecordSet& recordSet, QComboBox* box, bool (*list)(RecordSet&), const QString& column)
 {
-    recordSet.Run("select * from " + table);
+    list(recordSet);
     const int count = recordSet.RecordCount();
     for (int i = 1; i <= count; ++i) {
         box->addItem(recordSet.Read(column), i);

@@ -46,10 +46,9 @@ QList<ListColumn> VisitListColumns(const QString& column5Field);
 // first columns of each line, by their place in the table, into cells 0 to columns - 1.
 void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns);
 
-// Adds the column of every row of table, in table order, as the items of box (item values
-// 1, 2, ...); the box is left without a chosen item.
-void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
-                   const QString& column);
+// Adds the column of every row that list finds (a list of a store, run on recordSet), in its
+// order, as the items of box (item values 1, 2, ...); the box is left without a chosen item.
+void AddListItems(RecordSet& recordSet, QComboBox* box, bool (*list)(RecordSet&), const QString& column);
 
 // A transparent label placed at x, y, w pixels wide; a caption has no objectName.
 TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
