@@ -83,6 +83,7 @@ void UserManagementWindow::AddUser()
     if (!CheckAdministrator())
         return;
     AddUserWindow window(this);
+    connect(&window, &AddUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -90,7 +91,8 @@ void UserManagementWindow::EditUser()
 {
     if (高级表格1->CursorRow() < 1)
         return;
-    EditUserWindow window(this);
+    EditUserWindow window(this, 编辑框1->text());
+    connect(&window, &EditUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -103,6 +105,7 @@ void UserManagementWindow::DeleteUser()
     }
     if (编辑框1->text().isEmpty())
         return;
-    DeleteUserWindow window(this);
+    DeleteUserWindow window(this, 编辑框1->text());
+    connect(&window, &DeleteUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }

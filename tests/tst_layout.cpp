@@ -240,11 +240,19 @@ Opened Alone()
     return {std::unique_ptr<QWidget>(window), window};
 }
 
+// A window opened by its owner with nothing chosen there: the texts it takes are empty.
 template <class Owner, class W>
 Opened OpenedBy()
 {
     auto* owner = new Owner;
-    return {std::unique_ptr<QWidget>(owner), new W(owner)};
+    W* window;
+    if constexpr (std::is_constructible_v<W, Owner*>)
+        window = new W(owner);
+    else if constexpr (std::is_constructible_v<W, Owner*, QString>)
+        window = new W(owner, QString());
+    else
+        window = new W(owner, QString(), QString());
+    return {std::unique_ptr<QWidget>(owner), window};
 }
 
 // An item picker called from a reception window's bill, listing the items of its empty search.
@@ -277,11 +285,7 @@ const QList<WindowCase>& Windows()
          {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
-        {"ReturningPatientPickerWindow",
-         [] {
-             auto* reception = new NewPatientReceptionWindow;
-             return Opened{std::unique_ptr<QWidget>(reception), new ReturningPatientPickerWindow(reception, QString())};
-         },
+        {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
          {{"高级表格1", 8, {{5, 118, 100}}, {}, 0, {}, PatientLines}}},
         {"PatientEditWindow",
          [] {
