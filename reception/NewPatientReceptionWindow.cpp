@@ -186,9 +186,8 @@ void NewPatientReceptionWindow::LookUpName()
         SetBoxText(编辑框患者ID, QString());
     } else if (namesakes.size() == 1) {
         FillPatientFields(namesakes.first());
-    } else if (key.isEmpty()
-               || std::none_of(namesakes.begin(), namesakes.end(),
-                               [&key](const PatientData& patient) { return patient.key == key; })) {
+    } else if (std::none_of(namesakes.begin(), namesakes.end(),
+                            [&key](const PatientData& patient) { return patient.key == key; })) {
         // Several namesakes: the key of an earlier patient must not stay on the form.
         SetBoxText(编辑框患者ID, QString());
     }
