@@ -69,6 +69,7 @@ void UserManagementWindow::AddUser()
     if (!CheckAdministrator())
         return;
     AddUserWindow window(this);
+    connect(&window, &AddUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -76,7 +77,8 @@ void UserManagementWindow::EditUser()
 {
     if (高级表格1->CursorRow() < 1)
         return;
-    EditUserWindow window(this);
+    EditUserWindow window(this, 编辑框1->text());
+    connect(&window, &EditUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -89,6 +91,7 @@ void UserManagementWindow::DeleteUser()
     }
     if (编辑框1->text().isEmpty())
         return;
-    DeleteUserWindow window(this);
+    DeleteUserWindow window(this, 编辑框1->text());
+    connect(&window, &DeleteUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }

@@ -95,6 +95,21 @@ bool CatalogueStore::ListAddresses(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from 住址"));
 }
 
+bool CatalogueStore::ListDiagnosesByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 病种 order by 名称"));
+}
+
+bool CatalogueStore::ListTreatmentsByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 治疗措施 order by 治疗措施"));
+}
+
+bool CatalogueStore::ListAddressesByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 住址 order by 村名"));
+}
+
 bool CatalogueStore::FindLabItem(RecordSet& rows, qint64 key)
 {
     return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key);

@@ -41,6 +41,10 @@ public:
     static bool ListDiagnoses(RecordSet& rows);
     static bool ListTreatments(RecordSet& rows);
     static bool ListAddresses(RecordSet& rows);
+    // The lists of the reception's pickers, in the order of their names.
+    static bool ListDiagnosesByName(RecordSet& rows);
+    static bool ListTreatmentsByName(RecordSet& rows);
+    static bool ListAddressesByName(RecordSet& rows);
     static bool FindLabItem(RecordSet& rows, qint64 key);
     static bool FindFeeItem(RecordSet& rows, qint64 key);
 

@@ -88,7 +88,7 @@ void RecordListModel::Reset()
     failed_ = false;
 }
 
-bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
+bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns, const QStringList& values)
 {
     beginResetModel();
     Reset();
@@ -120,6 +120,10 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns)
     if (ok) {
         const QByteArray text = translated.rowidSql.toUtf8();
         ok = db && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < values.size(); ++i) {
+            const QByteArray value = values[i].toUtf8();
+            ok = sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
     }
     if (ok) {
         int rc;

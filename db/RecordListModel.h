@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
@@ -47,8 +48,9 @@ public:
     // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns;
     // a read still going on for an earlier search is dropped. On a failure the list is empty
     // and the failure is reported (see DatabaseLog.h); a slice of rows that cannot be read
-    // later stays empty, is reported once and ends the read.
-    bool Show(const QString& sql, const QList<ListColumn>& columns);
+    // later stays empty, is reported once and ends the read. The statement's "?"s take values,
+    // in order, as bound texts.
+    bool Show(const QString& sql, const QList<ListColumn>& columns, const QStringList& values = {});
 
     // True while rows of the last search are still to be read.
     bool Reading() const { return reading_; }
