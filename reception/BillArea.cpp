@@ -3,12 +3,10 @@
 #include "app/AppState.h"
 #include "db/BillTotals.h"
 #include "db/RecordSet.h"
-#include "db/Schema.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"
 #include "reception/ReceptionControls.h"
-#include "text/TextRoutines.h"
 #include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -268,9 +266,7 @@ void BillArea::AddFeeLine()
     AddLine(feeBill_, 高级表格2,
             {QString(), 透明标签收费项目->text(), 透明标签备注信息->text(), 透明标签单位->text(), 透明标签单价->text(),
              编辑框成本价->text(), 编辑框数量->text()},
-            2);
-    FocusEntry(编辑框收费项目);
-    RecomputeBillTotals();
+            2, 编辑框收费项目);
 }
 
 void BillArea::AddLabLine()
@@ -293,17 +289,17 @@ void BillArea::AddLabLine()
     AddLine(labBill_, 高级表格3,
             {编辑框外加工牙位->text(), 透明标签加工项目->text(), 透明标签生产厂家->text(), 透明标签单位颗->text(),
              透明标签售价->text(), 编辑框外加工成本价->text(), 编辑框外加工数量->text()},
-            3);
-    FocusEntry(编辑框外加工牙位);
-    RecomputeBillTotals();
+            3, 编辑框外加工牙位);
 }
 
-void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn)
+void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry)
 {
     bill.Add(line);
     grid->SetBlockAlignment(2, 1, grid->RowCount() - 1, lastTextColumn, Qt::AlignLeft);
     AdjustBillColumnWidths();
     ClearBillEntry();
+    FocusEntry(nextEntry);
+    RecomputeBillTotals();
 }
 
 void BillArea::AdjustBillColumnWidths()

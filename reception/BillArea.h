@@ -123,8 +123,8 @@ private:
     void BuildLabPage(QWidget* page);
     void BuildPaymentStrip();
     // Adds the line to the bill its grid shows, left-aligns the texts from column 1 to
-    // lastTextColumn of every line and recomputes.
-    void AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn);
+    // lastTextColumn of every line, empties the entry for nextEntry and recomputes.
+    void AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry);
 
     QWidget* owner_;
     RecordSet& records_;
