@@ -27,7 +27,7 @@ private:
     void ListAddresses();
 
     int code_ = 0;
-    PickReceiver receiver_;
+    PickReceiver<QString> receiver_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

@@ -120,12 +120,6 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
 
     SetUpFeeBill();
     SetUpLabBill();
-    RegisterBillItemCaller(owner_, this);
-}
-
-BillArea::~BillArea()
-{
-    UnregisterBillItemCaller(owner_);
 }
 
 void BillArea::BuildFeePage(QWidget* page)
@@ -238,6 +232,8 @@ void BillArea::OpenFeeItemPicker()
 {
     App().FeeItemPickerCaller = owner_;
     FeeItemPickerWindow picker(owner_);
+    picker.HandPicksTo(owner_, {编辑框收费项目->text(), QString()},
+                       [this](const PickedBillItem& item) { TakeFeeItem(item); });
     picker.exec();
     FocusEntry(编辑框数量);
 }
@@ -247,6 +243,8 @@ void BillArea::OpenLabItemPicker()
     App().LabItemPickerCaller = owner_;
     FocusEntry(编辑框外加工数量);
     LabItemPickerWindow picker(owner_);
+    picker.HandPicksTo(owner_, {编辑框加工项目->text(), 组合框2->currentText()},
+                       [this](const PickedBillItem& item) { TakeLabItem(item); });
     picker.exec();
     RecomputeBillTotals();
 }
@@ -398,25 +396,19 @@ void BillArea::SetVisitNumber(const QString& number)
     labBill_.SetVisitNumber(number);
 }
 
-BillItemSearch BillArea::SearchOf(BillKind kind) const
+void BillArea::TakeFeeItem(const PickedBillItem& item)
 {
-    if (kind == BillKind::Fee)
-        return {编辑框收费项目->text(), QString()};
-    return {编辑框加工项目->text(), 组合框2->currentText()};
+    透明标签收费项目->setText(item.name);
+    透明标签备注信息->setText(item.detail);
+    透明标签单位->setText(item.unit);
+    透明标签单价->setText(item.price);
+    透明标签31->setText(item.unit);
+    SetBoxText(编辑框成本价, item.cost);
+    SetBoxText(编辑框收费项目, QString());
 }
 
-void BillArea::TakeItem(BillKind kind, const PickedBillItem& item)
+void BillArea::TakeLabItem(const PickedBillItem& item)
 {
-    if (kind == BillKind::Fee) {
-        透明标签收费项目->setText(item.name);
-        透明标签备注信息->setText(item.detail);
-        透明标签单位->setText(item.unit);
-        透明标签单价->setText(item.price);
-        透明标签31->setText(item.unit);
-        SetBoxText(编辑框成本价, item.cost);
-        SetBoxText(编辑框收费项目, QString());
-        return;
-    }
     透明标签加工项目->setText(item.name);
     透明标签生产厂家->setText(item.detail);
     透明标签收费单位->setText(item.unit);

@@ -2,8 +2,8 @@
 // The bill area of the two reception windows: the fee-entry and lab-entry pages, bill 1 (fee
 // items) and bill 2 (lab work) with their buttons, the hidden totals and the payment strip.
 // The bills are data (FeeBill, LabBill) that the two grids show; the totals are worked out
-// from their lines. It works on its owner's record set and answers the item pickers its owner
-// opens.
+// from their lines. It works on its owner's record set and opens the item pickers for its owner,
+// which hand their pick to it.
 #include <QWidget>
 
 #include "db/BillLines.h"
@@ -23,12 +23,11 @@ class TransparentLabel;
 // and in what the saved lines carry.
 enum class ReceptionKind { NewPatient, Revisit };
 
-class BillArea : public QWidget, public BillItemCaller {
+class BillArea : public QWidget {
     Q_OBJECT
 public:
     // Builds the controls and both bills; FillLabCombo runs once the owner's connection is open.
     BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind);
-    ~BillArea() override;
 
     QTabWidget* 高级选择夹1;
 
@@ -111,9 +110,9 @@ public:
     // Shows the visit's 门诊号 in every line of both bills.
     void SetVisitNumber(const QString& number);
 
-    // The item pickers' search and pick.
-    BillItemSearch SearchOf(BillKind kind) const override;
-    void TakeItem(BillKind kind, const PickedBillItem& item) override;
+    // What a pick of the fee-item and of the lab-item picker writes into the entry pages.
+    void TakeFeeItem(const PickedBillItem& item);
+    void TakeLabItem(const PickedBillItem& item);
 
     // Brings the entry page that holds box to the front and gives box the focus.
     void FocusEntry(QWidget* box);

@@ -7,32 +7,11 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-#include <QHash>
-
-namespace {
-
-QHash<const QWidget*, BillItemCaller*>& Callers()
-{
-    static QHash<const QWidget*, BillItemCaller*> callers;
-    return callers;
-}
-
-}  // namespace
-
-void RegisterBillItemCaller(const QWidget* window, BillItemCaller* caller)
-{
-    Callers().insert(window, caller);
-}
-
-void UnregisterBillItemCaller(const QWidget* window)
-{
-    Callers().remove(window);
-}
-
-BillItemPickerWindow::BillItemPickerWindow(QWidget* parent, BillKind kind, const char* objectName,
-                                           const char* title, const QStringList& headings,
-                                           const QList<int>& widths, int moneyColumn)
-    : QDialog(parent), kind_(kind), moneyColumn_(moneyColumn)
+BillItemPickerWindow::BillItemPickerWindow(QWidget* parent, QPointer<QWidget> AppState::*tag,
+                                           const char* objectName, const char* title,
+                                           const QStringList& headings, const QList<int>& widths,
+                                           int moneyColumn)
+    : QDialog(parent), tag_(tag), moneyColumn_(moneyColumn)
 {
     setObjectName(objectName);
     SetOuterSize(this, 421, 264);
@@ -44,10 +23,11 @@ BillItemPickerWindow::BillItemPickerWindow(QWidget* parent, BillKind kind, const
     OnPick(高级表格1, true, [this](int row) { Pick(row); });
 }
 
-BillItemCaller* BillItemPickerWindow::Caller() const
+void BillItemPickerWindow::HandPicksTo(QWidget* caller, const BillItemSearch& search,
+                                       std::function<void(const PickedBillItem&)> take)
 {
-    const QPointer<QWidget>& tag = kind_ == BillKind::Fee ? App().FeeItemPickerCaller : App().LabItemPickerCaller;
-    return Callers().value(tag.data());
+    receiver_.Set(caller, std::move(take));
+    ListItems(receiver_.Answers(App().*tag_) ? std::optional(search) : std::nullopt);
 }
 
 int BillItemPickerWindow::ListRows(const std::optional<QList<QStringList>>& rows)
@@ -68,9 +48,6 @@ int BillItemPickerWindow::ListRows(const std::optional<QList<QStringList>>& rows
 
 void BillItemPickerWindow::Pick(int row)
 {
-    BillItemCaller* caller = Caller();
-    if (!caller)
-        return;
-    caller->TakeItem(kind_, ItemAt(row));
-    accept();
+    if (receiver_.Hand(App().*tag_, ItemAt(row)))
+        accept();
 }

@@ -1,16 +1,19 @@
 #pragma once
-// What the fee-item and the lab-item pickers share: the list of their caller's search, the
-// pick handed to the caller, and the windows they answer. A caller registers its window; a
-// picker answers the window its tag (App().FeeItemPickerCaller, LabItemPickerCaller) names.
+// What the fee-item and the lab-item pickers share: the list of their caller's search and the
+// pick handed to the caller. The bill area that opens a picker hands it its window, its search
+// and its way of taking the item; the picker answers it while its tag (App().FeeItemPickerCaller,
+// LabItemPickerCaller) names that window.
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
 
-#include "db/BillLines.h"
 #include "db/Connection.h"
+#include "reception/PickerGrid.h"
 
+struct AppState;
 class Grid;
 
 // An item as a picker hands it over: the texts its list shows.
@@ -22,42 +25,36 @@ struct PickedBillItem {
     QString cost;
 };
 
-// What the caller holds for a picker's search.
+// What the caller searches for.
 struct BillItemSearch {
     QString typed;
     QString lab;      // lab items only
 };
-
-// A window part that fills its bills from the item pickers.
-class BillItemCaller {
-public:
-    virtual BillItemSearch SearchOf(BillKind kind) const = 0;
-    virtual void TakeItem(BillKind kind, const PickedBillItem& item) = 0;
-
-protected:
-    ~BillItemCaller() = default;
-};
-
-// The pickers tagged with window answer caller, until the window is unregistered.
-void RegisterBillItemCaller(const QWidget* window, BillItemCaller* caller);
-void UnregisterBillItemCaller(const QWidget* window);
 
 class BillItemPickerWindow : public QDialog {
     Q_OBJECT
 public:
     Grid* 高级表格1;
 
-    // Hands the item of a data row to the caller and closes; without a caller nothing happens.
+    // The window that opens the picker gives its search and its way of taking the picked item,
+    // once, before it opens the picker. The picker lists the items found when its tag names
+    // caller; with a tag naming any other window (or none) it reads nothing and lists no row.
+    void HandPicksTo(QWidget* caller, const BillItemSearch& search,
+                     std::function<void(const PickedBillItem&)> take);
+
+    // Hands the item of a data row to the caller and closes; with a tag naming no caller that
+    // takes picks, nothing is handed and the picker stays open.
     void Pick(int row);
 
 protected:
     // The picker's window and list; its heading row is centred and the money column shows
-    // "%.2f". The list stays empty until ListRows.
-    BillItemPickerWindow(QWidget* parent, BillKind kind, const char* objectName, const char* title,
-                         const QStringList& headings, const QList<int>& widths, int moneyColumn);
+    // "%.2f". The list stays empty until the caller hands its search.
+    BillItemPickerWindow(QWidget* parent, QPointer<QWidget> AppState::*tag, const char* objectName,
+                         const char* title, const QStringList& headings, const QList<int>& widths,
+                         int moneyColumn);
 
-    // The caller the picker's tag names; none for a window that is gone or fills no bills.
-    BillItemCaller* Caller() const;
+    // Lists the items of search, or no row without one, and arranges the list for their count.
+    virtual void ListItems(const std::optional<BillItemSearch>& search) = 0;
     // Lists the rows found from row 1 (column 0 the serial number, then the row's texts) and
     // puts the cursor on row 1; none found or a failed read lists nothing. The rows listed.
     int ListRows(const std::optional<QList<QStringList>>& rows);
@@ -67,6 +64,7 @@ protected:
     Connection 数据库连接1;
 
 private:
-    BillKind kind_;
+    QPointer<QWidget> AppState::*tag_;
     int moneyColumn_;
+    PickReceiver<PickedBillItem> receiver_;
 };

@@ -40,7 +40,7 @@ protected:
 
 private:
     QPointer<QWidget> AppState::*tag_;
-    PickReceiver receiver_;
+    PickReceiver<QString> receiver_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

@@ -1,21 +1,20 @@
 #include "reception/FeeItemPickerWindow.h"
 
+#include "app/AppState.h"
 #include "db/CatalogueStore.h"
 #include "widgets/Grid.h"
 
 FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
-    : BillItemPickerWindow(parent, BillKind::Fee, "FeeItemPickerWindow", "常用诊疗项目选择",
+    : BillItemPickerWindow(parent, &AppState::FeeItemPickerCaller, "FeeItemPickerWindow", "常用诊疗项目选择",
                            {"序号", "收费项目名称", "备注", "单位", "单价", "成本价"}, {40, 155, 90, 40, 70, 0}, 4)
 {
-    ListFeeItems();
 }
 
-void FeeItemPickerWindow::ListFeeItems()
+void FeeItemPickerWindow::ListItems(const std::optional<BillItemSearch>& search)
 {
-    // With a caller it does not know, the picker reads nothing and lists no row.
     std::optional<QList<QStringList>> items;
-    if (BillItemCaller* caller = Caller())
-        items = CatalogueStore(数据库连接1).SearchFeeItems(caller->SearchOf(BillKind::Fee).typed);
+    if (search)
+        items = CatalogueStore(数据库连接1).SearchFeeItems(search->typed);
     const int count = ListRows(items);
     if (count < 8)
         高级表格1->SetColumnWidth(1, 172);

@@ -8,6 +8,6 @@ public:
     explicit FeeItemPickerWindow(QWidget* parent = nullptr);
 
 private:
-    void ListFeeItems();
+    void ListItems(const std::optional<BillItemSearch>& search) override;
     PickedBillItem ItemAt(int row) const override;
 };

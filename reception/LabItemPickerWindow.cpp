@@ -1,23 +1,20 @@
 #include "reception/LabItemPickerWindow.h"
 
+#include "app/AppState.h"
 #include "db/CatalogueStore.h"
 #include "widgets/Grid.h"
 
 LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
-    : BillItemPickerWindow(parent, BillKind::Lab, "LabItemPickerWindow", "外加工项目选择",
+    : BillItemPickerWindow(parent, &AppState::LabItemPickerCaller, "LabItemPickerWindow", "外加工项目选择",
                            {"序号", "外加工项目名称", "单位", "价格", "加工厂家", "成本价"}, {35, 173, 35, 50, 120, 0}, 3)
 {
-    ListLabItems();
 }
 
-void LabItemPickerWindow::ListLabItems()
+void LabItemPickerWindow::ListItems(const std::optional<BillItemSearch>& search)
 {
-    // With a caller it does not know, the picker reads nothing and lists no row.
     std::optional<QList<QStringList>> items;
-    if (BillItemCaller* caller = Caller()) {
-        const BillItemSearch search = caller->SearchOf(BillKind::Lab);
-        items = CatalogueStore(数据库连接1).SearchLabItems(search.typed, search.lab);
-    }
+    if (search)
+        items = CatalogueStore(数据库连接1).SearchLabItems(search->typed, search->lab);
     const int count = ListRows(items);
     高级表格1->SetColumnWidth(1, count < 8 ? 173 : 157);
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);

@@ -8,6 +8,6 @@ public:
     explicit LabItemPickerWindow(QWidget* parent = nullptr);
 
 private:
-    void ListLabItems();
+    void ListItems(const std::optional<BillItemSearch>& search) override;
     PickedBillItem ItemAt(int row) const override;
 };

@@ -18,16 +18,32 @@ Grid* AddPickerGrid(QDialog* picker, int width, int height, const QStringList& h
 // when that is a data row (row 1 or below); on the heading row nothing happens.
 void OnPick(Grid* grid, bool enterPicks, std::function<void(int row)> pick);
 
-// The window a picker hands its pick to, and that window's own way of taking it. The window
-// that opens a picker sets it; a pick is handed over only while the picker's caller tag names
-// that window, so a tag naming any other window (or none) takes nothing.
+// The window a picker hands its pick to, and that window's own way of taking it: a text for the
+// clinical and address pickers, the item a row shows for the bill item pickers. The window that
+// opens a picker sets it; a pick is handed over only while the picker's caller tag names that
+// window, so a tag naming any other window (or none) takes nothing.
+template <class Pick>
 class PickReceiver {
 public:
-    void Set(QWidget* window, std::function<void(const QString&)> take);
-    // Hands text over when tagged is the receiving window; false, and nothing handed, otherwise.
-    bool Hand(const QWidget* tagged, const QString& text) const;
+    void Set(QWidget* window, std::function<void(const Pick&)> take)
+    {
+        window_ = window;
+        take_ = std::move(take);
+    }
+
+    // Whether tagged is the receiving window.
+    bool Answers(const QWidget* tagged) const { return window_ && tagged == window_ && take_; }
+
+    // Hands pick over when tagged is the receiving window; false, and nothing handed, otherwise.
+    bool Hand(const QWidget* tagged, const Pick& pick) const
+    {
+        if (!Answers(tagged))
+            return false;
+        take_(pick);
+        return true;
+    }
 
 private:
     QPointer<QWidget> window_;
-    std::function<void(const QString&)> take_;
+    std::function<void(const Pick&)> take_;
 };

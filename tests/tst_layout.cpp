@@ -262,7 +262,9 @@ Opened PickedFromReception()
     auto* reception = new NewPatientReceptionWindow;
     App().FeeItemPickerCaller = reception;
     App().LabItemPickerCaller = reception;
-    return {std::unique_ptr<QWidget>(reception), new Picker(reception)};
+    auto* picker = new Picker(reception);
+    HandToBills(*picker, reception->票据区);
+    return {std::unique_ptr<QWidget>(reception), picker};
 }
 
 struct WindowCase {

@@ -54,13 +54,22 @@ QStringList Names(const Grid* grid)
     return names;
 }
 
-// A picker for the tagged caller, not yet shown.
-std::unique_ptr<QDialog> MakePicker(const QString& picker, QWidget* caller)
+// A picker opened by the tagged caller, not yet shown; the bill item pickers are handed to the
+// caller's bill area.
+template <class Picker>
+std::unique_ptr<QDialog> BillItemPicker(NewPatientReceptionWindow* caller)
+{
+    auto picker = std::make_unique<Picker>(caller);
+    HandToBills(*picker, caller->票据区);
+    return picker;
+}
+
+std::unique_ptr<QDialog> MakePicker(const QString& picker, NewPatientReceptionWindow* caller)
 {
     if (picker == "fee")
-        return std::make_unique<FeeItemPickerWindow>(caller);
+        return BillItemPicker<FeeItemPickerWindow>(caller);
     if (picker == "lab")
-        return std::make_unique<LabItemPickerWindow>(caller);
+        return BillItemPicker<LabItemPickerWindow>(caller);
     if (picker == "diagnosis")
         return std::make_unique<DiagnosisPickerWindow>(caller);
     if (picker == "treatment")
@@ -68,10 +77,16 @@ std::unique_ptr<QDialog> MakePicker(const QString& picker, QWidget* caller)
     return std::make_unique<AddressPickerWindow>(caller);
 }
 
-// Opens a picker above its caller, as the caller's button does, and checks it afterwards.
+// Opens a picker above a window, as the caller's button does, and checks it afterwards; a bill
+// item picker is handed to the bill area bills.
 template <class Picker>
 struct OpenPicker {
-    explicit OpenPicker(QWidget* caller) : picker(caller) { ShowActive(&picker); }
+    explicit OpenPicker(QWidget* parent) : picker(parent) { ShowActive(&picker); }
+    OpenPicker(QWidget* parent, BillArea* bills) : picker(parent)
+    {
+        HandToBills(picker, bills);
+        ShowActive(&picker);
+    }
     Picker picker;
     Grid* grid() { return picker.高级表格1; }
 };
@@ -176,19 +191,31 @@ void PickersTest::feeList()
     AddFeeItemRow(program, "洁治", "JZ", "80", "10");
     NewPatientReceptionWindow window;
     window.票据区->编辑框收费项目->setText(search);
-    App().FeeItemPickerCaller = &window;
-    OpenPicker<FeeItemPickerWindow> open(&window);
-    Grid* grid = open.grid();
-    QCOMPARE(Names(grid), names);
+    QStringList listed;
+    QList<QStringList> rows;
+    QList<int> alignments;
+    int cursorRow = -2;
+    OnModal("FeeItemPickerWindow", [&](QDialog* dialog) {
+        Grid* grid = static_cast<FeeItemPickerWindow*>(dialog)->高级表格1;
+        listed = Names(grid);
+        for (int row = 1; row <= 3 && row < grid->RowCount(); ++row)
+            rows << RowCells(grid, row);
+        for (int c = 0; c < 5 && grid->RowCount() > 2; ++c)
+            alignments << HorizontalAlignment(grid, 2, c);
+        cursorRow = grid->CursorRow();
+        dialog->reject();
+    });
+    ClickButton(window.票据区->按钮查询);
+    VERIFY_MODALS();
+    QCOMPARE(listed, names);
     if (search.isEmpty()) {
-        QCOMPARE(RowCells(grid, 1), (QStringList{"1", "根管治疗", "备注", "次", "150.00", "20"}));
-        QCOMPARE(RowCells(grid, 2), (QStringList{"2", "拍片", "备注", "次", "30.50", "5"}));
-        QCOMPARE(RowCells(grid, 3), (QStringList{"3", "根尖片", "备注", "次", "0.00", "x"}));
-        const QList<int> alignments{Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft};
-        for (int c = 0; c < alignments.size(); ++c)
-            QCOMPARE(HorizontalAlignment(grid, 2, c), alignments[c]);
+        QCOMPARE(rows, (QList<QStringList>{{"1", "根管治疗", "备注", "次", "150.00", "20"},
+                                           {"2", "拍片", "备注", "次", "30.50", "5"},
+                                           {"3", "根尖片", "备注", "次", "0.00", "x"}}));
+        QCOMPARE(alignments, (QList<int>{Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
+                                         Qt::AlignLeft}));
     }
-    QCOMPARE(grid->CursorRow(), names.isEmpty() ? -1 : 1);
+    QCOMPARE(cursorRow, names.isEmpty() ? -1 : 1);
 }
 
 void PickersTest::feePickByEnterFromReception()
@@ -236,7 +263,7 @@ void PickersTest::feePickByDoubleClickAndHeadingRow()
     AddFeeItemRow(program, "拍片", "PP", "30", "5");
     NewPatientReceptionWindow window;
     App().FeeItemPickerCaller = &window;
-    OpenPicker<FeeItemPickerWindow> open(&window);
+    OpenPicker<FeeItemPickerWindow> open(&window, window.票据区);
     Grid* grid = open.grid();
 
     // The heading row and other keys pick nothing.
@@ -286,16 +313,27 @@ void PickersTest::labList()
     NewPatientReceptionWindow window;
     window.票据区->组合框2->setCurrentIndex(window.票据区->组合框2->findText(lab));
     window.票据区->编辑框加工项目->setText(search);
-    App().LabItemPickerCaller = &window;
-    OpenPicker<LabItemPickerWindow> open(&window);
-    QCOMPARE(Names(open.grid()), names);
+    QStringList listed;
+    QStringList first;
+    QList<int> alignments;
+    OnModal("LabItemPickerWindow", [&](QDialog* dialog) {
+        Grid* grid = static_cast<LabItemPickerWindow*>(dialog)->高级表格1;
+        listed = Names(grid);
+        if (grid->RowCount() > 1) {
+            first = RowCells(grid, 1);
+            alignments = {HorizontalAlignment(grid, 1, 0), HorizontalAlignment(grid, 1, 2),
+                          HorizontalAlignment(grid, 1, 3)};
+        }
+        dialog->reject();
+    });
+    window.票据区->高级选择夹1->setCurrentIndex(1);
+    ClickButton(window.票据区->按钮查找);
+    VERIFY_MODALS();
+    QCOMPARE(listed, names);
     if (lab == "O'Lab")
-        QCOMPARE(RowCells(open.grid(), 1), (QStringList{"1", "烤瓷冠", "颗", "280.00", "O'Lab", "100"}));
-    if (search.isEmpty() && !names.isEmpty()) {
-        QCOMPARE(HorizontalAlignment(open.grid(), 1, 0), int(Qt::AlignHCenter));
-        QCOMPARE(HorizontalAlignment(open.grid(), 1, 2), int(Qt::AlignHCenter));
-        QCOMPARE(HorizontalAlignment(open.grid(), 1, 3), int(Qt::AlignHCenter));
-    }
+        QCOMPARE(first, (QStringList{"1", "烤瓷冠", "颗", "280.00", "O'Lab", "100"}));
+    if (search.isEmpty() && !names.isEmpty())
+        QCOMPARE(alignments, (QList<int>{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter}));
 }
 
 void PickersTest::labPickFromReceptionRecomputes()
@@ -477,6 +515,7 @@ void PickersTest::unknownOrStaleCallers()
     program.Exec("insert into 住址 (村名, 简码) values ('东村', 'DC')");
 
     QDialog stranger;
+    NewPatientReceptionWindow reception;
     {
         auto gone = std::make_unique<NewPatientReceptionWindow>();
         App().FeeItemPickerCaller = gone.get();
@@ -485,13 +524,17 @@ void PickersTest::unknownOrStaleCallers()
         App().TreatmentPickerCaller = &stranger;
         App().AddressPickerCaller = {1, gone.get()};
     }
-    // The fee and lab pickers list nothing for a caller that is gone.
+    // The fee and lab pickers list nothing when their tag names a caller that is gone, or a
+    // window other than the one that hands them its search.
     FeeItemPickerWindow fee(&stranger);
+    HandToBills(fee, reception.票据区);
     QCOMPARE(fee.高级表格1->RowCount(), 1);
     App().FeeItemPickerCaller = &stranger;
     FeeItemPickerWindow feeForStranger(&stranger);
+    HandToBills(feeForStranger, reception.票据区);
     QCOMPARE(feeForStranger.高级表格1->RowCount(), 1);
     LabItemPickerWindow lab(&stranger);
+    HandToBills(lab, reception.票据区);
     QCOMPARE(lab.高级表格1->RowCount(), 1);
 
     // The other three list their rows, but a pick writes nothing and they stay open.
@@ -525,8 +568,14 @@ void PickersTest::pickGoesToTaggedCaller()
     tagged.票据区->编辑框收费项目->setText("jz");
     // The tag names the caller, whatever window the picker stands above.
     App().FeeItemPickerCaller = &tagged;
-    OpenPicker<FeeItemPickerWindow> open(&other);
+    OpenPicker<FeeItemPickerWindow> open(&other, tagged.票据区);
     QCOMPARE(Names(open.grid()), QStringList{"洁治"});
+    // Once the tag names another window, a pick hands nothing over and the picker stays open.
+    App().FeeItemPickerCaller = &other;
+    DoubleClickCell(open.grid(), 1, 1);
+    QVERIFY(open.picker.isVisible());
+    QCOMPARE(tagged.票据区->透明标签收费项目->text(), QString());
+    App().FeeItemPickerCaller = &tagged;
     DoubleClickCell(open.grid(), 1, 1);
     QVERIFY(!open.picker.isVisible());
     QCOMPARE(tagged.票据区->透明标签收费项目->text(), QString("洁治"));

@@ -2,11 +2,14 @@
 
 #include "db/RecordSet.h"
 #include "reception/BillArea.h"
+#include "reception/FeeItemPickerWindow.h"
+#include "reception/LabItemPickerWindow.h"
 #include "support/TestSupport.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -61,6 +64,18 @@ void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, cons
     bills->编辑框外加工成本价->setText(cost);
     ReplaceText(bills->编辑框外加工数量, quantity);
     ClickButton(bills->按钮添加外加工票据);
+}
+
+void HandToBills(FeeItemPickerWindow& picker, BillArea* bills)
+{
+    picker.HandPicksTo(bills->window(), {bills->编辑框收费项目->text(), QString()},
+                       [bills](const PickedBillItem& item) { bills->TakeFeeItem(item); });
+}
+
+void HandToBills(LabItemPickerWindow& picker, BillArea* bills)
+{
+    picker.HandPicksTo(bills->window(), {bills->编辑框加工项目->text(), bills->组合框2->currentText()},
+                       [bills](const PickedBillItem& item) { bills->TakeLabItem(item); });
 }
 
 QStringList StoredRows(TestProgram& program, const QString& table, const QString& columns)

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 class BillArea;
+class FeeItemPickerWindow;
 class Grid;
+class LabItemPickerWindow;
 class QWidget;
 class TestProgram;
 
@@ -27,6 +29,12 @@ void AddFeeItem(BillArea* bills, const QString& name, const QString& price, cons
 // types the quantity and clicks "添加到票据".
 void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, const QString& lab,
                 const QString& price, const QString& cost, const QString& quantity);
+
+// Hands an item picker to the bill area of a reception window as the bill area's opening
+// button does: the window, the search typed (and the lab chosen) there, and the bill area's
+// way of taking the picked item. The picker lists its rows then.
+void HandToBills(FeeItemPickerWindow& picker, BillArea* bills);
+void HandToBills(LabItemPickerWindow& picker, BillArea* bills);
 
 // The stored rows of a table in the order they were added, as the program reads them back
 // (money as its shortest number text); columns are named as "a, b, c" and joined with "|".
