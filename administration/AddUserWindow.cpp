@@ -1,6 +1,5 @@
 #include "administration/AddUserWindow.h"
 
-#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/UserStore.h"
@@ -10,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-AddUserWindow::AddUserWindow(UserManagementWindow* owner)
-    : QDialog(owner), owner_(owner)
+AddUserWindow::AddUserWindow(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName("AddUserWindow");
     setWindowTitle(QString());
@@ -72,7 +71,7 @@ void AddUserWindow::SaveUser()
         return;
     }
     ShowMessage("用户名和密码已经添加成功！", MbExclamation, "温馨提示");
-    owner_->InitUserManagementWindow();
+    emit AccountsChanged();
     ResetBoxes();
     accept();
 }

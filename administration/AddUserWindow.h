@@ -7,12 +7,11 @@
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
-class UserManagementWindow;
 
 class AddUserWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AddUserWindow(UserManagementWindow* owner);
+    explicit AddUserWindow(QWidget* parent);
 
     TransparentLabel* 透明标签4;
     QLineEdit* 编辑框用户名;
@@ -21,10 +20,13 @@ public:
     QPushButton* 按钮1;
     QPushButton* 按钮2;
 
+signals:
+    // An account was added.
+    void AccountsChanged();
+
 private:
     void SaveUser();
     void ResetBoxes();
 
-    UserManagementWindow* owner_;
     Connection 数据库连接1;
 };

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "administration/AddressManagementWindow.h"
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
@@ -13,7 +12,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(opener), opener_(opener)
+AddressEditWindow::AddressEditWindow(QWidget* parent, const QString& name, const QString& key) : QDialog(parent)
 {
     setObjectName("AddressEditWindow");
     setWindowTitle("患者住址");
@@ -44,11 +43,9 @@ AddressEditWindow::AddressEditWindow(AddressManagementWindow* opener) : QDialog(
         setWindowTitle("患者常用住址添加");
     } else if (App().AddressEditMode == EditMode::Modify) {
         setWindowTitle("患者常用住址修改");
-        Grid* list = opener_->高级表格1;
-        const int row = list->CursorRow();
-        SetBoxText(编辑框1, list->CellText(row, 1));
+        SetBoxText(编辑框1, name);
         按钮保存->setText("保存修改");
-        SetBoxText(编辑框3, list->CellText(row, 3));
+        SetBoxText(编辑框3, key);
     }
     OpenWindowDatabase(this, 数据库连接1);
 }
@@ -67,7 +64,7 @@ void AddressEditWindow::SaveAddress()
             ShowDatabaseWriteFailure();
             return;
         }
-        opener_->LoadAddressList();
+        emit AddressAdded();
         accept();
     } else if (App().AddressEditMode == EditMode::Modify) {
         qint64 key = 0;
@@ -78,11 +75,7 @@ void AddressEditWindow::SaveAddress()
             ShowDatabaseWriteFailure();
             return;
         }
-        Grid* list = opener_->高级表格1;
-        const int row = list->CursorRow();
-        list->SetCellText(row, 1, name);
-        list->SetCellText(row, 2, initials);
-        list->SetCellText(row, 3, 编辑框3->text());
+        emit AddressChanged(name, initials, 编辑框3->text());
         accept();
     }
 }

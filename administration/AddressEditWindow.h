@@ -4,7 +4,6 @@
 
 #include "db/Connection.h"
 
-class AddressManagementWindow;
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
@@ -12,7 +11,9 @@ class TransparentLabel;
 class AddressEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AddressEditWindow(AddressManagementWindow* opener);
+    // Changes the address of this name and key (the cursor row of the address list) or adds an
+    // address, as the edit mode says.
+    AddressEditWindow(QWidget* parent, const QString& name, const QString& key);
 
     TransparentLabel* 透明标签1;
     QLineEdit* 编辑框1;   // the address
@@ -22,9 +23,12 @@ public:
     QPushButton* 按钮保存;
     QPushButton* 按钮取消;
 
+signals:
+    void AddressAdded();
+    void AddressChanged(const QString& name, const QString& initials, const QString& key);
+
 private:
     void SaveAddress();
 
-    AddressManagementWindow* opener_;
     Connection 数据库连接1;
 };

@@ -39,8 +39,22 @@ void AddressManagementWindow::LoadAddressList()
 
 void AddressManagementWindow::AddAddress()
 {
-    App().AddressEditMode = EditMode::Add;
-    AddressEditWindow dialog(this);
+    OpenAddressEdit(EditMode::Add);
+}
+
+void AddressManagementWindow::OpenAddressEdit(EditMode mode)
+{
+    App().AddressEditMode = mode;
+    const int row = 高级表格1->CursorRow();
+    AddressEditWindow dialog(this, 高级表格1->CellText(row, 1), 高级表格1->CellText(row, 3));
+    connect(&dialog, &AddressEditWindow::AddressAdded, this, &AddressManagementWindow::LoadAddressList);
+    connect(&dialog, &AddressEditWindow::AddressChanged, this,
+            [this](const QString& name, const QString& initials, const QString& key) {
+                const int row = 高级表格1->CursorRow();
+                高级表格1->SetCellText(row, 1, name);
+                高级表格1->SetCellText(row, 2, initials);
+                高级表格1->SetCellText(row, 3, key);
+            });
     dialog.exec();
 }
 
@@ -50,9 +64,7 @@ void AddressManagementWindow::ModifyAddress()
         ShowMessage("请先点击选择您要修改的住址名称", MbOk, "温馨提示！");
         return;
     }
-    App().AddressEditMode = EditMode::Modify;
-    AddressEditWindow dialog(this);
-    dialog.exec();
+    OpenAddressEdit(EditMode::Modify);
 }
 
 void AddressManagementWindow::DeleteAddress()

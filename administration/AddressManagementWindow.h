@@ -2,6 +2,7 @@
 // The common patient addresses that the reception's address picker offers.
 #include <QDialog>
 
+#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -21,6 +22,8 @@ public:
     QPushButton* 按钮3;
 
 private:
+    // Opens the edit dialog in the mode on the address under the cursor, taking back what it saves.
+    void OpenAddressEdit(EditMode mode);
     void AddAddress();
     void ModifyAddress();
     void DeleteAddress();

@@ -21,9 +21,7 @@ BuildNameEntryList(QDialog* window, const QString& nameBoxName)
 {
     Grid* list = NamedControl<Grid>(window, "高级表格1");
     list->setGeometry(0, 0, 374, 172);
-    auto* label = NamedControl<TransparentLabel>(window, "透明标签1");
-    label->setText("项目名称：");
-    label->setGeometry(6, 180, 66, 24);
+    TransparentLabel* label = PlaceLabel(window, "透明标签1", "项目名称：", 6, 180, 66, 24);
     auto* nameBox = NamedControl<QLineEdit>(window, nameBoxName);
     nameBox->setGeometry(72, 180, 160, 24);
     QPushButton* add = MakeButton(window, "按钮1", "保存");
@@ -51,8 +49,7 @@ BuildItemList(QDialog* window)
 {
     Grid* list = NamedControl<Grid>(window, "高级表格1");
     list->setGeometry(0, 0, 794, 497);
-    auto* count = NamedControl<TransparentLabel>(window, "透明标签1");
-    count->setGeometry(12, 517, 360, 24);
+    TransparentLabel* count = PlaceLabel(window, "透明标签1", QString(), 12, 517, 360, 24);
     auto* add = new PictureButton(window, "添加新项目", ":/pictures/item_add.png");
     add->setObjectName("超级按钮1");
     auto* modify = new PictureButton(window, "修改项目", ":/pictures/item_modify.png");

@@ -15,9 +15,7 @@ DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
     setWindowTitle(QString());
     SetOuterSize(this, 380, 210);
 
-    透明标签1 = new TransparentLabel(this, "请选择您要恢复的数据库文件：");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(10, 10, 344, 20);
+    透明标签1 = PlaceLabel(this, "透明标签1", "请选择您要恢复的数据库文件：", 10, 10, 344, 20);
     编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
     编辑框1->setGeometry(10, 36, 254, 24);
     按钮1 = MakeButton(this, "按钮1", "选择文件");
@@ -26,12 +24,8 @@ DatabaseRestoreWindow::DatabaseRestoreWindow(QWidget* parent)
     按钮恢复数据->setGeometry(80, 72, 90, 26);
     按钮2 = MakeButton(this, "按钮2", "取  消");
     按钮2->setGeometry(194, 72, 90, 26);
-    透明标签2 = new TransparentLabel(this, "注意：数据恢复可以挽回因为您对软件的操作不当引起的数据丢失，");
-    透明标签2->setObjectName("透明标签2");
-    透明标签2->setGeometry(10, 110, 362, 20);
-    透明标签3 = new TransparentLabel(this, "恢复后将覆盖现有数据，请谨慎操作！");
-    透明标签3->setObjectName("透明标签3");
-    透明标签3->setGeometry(10, 132, 362, 20);
+    透明标签2 = PlaceLabel(this, "透明标签2", "注意：数据恢复可以挽回因为您对软件的操作不当引起的数据丢失，", 10, 110, 362, 20);
+    透明标签3 = PlaceLabel(this, "透明标签3", "恢复后将覆盖现有数据，请谨慎操作！", 10, 132, 362, 20);
 
     connect(按钮1, &QPushButton::clicked, this, &DatabaseRestoreWindow::ChooseFile);
     connect(按钮恢复数据, &QPushButton::clicked, this, &DatabaseRestoreWindow::RestoreData);

@@ -1,6 +1,5 @@
 #include "administration/DeleteUserWindow.h"
 
-#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/Database.h"
@@ -12,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-DeleteUserWindow::DeleteUserWindow(UserManagementWindow* owner)
-    : QDialog(owner), owner_(owner)
+DeleteUserWindow::DeleteUserWindow(QWidget* parent, const QString& keyText)
+    : QDialog(parent)
 {
     setObjectName("DeleteUserWindow");
     setWindowTitle("删除用户");
@@ -48,7 +47,7 @@ DeleteUserWindow::DeleteUserWindow(UserManagementWindow* owner)
     connect(按钮1, &QPushButton::clicked, this, &DeleteUserWindow::ConfirmDelete);
     connect(按钮2, &QPushButton::clicked, this, &DeleteUserWindow::reject);
 
-    编辑框ID->setText(owner_->编辑框1->text());
+    编辑框ID->setText(keyText);
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框ID->text(), &key))
@@ -73,6 +72,6 @@ void DeleteUserWindow::ConfirmDelete()
         return;
     }
     ShowMessage("用户删除成功！", MbExclamation, "提示");
-    owner_->InitUserManagementWindow();
+    emit AccountsChanged();
     accept();
 }

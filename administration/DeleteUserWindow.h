@@ -8,12 +8,12 @@
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
-class UserManagementWindow;
 
 class DeleteUserWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DeleteUserWindow(UserManagementWindow* owner);
+    // Opens on the account whose key the user list holds.
+    DeleteUserWindow(QWidget* parent, const QString& key);
 
     QLineEdit* 编辑框用户名;
     QLineEdit* 编辑框密码;
@@ -24,10 +24,13 @@ public:
     QPushButton* 按钮1;
     QPushButton* 按钮2;
 
+signals:
+    // The account was deleted.
+    void AccountsChanged();
+
 private:
     void ConfirmDelete();
 
-    UserManagementWindow* owner_;
     QString storedPassword_;   // the account's password hash as read at creation
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};

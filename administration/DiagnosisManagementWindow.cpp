@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/CatalogueStore.h"
@@ -12,35 +11,20 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent) : QDialog(parent)
+DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent)
+    : NameCatalogueWindow(parent, {"DiagnosisManagementWindow", "常用诊断名称管理", "编辑框诊断名称",
+                                   {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}},
+                                   CatalogueStore::ListDiagnoses, {"名称", "简码", "代码"}, 5, 212, false}),
+      编辑框诊断名称(nameBox_)
 {
-    setObjectName("DiagnosisManagementWindow");
-    setWindowTitle("常用诊断名称管理");
-    SetOuterSize(this, 380, 250);
-
-    std::tie(高级表格1, 透明标签1, 编辑框诊断名称, 按钮1, 按钮2) = BuildNameEntryList(this, "编辑框诊断名称");
     // The key box is shown here: the name box gives it room.
-    编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
     编辑框ID->setEnabled(false);
     编辑框诊断名称->resize(116, 24);
     编辑框ID->setGeometry(192, 180, 40, 24);
-
-    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
     高级表格1->SetRowsBeforeScrollBar(6);
     connect(按钮1, &QPushButton::clicked, this, &DiagnosisManagementWindow::AddDiagnosis);
     connect(按钮2, &QPushButton::clicked, this, &DiagnosisManagementWindow::DeleteDiagnosis);
-
-    WriteListHeadings(高级表格1, {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}}, 3);
-    OpenWindowDatabase(this, 数据库连接1);
-    LoadDiagnosisList();
-}
-
-void DiagnosisManagementWindow::LoadDiagnosisList()
-{
-    CatalogueStore::ListDiagnoses(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"名称", "简码", "代码"});
-    高级表格1->SetColumnWidth(1, n >= 6 ? 212 : 228);
-    记录集1.Close();
+    LoadList();
 }
 
 void DiagnosisManagementWindow::AddDiagnosis()
@@ -65,7 +49,7 @@ void DiagnosisManagementWindow::AddDiagnosis()
         return;
     }
     ShowMessage("添加成功", MbExclamation, "提示");
-    LoadDiagnosisList();
+    LoadList();
     编辑框诊断名称->clear();
 }
 
@@ -79,5 +63,5 @@ void DiagnosisManagementWindow::DeleteDiagnosis()
         return;
     }
     ShowMessage("数据删除成功！", MbExclamation, "提示");
-    LoadDiagnosisList();
+    LoadList();
 }

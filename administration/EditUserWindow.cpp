@@ -1,6 +1,5 @@
 #include "administration/EditUserWindow.h"
 
-#include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/Database.h"
@@ -12,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-EditUserWindow::EditUserWindow(UserManagementWindow* owner)
-    : QDialog(owner), owner_(owner)
+EditUserWindow::EditUserWindow(QWidget* parent, const QString& keyText)
+    : QDialog(parent)
 {
     setObjectName("EditUserWindow");
     setWindowTitle(QString());
@@ -49,7 +48,7 @@ EditUserWindow::EditUserWindow(UserManagementWindow* owner)
     按钮1->setGeometry(140, 172, 90, 26);
     connect(按钮1, &QPushButton::clicked, this, &EditUserWindow::SaveChanges);
 
-    编辑框id->setText(owner_->编辑框1->text());
+    编辑框id->setText(keyText);
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
     if (ParseKey(编辑框id->text(), &key))
@@ -82,6 +81,6 @@ void EditUserWindow::SaveChanges()
         return;
     }
     ShowMessage("用户名及密码修改成功！", MbExclamation, "提示");
-    owner_->InitUserManagementWindow();
+    emit AccountsChanged();
     accept();
 }

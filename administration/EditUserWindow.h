@@ -8,12 +8,12 @@
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
-class UserManagementWindow;
 
 class EditUserWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit EditUserWindow(UserManagementWindow* owner);
+    // Opens on the account whose key the user list holds.
+    EditUserWindow(QWidget* parent, const QString& key);
 
     TransparentLabel* 透明标签1;
     QLineEdit* 编辑框用户名;
@@ -24,10 +24,13 @@ public:
     TransparentLabel* 透明标签6;
     QPushButton* 按钮1;
 
+signals:
+    // The account was changed.
+    void AccountsChanged();
+
 private:
     void SaveChanges();
 
-    UserManagementWindow* owner_;
     QString storedPassword_;   // the account's password hash as read at creation
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};

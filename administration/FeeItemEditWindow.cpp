@@ -4,14 +4,13 @@
 #include <QPushButton>
 
 #include "administration/CatalogueList.h"
-#include "administration/FeeItemManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
-FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(opener), opener_(opener)
+FeeItemEditWindow::FeeItemEditWindow(QWidget* parent, const QString& keyText) : QDialog(parent)
 {
     setObjectName("FeeItemEditWindow");
     SetOuterSize(this, 380, 250);
@@ -56,7 +55,7 @@ FeeItemEditWindow::FeeItemEditWindow(FeeItemManagementWindow* opener) : QDialog(
         setWindowTitle("一般收费项目添加");
     } else if (App().FeeItemEditMode == EditMode::Modify) {
         setWindowTitle("一般收费项目信息修改");
-        SetBoxText(编辑框1, opener_->编辑框1->text());
+        SetBoxText(编辑框1, keyText);
         qint64 key = 0;
         if (ParseKey(编辑框1->text(), &key)
             && CatalogueStore::FindFeeItem(记录集1, key)) {
@@ -103,7 +102,7 @@ void FeeItemEditWindow::SaveFeeItem()
             return;
         }
         ShowMessage("项目" + name + "已经添加成功！", MbExclamation, "提示");
-        opener_->InitFeeItemManagementWindow();
+        emit FeeItemsChanged();
         编辑框售价->clear();
         编辑框成本价->clear();
         编辑框项目名称->clear();
@@ -119,7 +118,7 @@ void FeeItemEditWindow::SaveFeeItem()
             return;
         }
         ShowMessage("项目" + name + "已经修改成功！", MbExclamation, "提示");
-        opener_->InitFeeItemManagementWindow();
+        emit FeeItemsChanged();
         accept();
     }
 }

@@ -6,14 +6,15 @@
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
-class FeeItemManagementWindow;
 class QLineEdit;
 class QPushButton;
 
 class FeeItemEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit FeeItemEditWindow(FeeItemManagementWindow* opener);
+    // Changes the fee item of this key (the one selected in the fee-item list) or adds items, as
+    // the edit mode says.
+    FeeItemEditWindow(QWidget* parent, const QString& key);
 
     QLineEdit* 编辑框项目名称;
     QLineEdit* 编辑框备注信息;
@@ -25,13 +26,16 @@ public:
     QPushButton* 按钮2;
     QLineEdit* 编辑框1;   // hidden: the key of the item being changed
 
+signals:
+    // An item was added or changed.
+    void FeeItemsChanged();
+
 private:
     void ResetFeeItem();
     void SaveFeeItem();
     // The item as the boxes hold it.
     FeeItem TypedFeeItem() const;
 
-    FeeItemManagementWindow* opener_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

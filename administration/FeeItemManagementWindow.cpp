@@ -58,8 +58,14 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
 
 void FeeItemManagementWindow::AddFeeItem()
 {
-    App().FeeItemEditMode = EditMode::Add;
-    FeeItemEditWindow dialog(this);
+    OpenFeeItemEdit(EditMode::Add);
+}
+
+void FeeItemManagementWindow::OpenFeeItemEdit(EditMode mode)
+{
+    App().FeeItemEditMode = mode;
+    FeeItemEditWindow dialog(this, 编辑框1->text());
+    connect(&dialog, &FeeItemEditWindow::FeeItemsChanged, this, &FeeItemManagementWindow::InitFeeItemManagementWindow);
     dialog.exec();
 }
 
@@ -69,9 +75,7 @@ void FeeItemManagementWindow::ModifyFeeItem()
         ShowMessage("请先选择您要修改的收费项目", MbExclamation, "提示");
         return;
     }
-    App().FeeItemEditMode = EditMode::Modify;
-    FeeItemEditWindow dialog(this);
-    dialog.exec();
+    OpenFeeItemEdit(EditMode::Modify);
 }
 
 void FeeItemManagementWindow::DeleteFeeItem()

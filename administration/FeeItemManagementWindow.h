@@ -2,6 +2,7 @@
 // The price list of the clinic's own chargeable treatments, with adding, changing and deleting.
 #include <QDialog>
 
+#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -26,6 +27,8 @@ public:
     QLineEdit* 编辑框1;   // hidden: the key of the item under the cursor
 
 private:
+    // Opens the edit dialog in the mode on the fee item under the cursor, taking back what it saves.
+    void OpenFeeItemEdit(EditMode mode);
     void AddFeeItem();
     void ModifyFeeItem();
     void DeleteFeeItem();

@@ -17,9 +17,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget* parent)
     setWindowTitle("医疗机构名称设置");
     SetOuterSize(this, 380, 125);
 
-    透明标签1 = new TransparentLabel(this, "请输入您的机构名称,字数十个以内显示最佳，将在主界面显示。");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(10, 8, 344, 20);
+    透明标签1 = PlaceLabel(this, "透明标签1", "请输入您的机构名称,字数十个以内显示最佳，将在主界面显示。", 10, 8, 344, 20);
     编辑框机构名称 = NamedControl<QLineEdit>(this, "编辑框机构名称");
     编辑框机构名称->setGeometry(10, 36, 344, 24);
     按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");

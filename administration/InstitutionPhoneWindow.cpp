@@ -17,12 +17,8 @@ InstitutionPhoneWindow::InstitutionPhoneWindow(QWidget* parent)
     setWindowTitle("修改机构联系电话");
     SetOuterSize(this, 380, 125);
 
-    透明标签1 = new TransparentLabel(this, "请输入您的联系电话，此项将在主界面显示。");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(10, 8, 344, 20);
-    透明标签2 = new TransparentLabel(this, "电话号码：");
-    透明标签2->setObjectName("透明标签2");
-    透明标签2->setGeometry(10, 38, 70, 20);
+    透明标签1 = PlaceLabel(this, "透明标签1", "请输入您的联系电话，此项将在主界面显示。", 10, 8, 344, 20);
+    透明标签2 = PlaceLabel(this, "透明标签2", "电话号码：", 10, 38, 70, 20);
     编辑框电话号码 = NamedControl<QLineEdit>(this, "编辑框电话号码");
     编辑框电话号码->setGeometry(80, 36, 274, 24);
     按钮确定保存 = MakeButton(this, "按钮确定保存", "确定保存");

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "administration/LabManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/CatalogueStore.h"
@@ -12,7 +11,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), opener_(opener)
+LabEditWindow::LabEditWindow(QWidget* parent, const QString& name, const QString& key) : QDialog(parent)
 {
     setObjectName("LabEditWindow");
     SetOuterSize(this, 380, 94);
@@ -31,10 +30,8 @@ LabEditWindow::LabEditWindow(LabManagementWindow* opener) : QDialog(opener), ope
 
     OpenWindowDatabase(this, 数据库连接1);
     if (App().LabEditMode == EditMode::Modify) {
-        Grid* list = opener_->高级表格1;
-        const int row = list->CursorRow();
-        SetBoxText(编辑框1, list->CellText(row, 1));
-        SetBoxText(编辑框2, list->CellText(row, 2));
+        SetBoxText(编辑框1, name);
+        SetBoxText(编辑框2, key);
         setWindowTitle("修改外加工厂家");
     } else if (App().LabEditMode == EditMode::Add) {
         编辑框1->clear();
@@ -51,7 +48,7 @@ void LabEditWindow::SaveLab()
             ShowDatabaseWriteFailure();
             return;
         }
-        opener_->InitLabManagementWindow();
+        emit LabAdded();
         accept();
     } else if (App().LabEditMode == EditMode::Modify) {
         qint64 key = 0;
@@ -62,8 +59,7 @@ void LabEditWindow::SaveLab()
             ShowDatabaseWriteFailure();
             return;
         }
-        Grid* list = opener_->高级表格1;
-        list->SetCellText(list->CursorRow(), 1, name);
+        emit LabRenamed(name);
         accept();
     }
 }

@@ -4,7 +4,6 @@
 
 #include "db/Connection.h"
 
-class LabManagementWindow;
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
@@ -12,16 +11,21 @@ class TransparentLabel;
 class LabEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit LabEditWindow(LabManagementWindow* opener);
+    // Changes the lab of this name and key (the cursor row of the lab list) or adds a lab, as
+    // the edit mode says.
+    LabEditWindow(QWidget* parent, const QString& name, const QString& key);
 
     TransparentLabel* 透明标签1;
     QLineEdit* 编辑框1;   // the lab's name
     QLineEdit* 编辑框2;   // hidden: the key of the lab being renamed
     QPushButton* 按钮1;
 
+signals:
+    void LabAdded();
+    void LabRenamed(const QString& name);
+
 private:
     void SaveLab();
 
-    LabManagementWindow* opener_;
     Connection 数据库连接1;
 };

@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "administration/CatalogueList.h"
-#include "administration/LabItemManagementWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
@@ -13,7 +12,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(opener), opener_(opener)
+LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : QDialog(parent)
 {
     setObjectName("LabItemEditWindow");
     SetOuterSize(this, 380, 250);
@@ -75,7 +74,7 @@ LabItemEditWindow::LabItemEditWindow(LabItemManagementWindow* opener) : QDialog(
         组合框生产厂家->setCurrentIndex(labs > 0 ? 0 : -1);
     } else if (App().LabItemEditMode == EditMode::Modify) {
         透明标签2->setText("外加工项目修改");
-        SetBoxText(编辑框ID, opener_->编辑框1->text());
+        SetBoxText(编辑框ID, keyText);
         qint64 key = 0;
         if (ParseKey(编辑框ID->text(), &key)
             && CatalogueStore::FindLabItem(记录集1, key)) {
@@ -129,7 +128,7 @@ void LabItemEditWindow::SaveLabItem()
             ShowDatabaseWriteFailure();
             return;
         }
-        opener_->InitLabItemManagementWindow();
+        emit LabItemAdded();
         ResetLabItem();
     } else if (App().LabItemEditMode == EditMode::Modify) {
         qint64 key = 0;
@@ -140,15 +139,7 @@ void LabItemEditWindow::SaveLabItem()
             ShowDatabaseWriteFailure();
             return;
         }
-        opener_->InitLabItemManagementWindow();
-        Grid* list = opener_->高级表格1;
-        const int row = list->CursorRow();
-        list->SetCellText(row, 1, 编辑框项目名称->text());
-        list->SetCellText(row, 4, 编辑框收费标准->text());
-        list->SetCellText(row, 3, 编辑框单位->text());
-        list->SetCellText(row, 5, 编辑框成本价->text());
-        list->SetCellText(row, 2, lab);
-        list->SetCellText(row, 7, 编辑框拼音->text());
+        emit LabItemChanged(TypedLabItem());
         ResetLabItem();
         accept();
     }

@@ -6,7 +6,6 @@
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
-class LabItemManagementWindow;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +14,9 @@ class TransparentLabel;
 class LabItemEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit LabItemEditWindow(LabItemManagementWindow* opener);
+    // Changes the lab item of this key (the one selected in the lab-item list) or adds items,
+    // as the edit mode says.
+    LabItemEditWindow(QWidget* parent, const QString& key);
 
     TransparentLabel* 透明标签2;   // title
     QLineEdit* 编辑框ID;           // hidden: the key of the item being changed
@@ -28,13 +29,16 @@ public:
     QPushButton* 按钮保存;
     QPushButton* 按钮重置;
 
+signals:
+    void LabItemAdded();
+    void LabItemChanged(const LabItem& item);
+
 private:
     void ResetLabItem();
     void SaveLabItem();
     // The item as the boxes hold it.
     LabItem TypedLabItem() const;
 
-    LabItemManagementWindow* opener_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

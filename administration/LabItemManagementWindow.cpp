@@ -49,8 +49,25 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
 
 void LabItemManagementWindow::AddLabItem()
 {
-    App().LabItemEditMode = EditMode::Add;
-    LabItemEditWindow dialog(this);
+    OpenLabItemEdit(EditMode::Add);
+}
+
+void LabItemManagementWindow::OpenLabItemEdit(EditMode mode)
+{
+    App().LabItemEditMode = mode;
+    LabItemEditWindow dialog(this, 编辑框1->text());
+    connect(&dialog, &LabItemEditWindow::LabItemAdded, this, &LabItemManagementWindow::InitLabItemManagementWindow);
+    connect(&dialog, &LabItemEditWindow::LabItemChanged, this, [this](const LabItem& item) {
+        // The changed row shows the texts as they were typed.
+        InitLabItemManagementWindow();
+        const int row = 高级表格1->CursorRow();
+        高级表格1->SetCellText(row, 1, item.name);
+        高级表格1->SetCellText(row, 4, item.price);
+        高级表格1->SetCellText(row, 3, item.unit);
+        高级表格1->SetCellText(row, 5, item.cost);
+        高级表格1->SetCellText(row, 2, item.lab);
+        高级表格1->SetCellText(row, 7, item.initials);
+    });
     dialog.exec();
 }
 
@@ -60,9 +77,7 @@ void LabItemManagementWindow::ModifyLabItem()
         ShowMessage("请先选择您要修改的外加工项目", MbExclamation, "提示");
         return;
     }
-    App().LabItemEditMode = EditMode::Modify;
-    LabItemEditWindow dialog(this);
-    dialog.exec();
+    OpenLabItemEdit(EditMode::Modify);
 }
 
 void LabItemManagementWindow::DeleteLabItem()

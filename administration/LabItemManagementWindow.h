@@ -2,6 +2,7 @@
 // The price list of lab work: every item of every lab, with adding, changing and deleting.
 #include <QDialog>
 
+#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -26,6 +27,8 @@ public:
     QLineEdit* 编辑框1;   // hidden: the key of the selected item
 
 private:
+    // Opens the edit dialog in the mode on the lab item under the cursor, taking back what it saves.
+    void OpenLabItemEdit(EditMode mode);
     void AddLabItem();
     void ModifyLabItem();
     void DeleteLabItem();

@@ -42,8 +42,17 @@ void LabManagementWindow::InitLabManagementWindow()
 
 void LabManagementWindow::AddLab()
 {
-    App().LabEditMode = EditMode::Add;
-    LabEditWindow dialog(this);
+    OpenLabEdit(EditMode::Add);
+}
+
+void LabManagementWindow::OpenLabEdit(EditMode mode)
+{
+    App().LabEditMode = mode;
+    const int row = 高级表格1->CursorRow();
+    LabEditWindow dialog(this, 高级表格1->CellText(row, 1), 高级表格1->CellText(row, 2));
+    connect(&dialog, &LabEditWindow::LabAdded, this, &LabManagementWindow::InitLabManagementWindow);
+    connect(&dialog, &LabEditWindow::LabRenamed, this,
+            [this](const QString& name) { 高级表格1->SetCellText(高级表格1->CursorRow(), 1, name); });
     dialog.exec();
 }
 
@@ -53,9 +62,7 @@ void LabManagementWindow::ModifyLab()
         ShowMessage("请点击选择您要修改的厂家名称，再点修改", MbOk, "温馨提示");
         return;
     }
-    App().LabEditMode = EditMode::Modify;
-    LabEditWindow dialog(this);
-    dialog.exec();
+    OpenLabEdit(EditMode::Modify);
 }
 
 void LabManagementWindow::DeleteLab()

@@ -2,6 +2,7 @@
 // The list of outside dental labs, with adding, renaming and deleting.
 #include <QDialog>
 
+#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -22,6 +23,8 @@ public:
     QPushButton* 按钮3;
 
 private:
+    // Opens the edit dialog in the mode on the lab under the cursor, taking back what it saves.
+    void OpenLabEdit(EditMode mode);
     void AddLab();
     void ModifyLab();
     void DeleteLab();

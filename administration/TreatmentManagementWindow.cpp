@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "administration/CatalogueList.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "db/CatalogueStore.h"
@@ -12,32 +11,16 @@
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent) : QDialog(parent)
+TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent)
+    : NameCatalogueWindow(parent, {"TreatmentManagementWindow", "常用治疗措施管理", "编辑框项目名称",
+                                   {{"序号", 40}, {"治疗措施名称", 200}, {"修改时间", 128}, {"ID", 0}},
+                                   CatalogueStore::ListTreatments, {"治疗措施", "添加时间", "ID"}, 6, 184, true}),
+      编辑框项目名称(nameBox_)
 {
-    setObjectName("TreatmentManagementWindow");
-    setWindowTitle("常用治疗措施管理");
-    SetOuterSize(this, 380, 250);
-
-    std::tie(高级表格1, 透明标签1, 编辑框项目名称, 按钮1, 按钮2) = BuildNameEntryList(this, "编辑框项目名称");
-    编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
     编辑框ID->hide();
-
-    KeepKeyOfCursorRow(高级表格1, 3, 编辑框ID);
     connect(按钮1, &QPushButton::clicked, this, &TreatmentManagementWindow::AddTreatment);
     connect(按钮2, &QPushButton::clicked, this, &TreatmentManagementWindow::DeleteTreatment);
-
-    WriteListHeadings(高级表格1, {{"序号", 40}, {"治疗措施名称", 200}, {"修改时间", 128}, {"ID", 0}}, 3);
-    OpenWindowDatabase(this, 数据库连接1);
-    LoadTreatmentList();
-}
-
-void TreatmentManagementWindow::LoadTreatmentList()
-{
-    CatalogueStore::ListTreatments(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"治疗措施", "添加时间", "ID"});
-    高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
-    高级表格1->SetColumnWidth(1, n > 6 ? 184 : 200);
-    记录集1.Close();
+    LoadList();
 }
 
 void TreatmentManagementWindow::AddTreatment()
@@ -53,7 +36,7 @@ void TreatmentManagementWindow::AddTreatment()
         return;
     }
     编辑框项目名称->clear();
-    LoadTreatmentList();
+    LoadList();
 }
 
 void TreatmentManagementWindow::DeleteTreatment()
@@ -67,7 +50,7 @@ void TreatmentManagementWindow::DeleteTreatment()
         return;
     if (CatalogueStore(数据库连接1).DeleteTreatment(key)) {
         ShowMessage("操作成功，项目已删除！", MbExclamation, "提示");
-        LoadTreatmentList();
+        LoadList();
     } else {
         ShowDatabaseWriteFailure();
     }

@@ -1,33 +1,15 @@
 #pragma once
 // The common treatments that the reception's treatment picker offers: adding and deleting.
-#include <QDialog>
+#include "administration/NameCatalogueWindow.h"
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
-
-class Grid;
-class QLineEdit;
-class QPushButton;
-class TransparentLabel;
-
-class TreatmentManagementWindow : public QDialog {
+class TreatmentManagementWindow : public NameCatalogueWindow {
     Q_OBJECT
 public:
     explicit TreatmentManagementWindow(QWidget* parent = nullptr);
 
-    void LoadTreatmentList();
-
-    Grid* 高级表格1;
-    TransparentLabel* 透明标签1;
-    QLineEdit* 编辑框项目名称;
-    QPushButton* 按钮1;
-    QPushButton* 按钮2;
-    QLineEdit* 编辑框ID;   // hidden: the key of the selected treatment
+    QLineEdit* 编辑框项目名称;   // the key box 编辑框ID is hidden
 
 private:
     void AddTreatment();
     void DeleteTreatment();
-
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 };

@@ -5,11 +5,13 @@
 #include "administration/EditUserWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "app/ListFill.h"
 #include "app/Login.h"
 #include "db/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QLineEdit>
@@ -33,9 +35,7 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
     按钮3->setGeometry(244, 148, 90, 26);
     编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
     编辑框1->hide();
-    透明标签1 = new TransparentLabel(this, "建议保留门诊记录中有接诊数据的医生，以方便查询。");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(10, 184, 344, 20);
+    透明标签1 = PlaceLabel(this, "透明标签1", "建议保留门诊记录中有接诊数据的医生，以方便查询。", 10, 184, 344, 20);
 
     connect(高级表格1, &Grid::CursorChanged, this, &UserManagementWindow::SelectUser);
     connect(按钮1, &QPushButton::clicked, this, &UserManagementWindow::AddUser);
@@ -48,25 +48,11 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
 
 void UserManagementWindow::InitUserManagementWindow()
 {
+    WriteListHeadings(高级表格1, {{"序号", 50}, {"用户名", 237}, {"用户级别", 80}, {"编号", 0}}, 3);
     UserStore::ListUsers(记录集1);
-    const int n = 记录集1.RecordCount();
-    高级表格1->SetRowCount(n + 1);
-
-    const QStringList headings{"序号", "用户名", "用户级别", "编号"};
-    const int widths[] = {50, n >= 6 ? 221 : 237, 80, 0};
-    for (int c = 0; c < 4; ++c) {
-        高级表格1->SetCellText(0, c, headings[c]);
-        高级表格1->SetColumnWidth(c, widths[c]);
-    }
-    高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
-
-    for (int i = 1; i <= n; ++i) {
-        高级表格1->SetCellText(i, 0, QString::number(i));
-        高级表格1->SetCellText(i, 1, 记录集1.Read("用户名"));
-        高级表格1->SetCellText(i, 2, 记录集1.Read("级别"));
-        高级表格1->SetCellText(i, 3, 记录集1.Read("编号"));
-        记录集1.MoveNext();
-    }
+    const int n = FillList(高级表格1, 记录集1, {"用户名", "级别", "编号"});
+    // From six users on the vertical scroll bar takes its room from the names.
+    高级表格1->SetColumnWidth(1, n >= 6 ? 221 : 237);
     if (n > 0)
         高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     记录集1.Close();
@@ -83,6 +69,7 @@ void UserManagementWindow::AddUser()
     if (!CheckAdministrator())
         return;
     AddUserWindow window(this);
+    connect(&window, &AddUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -90,7 +77,8 @@ void UserManagementWindow::EditUser()
 {
     if (高级表格1->CursorRow() < 1)
         return;
-    EditUserWindow window(this);
+    EditUserWindow window(this, 编辑框1->text());
+    connect(&window, &EditUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }
 
@@ -103,6 +91,7 @@ void UserManagementWindow::DeleteUser()
     }
     if (编辑框1->text().isEmpty())
         return;
-    DeleteUserWindow window(this);
+    DeleteUserWindow window(this, 编辑框1->text());
+    connect(&window, &DeleteUserWindow::AccountsChanged, this, &UserManagementWindow::InitUserManagementWindow);
     window.exec();
 }

@@ -17,12 +17,9 @@ ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
     setWindowTitle(QString());
     SetOuterSize(this, 380, 250);
 
-    透明标签1 = new TransparentLabel(this, "权限密码是您用来查看后台业务统计数据的密码，修改后请牢记！");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(14, 10, 350, 22);
-    透明标签2 = new TransparentLabel(this, "如果不慎忘记请联系Qelvoro软件工作室帮您解决。");
-    透明标签2->setObjectName("透明标签2");
-    透明标签2->setGeometry(14, 34, 350, 22);
+    透明标签1 = PlaceLabel(this, "透明标签1", "权限密码是您用来查看后台业务统计数据的密码，修改后请牢记！", 14,
+                          10, 350);
+    透明标签2 = PlaceLabel(this, "透明标签2", "如果不慎忘记请联系Qelvoro软件工作室帮您解决。", 14, 34, 350);
 
     struct Row { TransparentLabel** label; const char* labelName; const char* caption;
                  QLineEdit** box; const char* boxName; int top; };
@@ -32,16 +29,13 @@ ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
         {&透明标签5, "透明标签5", "再输一遍：", &编辑框新密码1, "编辑框新密码1", 138},
     };
     for (const Row& row : rows) {
-        *row.label = new TransparentLabel(this, QString::fromUtf8(row.caption));
-        (*row.label)->setObjectName(QString::fromUtf8(row.labelName));
-        (*row.label)->setGeometry(40, row.top, 80, 24);
+        *row.label = PlaceLabel(this, QString::fromUtf8(row.labelName), QString::fromUtf8(row.caption), 40,
+                                row.top, 80, 24);
         *row.box = NamedControl<QLineEdit>(this, QString::fromUtf8(row.boxName));
         (*row.box)->setEchoMode(QLineEdit::Password);
         (*row.box)->setGeometry(122, row.top, 130, 24);
     }
-    透明标签6 = new TransparentLabel(this, "初始为：" + App().DefaultPermissionPassword);
-    透明标签6->setObjectName("透明标签6");
-    透明标签6->setGeometry(260, 70, 100, 24);
+    透明标签6 = PlaceLabel(this, "透明标签6", "初始为：" + App().DefaultPermissionPassword, 260, 70, 100, 24);
 
     按钮1 = MakeButton(this, "按钮1", "确定修改");
     按钮1->setGeometry(90, 176, 80, 28);

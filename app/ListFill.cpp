@@ -5,6 +5,8 @@
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 
+#include <QComboBox>
+
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns)
 {
@@ -23,4 +25,18 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
         records.MoveNext();
     }
     return n;
+}
+
+void FillCombo(QComboBox* box, RecordSet& records, const QString& field)
+{
+    ReadTransaction read(records.Database());
+    const int count = records.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        box->addItem(records.Read(field), i);
+        records.MoveNext();
+    }
+    records.Close();
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->clearEditText();
 }

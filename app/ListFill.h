@@ -1,10 +1,11 @@
 #pragma once
-// Filling a short catalogue list grid from the rows a record set found (a copy of each cell;
-// long lists show their rows through a RecordListModel instead).
+// Filling a short catalogue list grid or a combo box from the rows a record set found (a copy
+// of each cell; long lists show their rows through a RecordListModel instead).
 #include <QList>
 #include <QStringList>
 
 class Grid;
+class QComboBox;
 class RecordSet;
 
 // Fills rows 1 to N of a list from the rows of the record set's last SELECT: column 0 gets the
@@ -13,3 +14,8 @@ class RecordSet;
 // the database. Sets the row count to N + 1 and returns N.
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});
+
+// Adds the field of every row of the record set's last SELECT, in that order, as the items of
+// box (item values 1, 2, ...), in one read of the database, and closes the record set. The box is left without a chosen item
+// and, if the user may type into it, without a text.
+void FillCombo(QComboBox* box, RecordSet& records, const QString& field);

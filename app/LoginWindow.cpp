@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/AppEvents.h"
+#include "app/ListFill.h"
 #include "db/Database.h"
 #include "db/UserStore.h"
 #include "platform/Platform.h"
@@ -22,24 +23,18 @@ LoginWindow::LoginWindow(QWidget* parent)
     图片框1->setObjectName("图片框1");
     图片框1->setGeometry(rect());
 
-    透明标签2 = new TransparentLabel(图片框1);
-    透明标签2->setObjectName("透明标签2");
+    透明标签2 = PlaceLabel(图片框1, "透明标签2", QString(), 0, 14, 284, 28);
     透明标签2->setAlignment(Qt::AlignCenter);
     QFont titleFont = 透明标签2->font();
     titleFont.setPointSize(12);
     titleFont.setBold(true);
     透明标签2->setFont(titleFont);
-    透明标签2->setGeometry(0, 14, 284, 28);
 
-    透明标签1 = new TransparentLabel(图片框1, "接诊医生：");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(40, 60, 70, 24);
+    透明标签1 = PlaceLabel(图片框1, "透明标签1", "接诊医生：", 40, 60, 70, 24);
     组合框1 = NamedControl<QComboBox>(图片框1, "组合框1");
     组合框1->setGeometry(112, 60, 130, 24);
 
-    透明标签3 = new TransparentLabel(图片框1, "密  码：");
-    透明标签3->setObjectName("透明标签3");
-    透明标签3->setGeometry(40, 94, 70, 24);
+    透明标签3 = PlaceLabel(图片框1, "透明标签3", "密  码：", 40, 94, 70, 24);
     编辑框密码 = NamedControl<QLineEdit>(图片框1, "编辑框密码");
     编辑框密码->setEchoMode(QLineEdit::Password);
     编辑框密码->setGeometry(112, 94, 130, 24);
@@ -57,18 +52,14 @@ LoginWindow::LoginWindow(QWidget* parent)
     透明标签2->setText(App().ProductTitle);
     OpenProgramDatabase(数据库连接1);
     FillLoginUserList();
-    组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
     编辑框密码->setFocus();
 }
 
 void LoginWindow::FillLoginUserList()
 {
     UserStore::ListUsers(记录集1);
-    const int count = 记录集1.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        组合框1->addItem(记录集1.Read("用户名"), i);
-        记录集1.MoveNext();
-    }
+    FillCombo(组合框1, 记录集1, "用户名");
+    组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
 }
 
 void LoginWindow::RefuseLogin(const QString& message)
@@ -89,7 +80,6 @@ void LoginWindow::LogIn()
             return;
         }
         FillLoginUserList();
-        组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
     }
     const QString name = 组合框1->currentText();
     const std::optional<Account> account = UserStore(数据库连接1).FindAccount(name);

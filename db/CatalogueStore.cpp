@@ -58,6 +58,13 @@ std::optional<bool> HasRow(Connection& connection, const QString& table, const Q
     return !found->isEmpty();
 }
 
+// The value a typed search is matched with by LIKE: anywhere in the text, a blank for any run.
+QString ContainsPattern(const QString& typed)
+{
+    QString pattern = u'%' + typed + u'%';
+    return pattern.replace(u' ', u'%');
+}
+
 }  // namespace
 
 CatalogueStore::CatalogueStore(Connection& connection)
@@ -95,6 +102,21 @@ bool CatalogueStore::ListAddresses(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from 住址"));
 }
 
+bool CatalogueStore::ListDiagnosesByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 病种 order by 名称"));
+}
+
+bool CatalogueStore::ListTreatmentsByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 治疗措施 order by 治疗措施"));
+}
+
+bool CatalogueStore::ListAddressesByName(RecordSet& rows)
+{
+    return rows.Run(QStringLiteral("select * from 住址 order by 村名"));
+}
+
 bool CatalogueStore::FindLabItem(RecordSet& rows, qint64 key)
 {
     return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key);
@@ -103,6 +125,22 @@ bool CatalogueStore::FindLabItem(RecordSet& rows, qint64 key)
 bool CatalogueStore::FindFeeItem(RecordSet& rows, qint64 key)
 {
     return FindRow(rows, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key);
+}
+
+std::optional<QList<QStringList>> CatalogueStore::SearchFeeItems(const QString& typed)
+{
+    return ReadRows(connection_,
+                    QStringLiteral("select 项目名称, 备注, 计费单位, 收费标准, 成本价 from 诊疗项目"
+                                   " where jet_concat(项目名称, 项目简码) like ? order by rowid"),
+                    {ContainsPattern(typed)});
+}
+
+std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
+{
+    return ReadRows(connection_,
+                    QStringLiteral("select 加工内容, 单位, 售价, 厂家, 成本价 from 外加工项目"
+                                   " where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
+                    {ContainsPattern(typed), lab});
 }
 
 std::optional<bool> CatalogueStore::HasLab(const QString& name)

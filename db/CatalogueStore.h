@@ -3,7 +3,9 @@
 // items (外加工项目), the fee items (诊疗项目), the diagnoses (病种), the treatments (治疗措施)
 // and the addresses (住址). Rows are named by their key; typed texts are only ever bound as
 // values. A change of a row that is gone meanwhile (deleted at another desk) is a failure.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,8 +43,20 @@ public:
     static bool ListDiagnoses(RecordSet& rows);
     static bool ListTreatments(RecordSet& rows);
     static bool ListAddresses(RecordSet& rows);
+    // The lists of the reception's pickers, in the order of their names.
+    static bool ListDiagnosesByName(RecordSet& rows);
+    static bool ListTreatmentsByName(RecordSet& rows);
+    static bool ListAddressesByName(RecordSet& rows);
     static bool FindLabItem(RecordSet& rows, qint64 key);
     static bool FindFeeItem(RecordSet& rows, qint64 key);
+
+    // The searches of the item pickers: an item matches when its name followed by its initials
+    // holds the typed text, each blank in it standing for any run of characters and Latin
+    // letters matched in either case. None on a failed read.
+    // The fee items in the order they were added, each as 项目名称, 备注, 计费单位, 收费标准, 成本价.
+    std::optional<QList<QStringList>> SearchFeeItems(const QString& typed);
+    // The lab items of exactly this lab by name, each as 加工内容, 单位, 售价, 厂家, 成本价.
+    std::optional<QList<QStringList>> SearchLabItems(const QString& typed, const QString& lab);
 
     // Whether a lab or a diagnosis of exactly this name is kept; none on a failed read.
     std::optional<bool> HasLab(const QString& name);

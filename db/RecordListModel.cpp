@@ -84,7 +84,7 @@ void RecordListModel::Reset()
     failed_ = false;
 }
 
-bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns, const QVariantList& values)
+bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns, const QStringList& values)
 {
     beginResetModel();
     Reset();
@@ -233,10 +233,10 @@ QString RecordListModel::Text(int row, int column) const
 }
 
 // Finds the rowids of the search's rows, in list order; false (reported) when it failed.
-bool RecordListModel::ReadRowids(const QString& sql, const QVariantList& values)
+bool RecordListModel::ReadRowids(const QString& sql, const QStringList& values)
 {
     Statement statement(connection_.Handle(), sql, OnFailure::ReportRead, "list read");
-    statement.Bind(values);
+    statement.Bind(QVariantList(values.begin(), values.end()));
     while (statement.Next())
         rowids_.append(statement.Integer(0));
     return statement.Ok();

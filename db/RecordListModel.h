@@ -8,8 +8,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
-#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -45,12 +45,12 @@ public:
     explicit RecordListModel(Connection& connection, QObject* parent = nullptr);
     ~RecordListModel() override;
 
-    // Runs a SELECT of one table (the clinic's dialect), its "?" bound to values in order, and
-    // lists its rows in these columns;
+    // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns;
     // a read still going on for an earlier search is dropped. On a failure the list is empty
     // and the failure is reported (see DatabaseLog.h); a slice of rows that cannot be read
-    // later stays empty, is reported once and ends the read.
-    bool Show(const QString& sql, const QList<ListColumn>& columns, const QVariantList& values = {});
+    // later stays empty, is reported once and ends the read. The statement's "?"s take values,
+    // in order, as bound texts.
+    bool Show(const QString& sql, const QList<ListColumn>& columns, const QStringList& values = {});
 
     // True while rows of the last search are still to be read.
     bool Reading() const { return reading_; }
@@ -83,7 +83,7 @@ private:
     };
 
     void Reset();
-    bool ReadRowids(const QString& sql, const QVariantList& values);
+    bool ReadRowids(const QString& sql, const QStringList& values);
     bool ReadBlock(int block) const;
     void ReadSlice();
     void EndRead();

@@ -28,7 +28,7 @@ const QString LabWork = QStringLiteral("(外加工 = '有' or 外加工 = '1')")
 // asked for.
 struct Condition {
     QString sql;
-    QVariantList values;
+    QStringList values;
 };
 
 // Arrears count as the windows count money: a text that is no number, or a number that is no
@@ -103,18 +103,19 @@ bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 nu
     return rows.Save();
 }
 
-bool VisitStore::WriteLines(RecordSet& rows, const BillLineTable& table, const QList<QStringList>& lines,
-                            const NamedValues& named, qint64 number)
+bool VisitStore::WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
+                            qint64 number)
 {
-    if (!rows.Run("select * from " + table.name))
+    if (!rows.Run("select * from " + LineTableOf(kind).name))
         return false;
-    for (const QStringList& cells : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const BillLine& line = lines[i];
         if (!rows.AddRow())
             return false;
-        for (int c = 0; c < table.columns; ++c)
-            rows.Write(c + 1, c == table.VisitNumberColumn() ? Bare(number) : cells.value(c));
-        rows.Write(QStringLiteral("利润"), NumberText(ToNumber(cells.value(table.totalColumn))
-                                                      - ToNumber(cells.value(table.costColumn))));
+        const QStringList cells = BillLineCells(kind, line, i + 1, Bare(number));
+        for (int c = 0; c < cells.size(); ++c)
+            rows.Write(c + 1, cells[c]);
+        rows.Write(QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()));
         for (const auto& [column, value] : named)
             rows.Write(column, value);
         if (!rows.Save())
@@ -130,8 +131,8 @@ bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs)
     RecordSet rows(connection_);
     const std::optional<qint64> number = FreeNumber(rows, visit.number);
     const bool written = number && WriteVisitRow(rows, visit, *number)
-        && WriteLines(rows, FeeLines, visit.feeLines, visit.feeNamed, *number)
-        && WriteLines(rows, LabLines, visit.labLines, visit.labNamed, *number)
+        && WriteLines(rows, BillKind::Fee, visit.feeLines, visit.feeNamed, *number)
+        && WriteLines(rows, BillKind::Lab, visit.labLines, visit.labNamed, *number)
         && (!visit.revisitOf
             || rows.Run("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + Bare(*visit.revisitOf)));
     rows.Close();

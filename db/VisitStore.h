@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "db/Schema.h"
+#include "db/BillLines.h"
 
 class Connection;
 class RecordListModel;
@@ -25,9 +25,9 @@ using NamedValues = QList<QPair<QString, QString>>;
 struct NewVisit {
     qint64 number = 0;                // 门诊号
     NamedValues columns;              // the visit row; 门诊号 is added by the store
-    QList<QStringList> feeLines;      // cells of bill 1 by position, 门诊号 last
+    QList<BillLine> feeLines;         // bill 1, in bill order
     NamedValues feeNamed;             // written into every fee line
-    QList<QStringList> labLines;      // cells of bill 2 by position, 门诊号 last
+    QList<BillLine> labLines;         // bill 2, in bill order
     NamedValues labNamed;             // written into every lab line
     std::optional<qint64> revisitOf;  // the earlier visit this revisit marks "已复诊"
 };
@@ -67,8 +67,8 @@ class VisitStore {
 public:
     explicit VisitStore(Connection& connection);
 
-    // Writes the visit row, one row per fee line and per lab line (each with its profit, its
-    // 门诊号 and the named values) and, for a revisit, the mark of the earlier visit. A value
+    // Writes the visit row, one row per fee line and per lab line (its cells by the positions of
+    // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and, for a revisit, the mark of the earlier visit. A value
     // a column refuses leaves that column empty. When another desk has meanwhile saved a visit
     // under the visit's 门诊号, the visit and its lines take the next free number instead;
     // savedAs gets the number the visit was stored under.
@@ -105,8 +105,8 @@ private:
     // The visit's 门诊号 when it is free, otherwise one above the highest; none on a failure.
     std::optional<qint64> FreeNumber(RecordSet& rows, qint64 wanted);
     bool WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number);
-    bool WriteLines(RecordSet& rows, const BillLineTable& table, const QList<QStringList>& lines,
-                    const NamedValues& named, qint64 number);
+    bool WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
+                    qint64 number);
     // Ends the transaction begun for a change: commits when done, otherwise rolls back.
     bool Finish(bool done);
 

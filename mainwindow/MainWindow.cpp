@@ -43,28 +43,22 @@ MainWindow::MainWindow(QWidget* parent)
     图片框1 = new PictureBox(central, ":/pictures/main_background.png");
     图片框1->setObjectName("图片框1");
 
-    透明机构名称 = new TransparentLabel(图片框1);
-    透明机构名称->setObjectName("透明机构名称");
+    透明机构名称 = PlaceLabel(图片框1, "透明机构名称", QString(), 0, 36, 1024, 64);
     透明机构名称->setAlignment(Qt::AlignCenter);
     QFont nameFont = 透明机构名称->font();
     nameFont.setPointSize(30);
     nameFont.setBold(true);
     透明机构名称->setFont(nameFont);
     透明机构名称->setStyleSheet("color: #1f5f8b;");
-    透明机构名称->setGeometry(0, 36, 1024, 64);
 
-    透明联系电话 = new TransparentLabel(图片框1);
-    透明联系电话->setObjectName("透明联系电话");
+    透明联系电话 = PlaceLabel(图片框1, "透明联系电话", QString(), 420, 104, 400, 28);
     QFont phoneFont = 透明联系电话->font();
     phoneFont.setPointSize(13);
     透明联系电话->setFont(phoneFont);
     透明联系电话->setStyleSheet("color: #2d6e96;");
-    透明联系电话->setGeometry(420, 104, 400, 28);
 
-    透明标签3 = new TransparentLabel(图片框1);
-    透明标签3->setObjectName("透明标签3");
+    透明标签3 = PlaceLabel(图片框1, "透明标签3", QString(), 12, 600, 600);
     透明标签3->setStyleSheet("color: #4d6b80;");
-    透明标签3->setGeometry(12, 600, 600, 22);
 
     struct Big { PictureButton** member; const char* name; const char* caption; const char* picture; };
     const Big bigButtons[] = {
@@ -85,15 +79,11 @@ MainWindow::MainWindow(QWidget* parent)
     超级按钮切换用户 = new PictureButton(图片框1, QString(), ":/pictures/switch_user.png");
     超级按钮切换用户->setObjectName("超级按钮切换用户");
     超级按钮切换用户->setGeometry(890, 6, 34, 34);
-    透明标签4 = new TransparentLabel(图片框1, "切换用户");
-    透明标签4->setObjectName("透明标签4");
-    透明标签4->setGeometry(880, 40, 60, 20);
+    透明标签4 = PlaceLabel(图片框1, "透明标签4", "切换用户", 880, 40, 60, 20);
     超级按钮退出 = new PictureButton(图片框1, QString(), ":/pictures/log_out.png");
     超级按钮退出->setObjectName("超级按钮退出");
     超级按钮退出->setGeometry(950, 6, 34, 34);
-    透明标签5 = new TransparentLabel(图片框1, "退出");
-    透明标签5->setObjectName("透明标签5");
-    透明标签5->setGeometry(953, 40, 40, 20);
+    透明标签5 = PlaceLabel(图片框1, "透明标签5", "退出", 953, 40, 40, 20);
 
     connect(超级新患者接诊, &QToolButton::clicked, this, &MainWindow::OpenNewPatientReception);
     connect(超级预约患者接诊, &QToolButton::clicked, this, &MainWindow::OpenAppointmentList);

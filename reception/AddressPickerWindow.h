@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "reception/PickerGrid.h"
 
 class Grid;
 
@@ -12,14 +13,21 @@ class AddressPickerWindow : public QDialog {
 public:
     explicit AddressPickerWindow(QWidget* parent = nullptr);
 
+    // The window that opens the picker gives its address caller code (1 new-patient reception,
+    // 2 patient edit) and the box that a pick fills.
+    void HandPicksTo(int code, QWidget* caller, std::function<void(const QString&)> take);
+
     Grid* 高级表格1;
 
-    // Writes the address of a data row into the caller and closes; an unknown caller gets nothing.
+    // Hands the address of a data row to the caller and closes; when the caller tag's code and
+    // window name no caller that takes picks, nothing is handed and the picker stays open.
     void Pick(int row);
 
 private:
     void ListAddresses();
 
+    int code_ = 0;
+    PickReceiver receiver_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

@@ -3,14 +3,10 @@
 #include "app/AppState.h"
 #include "db/BillTotals.h"
 #include "db/RecordSet.h"
-#include "db/Schema.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"
-#include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
-#include "reception/RevisitReceptionWindow.h"
-#include "text/TextRoutines.h"
 #include "widgets/Bill.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -41,19 +37,12 @@ const BillAreaVariant& VariantOf(ReceptionKind kind)
     return kind == ReceptionKind::NewPatient ? newPatient : revisit;
 }
 
-constexpr int FeeRowsBeforeNarrow = 8;
-constexpr int LabRowsBeforeNarrow = 6;
+// The bill's item column narrows for its vertical scroll bar from 7 fee lines (more than 8 rows)
+// and from 5 lab lines (more than 6 rows).
+constexpr int FeeLinesBeforeNarrow = 6;
+constexpr int LabLinesBeforeNarrow = 4;
 constexpr int LabItemWidth = 172;
 constexpr int LabItemNarrowWidth = 156;
-
-// The amounts of a bill's lines (from row 2 on), read where the line table keeps them.
-QList<BillLineAmounts> LineAmounts(const Grid* bill, const BillLineTable& table)
-{
-    QList<BillLineAmounts> lines;
-    for (int row = 2; row < bill->RowCount(); ++row)
-        lines.append({bill->CellText(row, table.totalColumn), bill->CellText(row, table.costColumn)});
-    return lines;
-}
 
 }  // namespace
 
@@ -131,6 +120,12 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
 
     SetUpFeeBill();
     SetUpLabBill();
+    RegisterBillItemCaller(owner_, this);
+}
+
+BillArea::~BillArea()
+{
+    UnregisterBillItemCaller(owner_);
 }
 
 void BillArea::BuildFeePage(QWidget* page)
@@ -204,15 +199,6 @@ void BillArea::BuildPaymentStrip()
     Caption(分组框6, "元", 476, 24, 16);
 }
 
-BillArea* BillArea::OfCaller(QWidget* caller)
-{
-    if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
-        return window->票据区;
-    if (auto* window = qobject_cast<RevisitReceptionWindow*>(caller))
-        return window->票据区;
-    return nullptr;
-}
-
 void BillArea::SetUpFeeBill()
 {
     const BillAreaVariant& variant = VariantOf(kind_);
@@ -222,6 +208,7 @@ void BillArea::SetUpFeeBill()
                   {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50, 0,
                    variant.feeQuantityWidth, 60, 0, 0});
     高级表格2->SetMoneyColumns(FeeBillMoneyColumns);
+    高级表格2->FollowRows(&feeBill_, 2);
 }
 
 void BillArea::SetUpLabBill()
@@ -232,6 +219,7 @@ void BillArea::SetUpLabBill()
                    "合计", "成本价合计", "门诊号"},
                   {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0});
     高级表格3->SetMoneyColumns(LabBillMoneyColumns);
+    高级表格3->FollowRows(&labBill_, 2);
 }
 
 void BillArea::FillLabCombo()
@@ -275,25 +263,10 @@ void BillArea::AddFeeLine()
         FocusEntry(编辑框数量);
         return;
     }
-    const int row = 高级表格2->RowCount();
-    高级表格2->SetRowCount(row + 1);
-    AdjustBillColumnWidths();
-
-    const double quantity = ToNumber(编辑框数量->text());
-    高级表格2->SetCellText(row, 0, QString::number(row - 1));
-    高级表格2->SetCellText(row, 1, 透明标签收费项目->text());
-    高级表格2->SetCellText(row, 2, 透明标签备注信息->text());
-    高级表格2->SetCellText(row, 3, 透明标签单位->text());
-    高级表格2->SetCellText(row, 4, 透明标签单价->text());
-    高级表格2->SetCellText(row, 5, 编辑框成本价->text());
-    高级表格2->SetCellText(row, 6, 编辑框数量->text());
-    高级表格2->SetCellText(row, FeeLines.totalColumn, Money2(ToNumber(透明标签单价->text()) * quantity));
-    高级表格2->SetCellText(row, FeeLines.costColumn, Money2(ToNumber(编辑框成本价->text()) * quantity));
-
-    ClearBillEntry();
-    FocusEntry(编辑框收费项目);
-    高级表格2->SetBlockAlignment(2, 1, row, 2, Qt::AlignLeft);
-    RecomputeBillTotals();
+    AddLine(feeBill_, 高级表格2,
+            {QString(), 透明标签收费项目->text(), 透明标签备注信息->text(), 透明标签单位->text(), 透明标签单价->text(),
+             编辑框成本价->text(), 编辑框数量->text()},
+            2, 编辑框收费项目);
 }
 
 void BillArea::AddLabLine()
@@ -313,33 +286,28 @@ void BillArea::AddLabLine()
         FocusEntry(编辑框加工项目);
         return;
     }
-    const int row = 高级表格3->RowCount();
-    高级表格3->SetRowCount(row + 1);
-    高级表格3->SetCellText(row, 0, QString::number(row - 1));
-    高级表格3->SetCellText(row, 1, 编辑框外加工牙位->text());
-    高级表格3->SetCellText(row, 2, 透明标签加工项目->text());
-    高级表格3->SetCellText(row, 3, 透明标签生产厂家->text());
-    高级表格3->SetCellText(row, 4, 透明标签单位颗->text());
-    高级表格3->SetCellText(row, 5, 透明标签售价->text());
-    高级表格3->SetCellText(row, 6, 编辑框外加工成本价->text());
-    高级表格3->SetCellText(row, 7, 编辑框外加工数量->text());
-    const double quantity = ToNumber(高级表格3->CellText(row, 7));
-    高级表格3->SetCellText(row, LabLines.totalColumn, Money2(ToNumber(高级表格3->CellText(row, 5)) * quantity));
-    高级表格3->SetCellText(row, LabLines.costColumn, Money2(ToNumber(高级表格3->CellText(row, 6)) * quantity));
+    AddLine(labBill_, 高级表格3,
+            {编辑框外加工牙位->text(), 透明标签加工项目->text(), 透明标签生产厂家->text(), 透明标签单位颗->text(),
+             透明标签售价->text(), 编辑框外加工成本价->text(), 编辑框外加工数量->text()},
+            3, 编辑框外加工牙位);
+}
 
-    高级表格3->SetBlockAlignment(2, 1, row, 3, Qt::AlignLeft);
+void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry)
+{
+    bill.Add(line);
+    grid->SetBlockAlignment(2, 1, grid->RowCount() - 1, lastTextColumn, Qt::AlignLeft);
     AdjustBillColumnWidths();
     ClearBillEntry();
-    FocusEntry(编辑框外加工牙位);
+    FocusEntry(nextEntry);
     RecomputeBillTotals();
 }
 
 void BillArea::AdjustBillColumnWidths()
 {
     const BillAreaVariant& variant = VariantOf(kind_);
-    高级表格2->SetColumnWidth(1, 高级表格2->RowCount() > FeeRowsBeforeNarrow
+    高级表格2->SetColumnWidth(1, feeBill_.Count() > FeeLinesBeforeNarrow
                                       ? variant.feeNameNarrowWidth : variant.feeNameWidth);
-    高级表格3->SetColumnWidth(2, 高级表格3->RowCount() > LabRowsBeforeNarrow
+    高级表格3->SetColumnWidth(2, labBill_.Count() > LabLinesBeforeNarrow
                                       ? LabItemNarrowWidth : LabItemWidth);
 }
 
@@ -360,10 +328,9 @@ void BillArea::ClearBillEntry()
 void BillArea::DeleteFeeLine()
 {
     const int row = 高级表格2->CursorRow();
-    if (高级表格2->RowCount() <= 2 || row < 2)
+    if (feeBill_.Count() == 0 || row < 2)
         return;
-    高级表格2->DeleteRow(row);
-    RenumberBillLines(高级表格2);
+    feeBill_.Remove(row - 2);
     RecomputeBillTotals();
     AdjustBillColumnWidths();
 }
@@ -371,26 +338,25 @@ void BillArea::DeleteFeeLine()
 void BillArea::DeleteLabLine()
 {
     const int row = 高级表格3->CursorRow();
-    if (高级表格3->RowCount() < 3 || row < 2)
+    if (labBill_.Count() == 0 || row < 2)
         return;
-    高级表格3->DeleteRow(row);
-    RenumberBillLines(高级表格3);
+    labBill_.Remove(row - 2);
     RecomputeBillTotals();
 }
 
 void BillArea::ClearFeeBill()
 {
-    if (高级表格2->RowCount() < 3)
+    if (feeBill_.Count() == 0)
         return;
-    高级表格2->SetRowCount(2);
+    feeBill_.Clear();
     RecomputeBillTotals();
 }
 
 void BillArea::ClearLabBill()
 {
-    if (高级表格3->RowCount() < 3)
+    if (labBill_.Count() == 0)
         return;
-    高级表格3->SetRowCount(2);
+    labBill_.Clear();
     RecomputeBillTotals();
 }
 
@@ -404,16 +370,9 @@ void BillArea::PrintLabBill()
     PrintBill(高级表格3, owner_);
 }
 
-void BillArea::RenumberBillLines(Grid* bill)
-{
-    for (int row = 2; row < bill->RowCount(); ++row)
-        bill->SetCellText(row, 0, QString::number(row - 1));
-}
-
 BillTotals BillArea::Totals() const
 {
-    return ComputeBillTotals(LineAmounts(高级表格2, FeeLines), LineAmounts(高级表格3, LabLines),
-                             编辑框已付款->text());
+    return ComputeBillTotals(feeBill_, labBill_, 编辑框已付款->text());
 }
 
 void BillArea::RecomputeBillTotals()
@@ -424,6 +383,7 @@ void BillArea::RecomputeBillTotals()
     透明标签57->setText(totals.grandTotal);
     编辑框项目成本价合计->setText(totals.feeCost);
     编辑框外加工成本合计->setText(totals.labCost);
+    totalsShown_ = true;
     SetBoxText(编辑框已付款, totals.grandTotal);
 }
 
@@ -432,14 +392,37 @@ void BillArea::UpdateArrears()
     编辑框欠费金额->setText(Totals().arrears);
 }
 
-int BillArea::FeeLineCount() const
+void BillArea::SetVisitNumber(const QString& number)
 {
-    return 高级表格2->RowCount() - 2;
+    feeBill_.SetVisitNumber(number);
+    labBill_.SetVisitNumber(number);
 }
 
-int BillArea::LabLineCount() const
+BillItemSearch BillArea::SearchOf(BillKind kind) const
 {
-    return 高级表格3->RowCount() - 2;
+    if (kind == BillKind::Fee)
+        return {编辑框收费项目->text(), QString()};
+    return {编辑框加工项目->text(), 组合框2->currentText()};
+}
+
+void BillArea::TakeItem(BillKind kind, const PickedBillItem& item)
+{
+    if (kind == BillKind::Fee) {
+        透明标签收费项目->setText(item.name);
+        透明标签备注信息->setText(item.detail);
+        透明标签单位->setText(item.unit);
+        透明标签单价->setText(item.price);
+        透明标签31->setText(item.unit);
+        SetBoxText(编辑框成本价, item.cost);
+        SetBoxText(编辑框收费项目, QString());
+        return;
+    }
+    透明标签加工项目->setText(item.name);
+    透明标签生产厂家->setText(item.detail);
+    透明标签收费单位->setText(item.unit);
+    透明标签单位颗->setText(item.unit);
+    透明标签售价->setText(item.price);
+    SetBoxText(编辑框外加工成本价, item.cost);
 }
 
 void BillArea::FocusEntry(QWidget* box)

@@ -1,10 +1,14 @@
 #pragma once
 // The bill area of the two reception windows: the fee-entry and lab-entry pages, bill 1 (fee
 // items) and bill 2 (lab work) with their buttons, the hidden totals and the payment strip.
-// It works on its owner's record set and stands for its owner towards the item pickers.
+// The bills are data (FeeBill, LabBill) that the two grids show; the totals are worked out
+// from their lines. It works on its owner's record set and answers the item pickers its owner
+// opens.
 #include <QWidget>
 
+#include "db/BillLines.h"
 #include "db/BillTotals.h"
+#include "reception/BillItemPickerWindow.h"
 
 class Grid;
 class QComboBox;
@@ -19,15 +23,12 @@ class TransparentLabel;
 // and in what the saved lines carry.
 enum class ReceptionKind { NewPatient, Revisit };
 
-class BillArea : public QWidget {
+class BillArea : public QWidget, public BillItemCaller {
     Q_OBJECT
 public:
     // Builds the controls and both bills; FillLabCombo runs once the owner's connection is open.
     BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind);
-
-    // The bill area of the reception window that a picker's caller tag names; nullptr for a
-    // window that is gone or is no reception window.
-    static BillArea* OfCaller(QWidget* caller);
+    ~BillArea() override;
 
     QTabWidget* 高级选择夹1;
 
@@ -57,7 +58,7 @@ public:
     TransparentLabel* 透明标签单位颗;
     QPushButton* 按钮添加外加工票据;
 
-    // The bills (row 0 title, row 1 headings, lines from row 2) and their buttons.
+    // The grids of the bills (row 0 title, row 1 headings, the lines from row 2) and their buttons.
     Grid* 高级表格2;
     QPushButton* 按钮票据一清空;
     QPushButton* 按钮票据一删除;
@@ -99,9 +100,20 @@ public:
 
     // The totals of both bills and the arrears for the amount in 编辑框已付款.
     BillTotals Totals() const;
+    // Whether the totals on show were worked out: until the first recompute the total boxes
+    // hold their empty form texts.
+    bool TotalsShown() const { return totalsShown_; }
 
-    int FeeLineCount() const;
-    int LabLineCount() const;
+    const BillLines& FeeBill() const { return feeBill_; }
+    const BillLines& LabBill() const { return labBill_; }
+    int FeeLineCount() const { return feeBill_.Count(); }
+    int LabLineCount() const { return labBill_.Count(); }
+    // Shows the visit's 门诊号 in every line of both bills.
+    void SetVisitNumber(const QString& number);
+
+    // The item pickers' search and pick.
+    BillItemSearch SearchOf(BillKind kind) const override;
+    void TakeItem(BillKind kind, const PickedBillItem& item) override;
 
     // Brings the entry page that holds box to the front and gives box the focus.
     void FocusEntry(QWidget* box);
@@ -110,9 +122,14 @@ private:
     void BuildFeePage(QWidget* page);
     void BuildLabPage(QWidget* page);
     void BuildPaymentStrip();
-    void RenumberBillLines(Grid* bill);
+    // Adds the line to the bill its grid shows, left-aligns the texts from column 1 to
+    // lastTextColumn of every line, empties the entry for nextEntry and recomputes.
+    void AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry);
 
     QWidget* owner_;
     RecordSet& records_;
     ReceptionKind kind_;
+    BillLines feeBill_{BillKind::Fee};
+    BillLines labBill_{BillKind::Lab};
+    bool totalsShown_ = false;
 };

@@ -4,9 +4,7 @@
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/DiagnosisPickerWindow.h"
-#include "reception/NewPatientReceptionWindow.h"
 #include "reception/ReceptionControls.h"
-#include "reception/RevisitReceptionWindow.h"
 #include "reception/TreatmentPickerWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
@@ -96,15 +94,6 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
     OnEnter(编辑框治疗措施, [this] { 编辑框天数->setFocus(); });
 }
 
-ClinicalBlock* ClinicalBlock::OfCaller(QWidget* caller)
-{
-    if (auto* window = qobject_cast<NewPatientReceptionWindow*>(caller))
-        return window->临床区;
-    if (auto* window = qobject_cast<RevisitReceptionWindow*>(caller))
-        return window->临床区;
-    return nullptr;
-}
-
 void ClinicalBlock::LinkBills(BillArea* bills)
 {
     connect(编辑框牙位, &QLineEdit::textChanged, bills->编辑框外加工牙位, &QLineEdit::setText);
@@ -120,6 +109,7 @@ void ClinicalBlock::OpenDiagnosisPicker()
 {
     App().DiagnosisPickerCaller = window();
     DiagnosisPickerWindow picker(window());
+    picker.HandPicksTo(window(), [this](const QString& diagnosis) { SetBoxText(编辑框初步诊断, diagnosis); });
     picker.exec();
 }
 
@@ -127,5 +117,6 @@ void ClinicalBlock::OpenTreatmentPicker()
 {
     App().TreatmentPickerCaller = window();
     TreatmentPickerWindow picker(window());
+    picker.HandPicksTo(window(), [this](const QString& treatment) { SetBoxText(编辑框治疗措施, treatment); });
     picker.exec();
 }

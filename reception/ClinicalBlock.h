@@ -15,10 +15,6 @@ public:
     ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName,
                   const QString& treatmentButtonName);
 
-    // The clinical block of the reception window that a picker's caller tag names; nullptr for
-    // a window that is gone or is no reception window.
-    static ClinicalBlock* OfCaller(QWidget* caller);
-
     // Ties the block to its window's bill area: the tooth position is copied to the lab page,
     // and Enter in the day count goes on to the fee search box.
     void LinkBills(BillArea* bills);

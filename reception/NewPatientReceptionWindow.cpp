@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/PatientStore.h"
 #include "db/VisitStore.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     : QDialog(parent)
@@ -144,14 +147,14 @@ void NewPatientReceptionWindow::BuildPatientBlock()
     按钮添加到患者资料库->setGeometry(200, 140, 150, 28);
 }
 
-void NewPatientReceptionWindow::FillPatientFields()
+void NewPatientReceptionWindow::FillPatientFields(const PatientData& patient)
 {
-    组合框性别->setCurrentIndex(记录集1.Read("性别") == "男" ? 0 : 1);
-    编辑框年龄->setText(记录集1.Read("年龄"));
-    编辑框住址->setText(记录集1.Read("住址"));
-    编辑框电话->setText(记录集1.Read("电话"));
-    编辑框参合证号->setText(记录集1.Read("参合证号"));
-    SetBoxText(编辑框患者ID, 记录集1.Read("患者ID"));
+    组合框性别->setCurrentIndex(patient.sex == "男" ? 0 : 1);
+    编辑框年龄->setText(patient.age);
+    编辑框住址->setText(patient.address);
+    编辑框电话->setText(patient.phone);
+    编辑框参合证号->setText(patient.card);
+    SetBoxText(编辑框患者ID, patient.key);
 }
 
 void NewPatientReceptionWindow::ClearPatientFields()
@@ -163,16 +166,10 @@ void NewPatientReceptionWindow::ClearPatientFields()
     编辑框电话->clear();
 }
 
-bool NewPatientReceptionWindow::CurrentRowsHoldPatientKey()
+QList<PatientData> NewPatientReceptionWindow::Namesakes(const QString& name)
 {
-    const QString key = 编辑框患者ID->text();
-    const int count = 记录集1.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        if (!key.isEmpty() && 记录集1.Read("患者ID") == key)
-            return true;
-        记录集1.MoveNext();
-    }
-    return false;
+    // A failed read has been reported; the form then goes on as for a name nobody has.
+    return PatientStore(数据库连接1).FindByName(name).value_or(QList<PatientData>());
 }
 
 void NewPatientReceptionWindow::LookUpName()
@@ -180,56 +177,69 @@ void NewPatientReceptionWindow::LookUpName()
     const QString name = 编辑框姓名->text();
     if (name.isEmpty()) {
         ClearPatientFields();
-        记录集1.Close();
         return;
     }
-    记录集1.Run("select * from 患者资料 where 姓名= " + QuoteSqlText(name));
-    const int count = 记录集1.RecordCount();
-    if (count == 0) {
+    const QList<PatientData> namesakes = Namesakes(name);
+    const QString key = 编辑框患者ID->text();
+    if (namesakes.isEmpty()) {
         ClearPatientFields();
         SetBoxText(编辑框患者ID, QString());
-    } else if (count == 1) {
-        FillPatientFields();
-    } else if (!CurrentRowsHoldPatientKey()) {
+    } else if (namesakes.size() == 1) {
+        FillPatientFields(namesakes.first());
+    } else if (std::none_of(namesakes.begin(), namesakes.end(),
+                            [&key](const PatientData& patient) { return patient.key == key; })) {
         // Several namesakes: the key of an earlier patient must not stay on the form.
         SetBoxText(编辑框患者ID, QString());
     }
-    记录集1.Close();
 }
 
 void NewPatientReceptionWindow::CheckName()
 {
-    if (closing_)
+    if (closing_ || 编辑框姓名->text().isEmpty())
         return;
-    if (!编辑框姓名->text().isEmpty()) {
-        QString name = 编辑框姓名->text();
-        name.removeIf([](QChar c) { return c.isSpace(); });
-        SetBoxText(编辑框姓名, name);
-        记录集1.Run("select * from 患者资料 where 姓名= " + QuoteSqlText(name));
-        const int count = 记录集1.RecordCount();
-        if (count > 1) {
-            if (ShowMessage("患者资料库中有" + QString::number(count) + "位重名患者，是否选择添加？",
-                            MbQuestionYesNo, "温馨提示！")
-                == AnswerYes) {
-                ReturningPatientPickerWindow picker(this);
-                picker.exec();
-            }
-        } else if (count == 1)
-            FillPatientFields();
+    QString name = 编辑框姓名->text();
+    name.removeIf([](QChar c) { return c.isSpace(); });
+    SetBoxText(编辑框姓名, name);
+    const QList<PatientData> namesakes = Namesakes(name);
+    if (namesakes.size() > 1) {
+        if (ShowMessage("患者资料库中有" + QString::number(namesakes.size()) + "位重名患者，是否选择添加？",
+                        MbQuestionYesNo, "温馨提示！")
+            == AnswerYes)
+            OpenReturningPatientPicker();
+    } else if (namesakes.size() == 1) {
+        FillPatientFields(namesakes.first());
     }
-    记录集1.Close();
 }
 
 void NewPatientReceptionWindow::SearchPatient()
 {
-    记录集1.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(编辑框姓名->text()));
-    if (记录集1.RecordCount() > 0) {
-        ReturningPatientPickerWindow picker(this);
-        picker.exec();
-    } else {
+    if (PatientStore(数据库连接1).AnyFound(编辑框姓名->text()).value_or(false))
+        OpenReturningPatientPicker();
+    else
         ShowMessage("患者信息库中未搜索到您要找的患者，请在姓名栏内重新输入条件", MbOk, "信息提示！");
-    }
-    记录集1.Close();
+}
+
+void NewPatientReceptionWindow::OpenReturningPatientPicker()
+{
+    ReturningPatientPickerWindow picker(this, 编辑框姓名->text());
+    connect(&picker, &ReturningPatientPickerWindow::PatientPicked, this, &NewPatientReceptionWindow::TakePatient);
+    picker.exec();
+}
+
+void NewPatientReceptionWindow::TakePatient(const PatientData& patient)
+{
+    SetBoxText(编辑框姓名, patient.name);
+    SetBoxText(编辑框年龄, patient.age);
+    SetBoxText(编辑框住址, patient.address);
+    SetBoxText(编辑框电话, patient.phone);
+    // A patient without a sex leaves the choice as it is.
+    if (patient.sex == "男")
+        组合框性别->setCurrentIndex(0);
+    else if (patient.sex == "女")
+        组合框性别->setCurrentIndex(1);
+    透明标签患者ID->setText(patient.key);
+    SetBoxText(编辑框患者ID, patient.key);
+    SetBoxText(编辑框参合证号, patient.card);
 }
 
 void NewPatientReceptionWindow::RegisterPatient()
@@ -247,9 +257,7 @@ void NewPatientReceptionWindow::RegisterPatient()
         ShowMessage("请正确填写患者家庭住址或工作单位再点击添加到患者信息库", MbOk, "温馨提示！");
         return;
     }
-    记录集1.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(name));
-    const int namesakes = 记录集1.RecordCount();
-    记录集1.Close();
+    const qsizetype namesakes = Namesakes(name).size();
     if (namesakes >= 1
         && ShowMessage("患者资料库中有与" + name + "同名患者" + QString::number(namesakes)
                            + "位，是否继续添加？",
@@ -257,24 +265,22 @@ void NewPatientReceptionWindow::RegisterPatient()
         return;
 
     // The row is saved only when every column was written; otherwise nothing is added.
-    const bool added = 记录集1.Run("select * from 患者资料") && 记录集1.AddRow()
-        && 记录集1.Write("姓名", name) && 记录集1.Write("修改时间", FormatDateTime(Now()))
-        && 记录集1.Write("性别", 组合框性别->currentText())
-        && 记录集1.Write("年龄", 编辑框年龄->text()) && 记录集1.Write("住址", 编辑框住址->text())
-        && 记录集1.Write("电话", 编辑框电话->text())
-        && 记录集1.Write("参合证号", 编辑框参合证号->text())
-        && 记录集1.Write("简码", PinyinInitials(name).toUpper()) && 记录集1.Save();
-    记录集1.Close();
-    if (!added) {
+    PatientStore patients(数据库连接1);
+    PatientData patient;
+    patient.name = name;
+    patient.changed = FormatDateTime(Now());
+    patient.sex = 组合框性别->currentText();
+    patient.age = 编辑框年龄->text();
+    patient.address = 编辑框住址->text();
+    patient.phone = 编辑框电话->text();
+    patient.card = 编辑框参合证号->text();
+    patient.initials = PinyinInitials(name).toUpper();
+    if (!patients.AddPatient(patient)) {
         ShowMessage("患者" + name + "的资料添加失败。。", MbOk, "温馨提示！");
         return;
     }
     ShowMessage("患者" + name + "的资料已添加成功。", MbOk, "温馨提示！");
-
-    记录集1.Run("select * from 患者资料 where 姓名 =" + QuoteSqlText(name) + " order by 患者ID desc");
-    const QString key = 记录集1.Read("患者ID");
-    SetBoxText(编辑框患者ID, key);
-    记录集1.Close();
+    SetBoxText(编辑框患者ID, patients.NewestKeyOfName(name).value_or(QString()));
 }
 
 void NewPatientReceptionWindow::LoadVisitHistory()
@@ -304,6 +310,7 @@ void NewPatientReceptionWindow::OpenAddressPicker()
 {
     App().AddressPickerCaller = {1, this};
     AddressPickerWindow picker(this);
+    picker.HandPicksTo(1, this, [this](const QString& address) { SetBoxText(编辑框住址, address); });
     picker.exec();
 }
 

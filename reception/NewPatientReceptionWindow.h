@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/PatientStore.h"
 #include "db/RecordSet.h"
 
 class BillArea;
@@ -60,6 +61,8 @@ public:
     void LookUpName();
     void CheckName();
     void SearchPatient();
+    // Fills the patient block with the patient picked in the returning-patient picker.
+    void TakePatient(const PatientData& patient);
     void RegisterPatient();
     void LoadVisitHistory();
     void OpenAddressPicker();
@@ -70,9 +73,11 @@ public:
 
 private:
     void BuildPatientBlock();
-    void FillPatientFields();
+    void FillPatientFields(const PatientData& patient);
     void ClearPatientFields();
-    bool CurrentRowsHoldPatientKey();
+    // The patients registered under exactly this name.
+    QList<PatientData> Namesakes(const QString& name);
+    void OpenReturningPatientPicker();
 
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};

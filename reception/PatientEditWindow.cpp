@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/PatientStore.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/ReceptionControls.h"
-#include "reception/ReturningPatientPickerWindow.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"
 
@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
-    : QDialog(picker), picker_(picker)
+PatientEditWindow::PatientEditWindow(QWidget* parent, const QString& key)
+    : QDialog(parent), key_(key)
 {
     setObjectName("PatientEditWindow");
     SetOuterSize(this, 406, 267);
@@ -81,23 +81,24 @@ PatientEditWindow::PatientEditWindow(ReturningPatientPickerWindow* picker)
 
 bool PatientEditWindow::PatientKey(qint64* key) const
 {
-    return ParseKey(picker_->编辑框1->text(), key);
+    return ParseKey(key_, key);
 }
 
 void PatientEditWindow::LoadPatientForEdit()
 {
     setWindowTitle("患者信息资料管理");
-    透明标签6->setText(picker_->编辑框1->text());
-    // Without a key nothing is read and the form stays empty.
+    透明标签6->setText(key_);
+    // Without a key, or for a patient gone meanwhile, nothing is read and the form stays empty.
     qint64 key = 0;
+    PatientData patient;
     if (PatientKey(&key))
-        记录集1.Run("select * from  患者资料 where 患者ID =" + QString::number(key));
-    loadedName_ = 记录集1.Read("姓名");
-    loadedAge_ = 记录集1.Read("年龄");
-    loadedPhone_ = 记录集1.Read("电话");
-    loadedAddress_ = 记录集1.Read("住址");
-    loadedCard_ = 记录集1.Read("参合证号");
-    loadedInitials_ = 记录集1.Read("简码");
+        patient = PatientStore(数据库连接1).FindByKey(key).value_or(QList<PatientData>()).value(0);
+    loadedName_ = patient.name;
+    loadedAge_ = patient.age;
+    loadedPhone_ = patient.phone;
+    loadedAddress_ = patient.address;
+    loadedCard_ = patient.card;
+    loadedInitials_ = patient.initials;
     SetBoxText(编辑框姓名, loadedName_);
     SetBoxText(编辑框年龄, loadedAge_);
     SetBoxText(编辑框电话, loadedPhone_);
@@ -105,11 +106,9 @@ void PatientEditWindow::LoadPatientForEdit()
     SetBoxText(编辑框参合证号, loadedCard_);
     // The stored initials replace those that the name box has just computed.
     SetBoxText(编辑框简码, loadedInitials_);
-    loadedSex_ = 记录集1.Read("性别") == "男" ? 0 : 1;
+    loadedSex_ = patient.sex == "男" ? 0 : 1;
     组合框1->setCurrentIndex(loadedSex_);
-    const QString changed = 记录集1.Read("修改时间");
-    透明标签5->setText(changed.isEmpty() ? QString() : FormatDateTime(ParseDateText(changed)));
-    记录集1.Close();
+    透明标签5->setText(patient.changed.isEmpty() ? QString() : FormatDateTime(ParseDateText(patient.changed)));
 }
 
 bool PatientEditWindow::Unchanged() const
@@ -130,20 +129,21 @@ void PatientEditWindow::SavePatientEdit()
     if (!PatientKey(&key))
         return;
     // A failed write is told; the row stays as it was and the window open for another try.
-    const bool saved = 记录集1.Run("select * from 患者资料 where 患者ID = " + QString::number(key))
-        && 记录集1.Write("姓名", 编辑框姓名->text()) && 记录集1.Write("性别", 组合框1->currentText())
-        && 记录集1.Write("年龄", 编辑框年龄->text()) && 记录集1.Write("简码", 编辑框简码->text())
-        && 记录集1.Write("住址", 编辑框住址->text())
-        && 记录集1.Write("参合证号", 编辑框参合证号->text())
-        && 记录集1.Write("电话", 编辑框电话->text())
-        && 记录集1.Write("修改时间", Now().toString(Qt::ISODate)) && 记录集1.Save();
-    记录集1.Close();
-    if (!saved) {
+    PatientData patient;
+    patient.name = 编辑框姓名->text();
+    patient.sex = 组合框1->currentText();
+    patient.age = 编辑框年龄->text();
+    patient.initials = 编辑框简码->text();
+    patient.address = 编辑框住址->text();
+    patient.card = 编辑框参合证号->text();
+    patient.phone = 编辑框电话->text();
+    patient.changed = Now().toString(Qt::ISODate);
+    if (!PatientStore(数据库连接1).ChangePatient(key, patient)) {
         ShowDatabaseWriteFailure();
         return;
     }
     ShowMessage("患者资料修改成功，已保存。", MbOk, "温馨提示！");
-    picker_->SearchReturningPatients();
+    emit PatientChanged();
     accept();
 }
 
@@ -155,12 +155,12 @@ void PatientEditWindow::DeletePatient()
     qint64 key = 0;
     if (!PatientKey(&key))
         return;
-    if (!记录集1.Run("delete * from 患者资料 where 患者ID = " + QString::number(key))) {
+    if (!PatientStore(数据库连接1).DeletePatient(key)) {
         ShowDatabaseWriteFailure();
         return;
     }
     ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", MbOk, "温馨提示！");
-    picker_->SearchReturningPatients();
+    emit PatientChanged();
     accept();
 }
 
@@ -168,5 +168,6 @@ void PatientEditWindow::OpenAddressPicker()
 {
     App().AddressPickerCaller = {2, this};
     AddressPickerWindow picker(this);
+    picker.HandPicksTo(2, this, [this](const QString& address) { SetBoxText(编辑框住址, address); });
     picker.exec();
 }

@@ -3,19 +3,18 @@
 #include <QDialog>
 
 #include "db/Connection.h"
-#include "db/RecordSet.h"
 
 class PictureButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class ReturningPatientPickerWindow;
 class TransparentLabel;
 
 class PatientEditWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PatientEditWindow(ReturningPatientPickerWindow* picker);
+    // Opens on the patient whose key the picker holds (a text that is no key opens an empty form).
+    PatientEditWindow(QWidget* parent, const QString& key);
 
     TransparentLabel* 透明标签1;
     TransparentLabel* 透明标签9;
@@ -45,14 +44,17 @@ public:
     void DeletePatient();
     void OpenAddressPicker();
 
+signals:
+    // The patient was changed or deleted; the window then closes.
+    void PatientChanged();
+
 private:
     // The selected patient's key as the picker holds it; false when it is no key.
     bool PatientKey(qint64* key) const;
     bool Unchanged() const;
 
-    ReturningPatientPickerWindow* picker_;
+    QString key_;
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
 
     // The values as loaded, to tell whether anything was changed.
     QString loadedName_;

@@ -30,3 +30,17 @@ void OnPick(Grid* grid, bool enterPicks, std::function<void(int row)> pick)
     if (enterPicks)
         OnEnter(grid, pickCursorRow);
 }
+
+void PickReceiver::Set(QWidget* window, std::function<void(const QString&)> take)
+{
+    window_ = window;
+    take_ = std::move(take);
+}
+
+bool PickReceiver::Hand(const QWidget* tagged, const QString& text) const
+{
+    if (!window_ || tagged != window_ || !take_)
+        return false;
+    take_(text);
+    return true;
+}

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "reception/NewPatientReceptionWindow.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
 #include "reception/ReceptionControls.h"
@@ -18,8 +17,8 @@ namespace {
 constexpr int KeyColumn = 6;
 }
 
-ReturningPatientPickerWindow::ReturningPatientPickerWindow(NewPatientReceptionWindow* reception)
-    : QDialog(reception), reception_(reception)
+ReturningPatientPickerWindow::ReturningPatientPickerWindow(QWidget* parent, const QString& name)
+    : QDialog(parent), name_(name)
 {
     setObjectName("ReturningPatientPickerWindow");
     SetOuterSize(this, 406, 267);
@@ -44,7 +43,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
     setWindowTitle("复诊患者选择器");
     // Every run opens the connection again.
     OpenWindowDatabase(this, 数据库连接1);
-    patients_.Show("select * from 患者资料 where 姓名&简码 like " + LikePattern(reception_->编辑框姓名->text()),
+    PatientStore::SearchPatients(patients_, name_,
                    {{QString(), CellForm::SerialUp}, {"姓名"}, {"性别"}, {"年龄"}, {"住址"}, {"电话"}, {"患者ID"},
                     {"参合证号"}});
     const int count = patients_.rowCount();
@@ -67,25 +66,22 @@ void ReturningPatientPickerWindow::SelectPatient(int row)
 
 void ReturningPatientPickerWindow::PickPatient(int row)
 {
-    NewPatientReceptionWindow* reception = reception_;
-    const QString sex = 高级表格1->CellText(row, 2);
-    const QString key = 高级表格1->CellText(row, KeyColumn);
-    SetBoxText(reception->编辑框姓名, 高级表格1->CellText(row, 1));
-    SetBoxText(reception->编辑框年龄, 高级表格1->CellText(row, 3));
-    SetBoxText(reception->编辑框住址, 高级表格1->CellText(row, 4));
-    SetBoxText(reception->编辑框电话, 高级表格1->CellText(row, 5));
-    if (sex == "男")
-        reception->组合框性别->setCurrentIndex(0);
-    else if (sex == "女")
-        reception->组合框性别->setCurrentIndex(1);
-    reception->透明标签患者ID->setText(key);
-    SetBoxText(reception->编辑框患者ID, key);
-    SetBoxText(reception->编辑框参合证号, 高级表格1->CellText(row, 7));
+    PatientData patient;
+    patient.name = 高级表格1->CellText(row, 1);
+    patient.sex = 高级表格1->CellText(row, 2);
+    patient.age = 高级表格1->CellText(row, 3);
+    patient.address = 高级表格1->CellText(row, 4);
+    patient.phone = 高级表格1->CellText(row, 5);
+    patient.key = 高级表格1->CellText(row, KeyColumn);
+    patient.card = 高级表格1->CellText(row, 7);
+    emit PatientPicked(patient);
     accept();
 }
 
 void ReturningPatientPickerWindow::OpenPatientEdit()
 {
-    PatientEditWindow window(this);
+    PatientEditWindow window(this, 编辑框1->text());
+    connect(&window, &PatientEditWindow::PatientChanged, this,
+            &ReturningPatientPickerWindow::SearchReturningPatients);
     window.exec();
 }

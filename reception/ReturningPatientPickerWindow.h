@@ -4,11 +4,10 @@
 #include <QDialog>
 
 #include "db/Connection.h"
+#include "db/PatientStore.h"
 #include "db/RecordListModel.h"
-#include "db/RecordSet.h"
 
 class Grid;
-class NewPatientReceptionWindow;
 class QLineEdit;
 class QPushButton;
 class TransparentLabel;
@@ -16,7 +15,8 @@ class TransparentLabel;
 class ReturningPatientPickerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ReturningPatientPickerWindow(NewPatientReceptionWindow* reception);
+    // Lists the patients that name (the text of the reception's name box) finds.
+    ReturningPatientPickerWindow(QWidget* parent, const QString& name);
 
     Grid* 高级表格1;
     TransparentLabel* 透明标签1;
@@ -29,9 +29,12 @@ public:
     void PickPatient(int row);
     void OpenPatientEdit();
 
+signals:
+    // A patient was picked; the picker then closes.
+    void PatientPicked(const PatientData& patient);
+
 private:
-    NewPatientReceptionWindow* reception_;
+    QString name_;
     Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
     RecordListModel patients_{数据库连接1};
 };

@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "reception/ClinicalBlock.h"
 #include "text/TextRoutines.h"
-#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 #include <QLabel>
@@ -15,28 +14,17 @@
 
 namespace {
 
-// The lines of a bill, from row 2 on, as their cells.
-QList<QStringList> BillLines(const Grid* bill)
-{
-    QList<QStringList> lines;
-    for (int row = 2; row < bill->RowCount(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < bill->ColumnCount(); ++c)
-            cells.append(bill->CellText(row, c));
-        lines.append(cells);
-    }
-    return lines;
-}
-
-// The visit row's columns as the window shows them; the amounts are the totals on show (empty
-// until the bills were first worked out).
+// The visit row's columns: the bills' totals (empty until the bills were first worked out), the
+// amount received and the arrears as typed or shown, and the form's values.
 NamedValues VisitColumns(const VisitPatient& patient, const ClinicalBlock& clinical,
                          const BillArea& bills)
 {
     const bool withLab = bills.LabLineCount() > 0;
+    const std::optional<BillTotals> totals =
+        bills.TotalsShown() ? std::optional<BillTotals>(bills.Totals()) : std::nullopt;
+    const QString owed = totals ? totals->grandTotal : QString();
     const QString paid = bills.编辑框已付款->text();
-    const QString cost = NumberText(ToNumber(bills.编辑框项目成本价合计->text())
-                                    + ToNumber(bills.编辑框外加工成本合计->text()));
+    const Cents cost = totals ? totals->cost : 0;
     NamedValues columns{
         {"外加工", withLab ? "有" : "无"},
         {"姓名", patient.name},
@@ -57,30 +45,23 @@ NamedValues VisitColumns(const VisitPatient& patient, const ClinicalBlock& clini
         {"治疗措施", clinical.编辑框治疗措施->text()},
         {"预约天数", clinical.编辑框天数->text()},
         {"预约时间", clinical.编辑框复诊日期->text()},
-        {"应收费", bills.透明标签57->text()},
+        {"应收费", owed},
         {"实收", paid},
         {"已付款", paid},
-        {"合计总费用", bills.透明标签57->text()},
+        {"合计总费用", owed},
         {"欠费", bills.编辑框欠费金额->text()},
         {"拼音简码", PinyinInitials(patient.name).toUpper()},
-        {"利润", NumberText(ToNumber(paid) - ToNumber(cost))},
-        {"成本价", cost},
-        {"治疗费用", bills.编辑框合计价格->text()},
-        {"外加工费用", bills.编辑框外加工合计价格->text()},
+        // The amount received is a typed text: the profit is that number less the cost.
+        {"利润", NumberText(ToNumber(paid) - double(cost) / 100)},
+        {"成本价", CentsNumberText(cost)},
+        {"治疗费用", totals ? totals->feeTotal : QString()},
+        {"外加工费用", totals ? totals->labTotal : QString()},
         {"接诊医生", App().LoginState.UserName},
         {"复诊状态", "未复诊"},
     };
     if (withLab)
         columns.append(qMakePair(QString("外加工状态"), QString("已记录")));
     return columns;
-}
-
-// The 门诊号 is the last column of both bills.
-void SetBillNumbers(BillArea& bills, const QString& number)
-{
-    for (Grid* bill : {bills.高级表格2, bills.高级表格3})
-        for (int row = 2; row < bill->RowCount(); ++row)
-            bill->SetCellText(row, bill->ColumnCount() - 1, number);
 }
 
 }  // namespace
@@ -119,17 +100,17 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
                 const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
                 std::optional<qint64> revisitOf)
 {
-    SetBillNumbers(bills, patient.outpatientNumber);
+    bills.SetVisitNumber(patient.outpatientNumber);
 
     const QString doctor = App().LoginState.UserName;
     NewVisit visit;
     visit.columns = VisitColumns(patient, clinical, bills);
-    visit.feeLines = BillLines(bills.高级表格2);
+    visit.feeLines = bills.FeeBill().Lines();
     visit.feeNamed = {{"接诊医生", doctor}};
     if (kind == ReceptionKind::NewPatient)
         visit.feeNamed << qMakePair(QString("姓名"), patient.name) << qMakePair(QString("性别"), patient.sex)
                        << qMakePair(QString("年龄"), patient.age);
-    visit.labLines = BillLines(bills.高级表格3);
+    visit.labLines = bills.LabBill().Lines();
     visit.labNamed = {{"接诊医生", doctor},
                       {"修改时间", FormatDate(Now())},
                       {"姓名", patient.name},
@@ -145,7 +126,7 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
     }
     if (savedAs != visit.number) {
         const QString number = QString::number(savedAs);
-        SetBillNumbers(bills, number);
+        bills.SetVisitNumber(number);
         numberBox->setText(number);
         ShowMessage("门诊号" + patient.outpatientNumber + "已被占用，本次病历已保存为门诊号" + number + "。",
                     MbInformation, "温馨提示！");

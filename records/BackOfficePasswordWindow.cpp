@@ -18,9 +18,7 @@ BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
     setWindowTitle(QString());
     SetOuterSize(this, 286, 125);
 
-    透明标签1 = new TransparentLabel(this, "后台管理非常重要，请您输入权限密码进入！");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(12, 8, 262, 22);
+    透明标签1 = PlaceLabel(this, "透明标签1", "后台管理非常重要，请您输入权限密码进入！", 12, 8, 262);
     编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
     编辑框1->setEchoMode(QLineEdit::Password);
     编辑框1->setGeometry(12, 34, 150, 24);
@@ -28,9 +26,7 @@ BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
     按钮1->setGeometry(170, 33, 46, 26);
     按钮2 = MakeButton(this, "按钮2", "取消");
     按钮2->setGeometry(222, 33, 46, 26);
-    透明标签2 = new TransparentLabel(this, "初始密码：" + App().DefaultPermissionPassword);
-    透明标签2->setObjectName("透明标签2");
-    透明标签2->setGeometry(12, 62, 200, 20);
+    透明标签2 = PlaceLabel(this, "透明标签2", "初始密码：" + App().DefaultPermissionPassword, 12, 62, 200, 20);
 
     OnEnter(编辑框1, [this] { ConfirmPermissionPassword(); });
     connect(按钮1, &QPushButton::clicked, this, &BackOfficePasswordWindow::ConfirmPermissionPassword);

@@ -6,17 +6,22 @@
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
-
+namespace {
+const SearchBarLayout SummarySearchBar{
+    .nameCaption = {"姓名：", 8, 40}, .nameBox = {{}, 48, 96},
+    .sexCaption = {"性别：", 152, 40}, .sexBox = {{}, 190, 56}, .sexTyped = true,
+    .dayCaption = {"就诊时间：", 256, 66}, .firstDayBox = {{}, 322, 106},
+    .dayDash = {"--", 432, 16}, .lastDayBox = {{}, 450, 106},
+    .doctorCaption = {"接诊医生：", 566, 66}, .doctorBox = {{}, 632, 90},
+    .arrearsCheck = {"有欠费", 730, 66}, .labWorkCheck = {"外加工", 800, 66},
+    .searchButtonName = "按钮查询", .searchButton = {"查询", 870, 60}, .showAllButton = {"显示全部", 934, 70}};
+}
 
 BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
-    : QDialog(parent)
+    : VisitSearchWindow(parent)
 {
     setObjectName("BusinessSummaryWindow");
     SetOuterSize(this, 1024, 738);
@@ -24,64 +29,32 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
 
     setWindowTitle(App().InstitutionName + "营业状况汇总查询");
     App().BusinessSummaryListMode = ListMode::All;
-    SetUpGridColumns(高级表格1, 0,
-                     {"序号", "就诊时间", "姓名", "性别", "年龄", "治疗措施", "标准收费", "实际收取",
-                      "盈利金额", "欠费", "治疗费用", "治疗费成本", "外加工费用", "外加工成本",
-                      "门诊号", "接诊医生"},
-                     {53, 85, 70, 40, 40, 170, 70, 70, 70, 70, 70, 0, 70, 0, 51, 70});
+    WriteListHeadings(高级表格1,
+                      {{"序号", 53}, {"就诊时间", 85}, {"姓名", 70}, {"性别", 40}, {"年龄", 40},
+                       {"治疗措施", 170}, {"标准收费", 70}, {"实际收取", 70}, {"盈利金额", 70}, {"欠费", 70},
+                       {"治疗费用", 70}, {"治疗费成本", 0}, {"外加工费用", 70}, {"外加工成本", 0},
+                       {"门诊号", 51}, {"接诊医生", 70}},
+                      15);
     高级表格1->SetMoneyColumns({6, 7, 8, 9, 10, 11, 12, 13});
-    高级表格1->SetBlockAlignment(0, 0, 0, 15, Qt::AlignCenter);
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryBusinessSummary();
-    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+    ListDoctors(记录集1);
 }
 
 void BusinessSummaryWindow::BuildControls()
 {
-
-    PlaceLabel(this, QString(), "姓名：", 8, 8, 40);
-    编辑框姓名 = NamedControl<QLineEdit>(this, "编辑框姓名");
-    编辑框姓名->setGeometry(48, 8, 96, 24);
-    PlaceLabel(this, QString(), "性别：", 152, 8, 40);
-    组合框性别 = MakeEditableCombo(this, "组合框性别");
-    组合框性别->addItems({"男", "女"});
-    组合框性别->setCurrentIndex(-1);
-    组合框性别->setGeometry(190, 8, 56, 24);
-    PlaceLabel(this, QString(), "就诊时间：", 256, 8, 66);
-    日期框1 = MakeDateBox(this, "日期框1");
-    日期框1->setGeometry(322, 8, 106, 24);
-    PlaceLabel(this, QString(), "--", 432, 8, 16);
-    日期框2 = MakeDateBox(this, "日期框2");
-    日期框2->setGeometry(450, 8, 106, 24);
-    PlaceLabel(this, QString(), "接诊医生：", 566, 8, 66);
-    组合框2 = MakeEditableCombo(this, "组合框2");
-    组合框2->setGeometry(632, 8, 90, 24);
-    选择框1 = NamedControl<QCheckBox>(this, "选择框1");
-    选择框1->setText("有欠费");
-    选择框1->setGeometry(730, 8, 66, 24);
-    选择框2 = NamedControl<QCheckBox>(this, "选择框2");
-    选择框2->setText("外加工");
-    选择框2->setGeometry(800, 8, 66, 24);
-    按钮查询 = MakeButton(this, "按钮查询", "查询");
-    按钮查询->setGeometry(870, 7, 60, 26);
-    按钮2 = MakeButton(this, "按钮2", "显示全部");
-    按钮2->setGeometry(934, 7, 70, 26);
-
+    按钮查询 = PlaceSearchBar(SummarySearchBar, App().BusinessSummaryListMode,
+                              [this] { QueryBusinessSummary(); });
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
     高级表格1->SetRowsBeforeScrollBar(24);
     高级表格1->setGeometry(0, 40, 1018, 620);
-    透明标签5 = new TransparentLabel(this);
-    透明标签5->setObjectName("透明标签5");
-    透明标签5->setGeometry(8, 666, 996, 26);
-
-    ConnectListButtons(按钮查询, 按钮2, App().BusinessSummaryListMode, [this] { QueryBusinessSummary(); });
+    透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 666, 996, 26);
 }
 
 void BusinessSummaryWindow::QueryBusinessSummary()
 {
-    const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    const VisitSearch search = VisitSearchOf(App().BusinessSummaryListMode, bar);
+    const VisitSearch search = SearchOf(App().BusinessSummaryListMode);
     // A money cell shows "%.2f" of a positive amount; zero, a negative amount or no number
     // leaves it empty. A profit shows whenever it is not zero. Each total adds the amounts its
     // column shows, so a loss lowers the net income.

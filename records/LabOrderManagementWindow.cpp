@@ -2,7 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "app/ListFill.h"
 #include "db/BillTotals.h"
+#include "db/CatalogueStore.h"
+#include "db/UserStore.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderRepaymentWindow.h"
@@ -10,6 +13,7 @@
 #include "text/TextRoutines.h"
 #include "widgets/Bill.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -39,15 +43,18 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
                    "成本价合计", "门诊号"},
                   {50, 80, 164, 0, 40, 50, 0, 40, 60, 0, 0});
     高级表格3->SetMoneyColumns(LabBillMoneyColumns);
-    SetUpGridColumns(高级表格1, 0, {"序号", "就诊时间", "姓名", "性别", "年龄", "初步诊断", "门诊号"},
-                     {40, 100, 80, 50, 50, 197, 0});
-    高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);
+    WriteListHeadings(高级表格1,
+                      {{"序号", 40}, {"就诊时间", 100}, {"姓名", 80}, {"性别", 50}, {"年龄", 50},
+                       {"初步诊断", 197}, {"门诊号", 0}},
+                      6);
 
     OpenWindowDatabase(this, 数据库连接1);
     // The labs are in the box before the first visit is shown, so that it shows that
     // visit's lab.
-    AddTableItems(记录集1, 组合框修改厂家, "外加工厂家", "厂家全称");
-    AddTableItems(记录集1, 组合框接诊医生, "admin", "用户名");
+    CatalogueStore::ListLabs(记录集1);
+    FillCombo(组合框修改厂家, 记录集1, "厂家全称");
+    UserStore::ListUsers(记录集1);
+    FillCombo(组合框接诊医生, 记录集1, "用户名");
     QueryLabOrders();
 }
 

@@ -2,13 +2,16 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "app/ListFill.h"
 #include "app/PermissionPassword.h"
+#include "db/CatalogueStore.h"
 #include "db/Database.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -33,13 +36,14 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
 
     App().LabStatementListMode = ListMode::All;
     OpenWindowDatabase(this, 数据库连接1);
-    SetUpGridColumns(高级表格1, 0,
-                     {"序号", "登记时间", "牙位", "加工项目", "加工厂家", "数量", "单位", "成本价", "总价格",
-                      "订单状态", "售价", "总售价", "患者姓名", "性别", "年龄"},
-                     {60, 90, 90, 220, 184, 50, 50, 0, 0, 106, 0, 0, 80, 40, 40});
+    WriteListHeadings(高级表格1,
+                      {{"序号", 60}, {"登记时间", 90}, {"牙位", 90}, {"加工项目", 220}, {"加工厂家", 184},
+                       {"数量", 50}, {"单位", 50}, {"成本价", 0}, {"总价格", 0}, {"订单状态", 106},
+                       {"售价", 0}, {"总售价", 0}, {"患者姓名", 80}, {"性别", 40}, {"年龄", 40}},
+                      14);
     高级表格1->SetMoneyColumns({7, 8, 10, 11});
-    高级表格1->SetBlockAlignment(0, 0, 0, 14, Qt::AlignCenter);
-    AddTableItems(记录集1, 组合框1, "外加工厂家", "厂家全称");
+    CatalogueStore::ListLabs(记录集1);
+    FillCombo(组合框1, 记录集1, "厂家全称");
     QueryLabStatement();
     LabStatementPassword = LoadPermissionPassword(记录集1);
     记录集1.Close();
@@ -90,8 +94,12 @@ void LabStatementWindow::BuildControls()
     按钮确定->setGeometry(882, 666, 90, 28);
     按钮确定->hide();
 
-    connect(按钮1, &QPushButton::clicked, this, [this] { Search(ListMode::Filtered); });
-    connect(按钮2, &QPushButton::clicked, this, [this] { Search(ListMode::All); });
+    // Every search starts with the prices hidden again.
+    ConnectListButtons(按钮1, 按钮2, App().LabStatementListMode, [this] {
+        HideStatementPrices();
+        单选框3->setChecked(true);
+        QueryLabStatement();
+    });
     connect(单选框3, &QRadioButton::clicked, this, &LabStatementWindow::HideStatementPrices);
     connect(单选框成本价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
     connect(单选框售价, &QRadioButton::clicked, this, &LabStatementWindow::AskForPassword);
@@ -103,14 +111,6 @@ void LabStatementWindow::SetColumnWidths(const QList<int>& columns, int width)
 {
     for (int c : columns)
         高级表格1->SetColumnWidth(c, width);
-}
-
-void LabStatementWindow::Search(ListMode listMode)
-{
-    HideStatementPrices();
-    单选框3->setChecked(true);
-    App().LabStatementListMode = listMode;
-    QueryLabStatement();
 }
 
 void LabStatementWindow::QueryLabStatement()

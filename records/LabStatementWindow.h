@@ -48,7 +48,6 @@ protected:
 
 private:
     void BuildControls();
-    void Search(ListMode listMode);
     void AskForPassword();
     void SetColumnWidths(const QList<int>& columns, int width);
 

@@ -11,20 +11,29 @@
 #include "text/TextRoutines.h"
 #include "widgets/Bill.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+
+const SearchBarLayout RecordQuerySearchBar{
+    .nameCaption = {"姓名或简码", 6, 66}, .nameBox = {{}, 72, 88},
+    .sexCaption = {"性别：", 166, 40}, .sexBox = {{}, 204, 54}, .sexTyped = false,
+    .dayCaption = {"就诊时间", 266, 56}, .firstDayBox = {{}, 322, 106},
+    .dayDash = {"---", 432, 20}, .lastDayBox = {{}, 452, 106},
+    .doctorCaption = {"接诊医生", 566, 56}, .doctorBox = {{}, 622, 90},
+    .arrearsCheck = {"欠费", 720, 56}, .labWorkCheck = {"外加工", 778, 70},
+    .searchButtonName = "按钮1", .searchButton = {"查 找", 852, 70}, .showAllButton = {"显示全部", 928, 76}};
 }
 
 OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
-    : QDialog(parent)
+    : VisitSearchWindow(parent)
 {
     setObjectName("OutpatientRecordQueryWindow");
     SetOuterSize(this, 1024, 738);
@@ -34,9 +43,10 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
     setWindowTitle(App().InstitutionName + "门诊记录查询");
     组合框性别->setCurrentIndex(0);
 
-    SetUpGridColumns(高级表格1, 0, {"序号", "就诊时间", "姓名", "性别", "年龄", "初步诊断", "门诊号"},
-                     {40, 80, 70, 40, 40, 150, 0});
-    高级表格1->SetBlockAlignment(0, 0, 0, 6, Qt::AlignCenter);
+    WriteListHeadings(高级表格1,
+                      {{"序号", 40}, {"就诊时间", 80}, {"姓名", 70}, {"性别", 40}, {"年龄", 40},
+                       {"初步诊断", 150}, {"门诊号", 0}},
+                      6);
     SetUpBillGrid(高级表格2, "一般诊疗项目收费清单  （票据一）", 10, 8,
                   {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
                    "成本价合计", "门诊号"},
@@ -50,40 +60,14 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
-    AddTableItems(记录集1, 组合框2, "admin", "用户名");
+    ListDoctors(记录集1);
     按钮删除病历->setEnabled(IsAdministrator());
 }
 
 void OutpatientRecordQueryWindow::BuildControls()
 {
-
-    PlaceLabel(this, QString(), "姓名或简码", 6, 8, 66);
-    编辑框姓名 = NamedControl<QLineEdit>(this, "编辑框姓名");
-    编辑框姓名->setGeometry(72, 8, 88, 24);
-    PlaceLabel(this, QString(), "性别：", 166, 8, 40);
-    组合框性别 = NamedControl<QComboBox>(this, "组合框性别");
-    组合框性别->addItems({"男", "女"});
-    组合框性别->setGeometry(204, 8, 54, 24);
-    PlaceLabel(this, QString(), "就诊时间", 266, 8, 56);
-    日期框1 = MakeDateBox(this, "日期框1");
-    日期框1->setGeometry(322, 8, 106, 24);
-    PlaceLabel(this, QString(), "---", 432, 8, 20);
-    日期框2 = MakeDateBox(this, "日期框2");
-    日期框2->setGeometry(452, 8, 106, 24);
-    PlaceLabel(this, QString(), "接诊医生", 566, 8, 56);
-    组合框2 = MakeEditableCombo(this, "组合框2");
-    组合框2->setGeometry(622, 8, 90, 24);
-    选择框1 = NamedControl<QCheckBox>(this, "选择框1");
-    选择框1->setText("欠费");
-    选择框1->setGeometry(720, 8, 56, 24);
-    选择框2 = NamedControl<QCheckBox>(this, "选择框2");
-    选择框2->setText("外加工");
-    选择框2->setGeometry(778, 8, 70, 24);
-    按钮1 = MakeButton(this, "按钮1", "查 找");
-    按钮1->setGeometry(852, 7, 70, 26);
-    按钮2 = MakeButton(this, "按钮2", "显示全部");
-    按钮2->setGeometry(928, 7, 76, 26);
-
+    按钮1 = PlaceSearchBar(RecordQuerySearchBar, App().RecordQueryListMode,
+                          [this] { QueryVisitRecords(); });
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
     高级表格1->SetRowsBeforeScrollBar(25);
     高级表格1->setGeometry(2, 40, 438, 620);
@@ -163,7 +147,6 @@ void OutpatientRecordQueryWindow::BuildControls()
     编辑框门诊号->hide();
     编辑框门诊号->setEnabled(false);
 
-    ConnectListButtons(按钮1, 按钮2, App().RecordQueryListMode, [this] { QueryVisitRecords(); });
     connect(高级表格1, &Grid::CursorChanged, this, &OutpatientRecordQueryWindow::ChooseVisitUnderCursor);
     connect(编辑框门诊号, &QLineEdit::textChanged, this, &OutpatientRecordQueryWindow::ShowVisitDetail);
     connect(超级按钮2, &QToolButton::clicked, this, &OutpatientRecordQueryWindow::PrintFeeBill);
@@ -174,8 +157,7 @@ void OutpatientRecordQueryWindow::BuildControls()
 
 void OutpatientRecordQueryWindow::QueryVisitRecords()
 {
-    const VisitSearchBar bar{编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2};
-    VisitStore::SearchVisits(visits_, VisitSearchOf(App().RecordQueryListMode, bar),
+    VisitStore::SearchVisits(visits_, SearchOf(App().RecordQueryListMode),
                              VisitListColumns("初步诊断") << ListColumn{"门诊号"});
     const int count = visits_.rowCount();
     透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");

@@ -1,36 +1,25 @@
 #pragma once
 // Finding past visits: the visit search on the left, the chosen visit with its two bills on the
 // right; printing the bills, deleting a visit and repaying its arrears.
-#include <QDialog>
-
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
+#include "records/VisitSearchWindow.h"
 
 class Grid;
 class PictureButton;
 class TransparentLabel;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-class OutpatientRecordQueryWindow : public QDialog {
+class OutpatientRecordQueryWindow : public VisitSearchWindow {
     Q_OBJECT
 public:
     explicit OutpatientRecordQueryWindow(QWidget* parent = nullptr);
 
-    // Search bar.
-    QLineEdit* 编辑框姓名;
-    QComboBox* 组合框性别;
-    QDateEdit* 日期框1;
-    QDateEdit* 日期框2;
-    QComboBox* 组合框2;
-    QCheckBox* 选择框1;
-    QCheckBox* 选择框2;
+    // The search bar's search button.
     QPushButton* 按钮1;
-    QPushButton* 按钮2;
 
     // The visits found.
     Grid* 高级表格1;

@@ -53,30 +53,6 @@ void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)
     }
 }
 
-void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
-                   const QString& column)
-{
-    recordSet.Run("select * from " + table);
-    const int count = recordSet.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        box->addItem(recordSet.Read(column), i);
-        recordSet.MoveNext();
-    }
-    recordSet.Close();
-    box->setCurrentIndex(-1);
-    if (box->isEditable())
-        box->clearEditText();
-}
-
-TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
-                             int y, int w)
-{
-    TransparentLabel* label = new TransparentLabel(parent, text);
-    label->setObjectName(objectName);
-    label->setGeometry(x, y, w, 22);
-    return label;
-}
-
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName)
 {
     QDateEdit* box = NamedControl<QDateEdit>(parent, objectName);

@@ -10,7 +10,6 @@
 #include "db/VisitStore.h"
 
 class Grid;
-class TransparentLabel;
 class RecordSet;
 class QCheckBox;
 class QComboBox;
@@ -45,15 +44,6 @@ QList<ListColumn> VisitListColumns(const QString& column5Field);
 // Copies count lines of the statement just run on recordSet into a bill from row 2 on: the
 // first columns of each line, by their place in the table, into cells 0 to columns - 1.
 void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns);
-
-// Adds the column of every row of table, in table order, as the items of box (item values
-// 1, 2, ...); the box is left without a chosen item.
-void AddTableItems(RecordSet& recordSet, QComboBox* box, const QString& table,
-                   const QString& column);
-
-// A transparent label placed at x, y, w pixels wide; a caption has no objectName.
-TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
-                             int y, int w);
 
 // A date box showing today.
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName);

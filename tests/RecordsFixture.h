@@ -1,16 +1,12 @@
 #pragma once
 // Rows for the tests of the record windows: visits, fee lines and lab lines written straight
 // into the test database, and reads through the program's own record set.
-#include <QAction>
 #include <QDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include "mainwindow/MainWindow.h"
 #include "db/RecordSet.h"
 #include "support/TestSupport.h"
 
@@ -94,24 +90,3 @@ QStringList ColumnTexts(G* grid, int column, int first = 1)
     return texts;
 }
 
-// Whether the main window's button (by objectName) or menu item (by caption) opens the modal
-// window of that objectName for the logged-in user.
-inline bool OpensFromMainWindow(const QString& entry, const QString& window)
-{
-    MainWindow main;
-    main.SetLoginControlsVisible(true);
-    bool opened = false;
-    OnModal(window, [&](QDialog* dialog) {
-        opened = true;
-        dialog->reject();
-    });
-    if (QWidget* button = main.findChild<QWidget*>(entry)) {
-        ClickButton(button);
-    } else {
-        for (QAction* top : main.menuBar()->actions())
-            for (QAction* item : top->menu()->actions())
-                if (item->text() == entry)
-                    item->trigger();
-    }
-    return opened && ModalProblems().isEmpty();
-}

@@ -57,6 +57,7 @@ private slots:
     void revisitVariant();
     void feeLine();
     void feeLineRefusals();
+    void amountsToTheCent();
     void labLine();
     void labLineRefusals();
     void feeWidthBoundary_data();
@@ -208,6 +209,25 @@ void BillsTest::feeLineRefusals()
     QCOMPARE(bills->透明标签收费项目->text(), QString("拍片"));
     QCOMPARE(bills->FeeLineCount(), 0);
     QCOMPARE(Totals(bills), QString("||||||"));
+}
+
+void BillsTest::amountsToTheCent()
+{
+    TestProgram program;
+    NewPatientReceptionWindow window;
+    BillArea* bills = window.票据区;
+    AddFeeItem(bills, "药费", "0.10", "0.1", "1");
+    AddFeeItem(bills, "药费", "0.20", "0.2", "1");
+    // Half a cent goes up on the decimal as typed (as a binary fraction 1.005 is below it).
+    AddFeeItem(bills, "消毒", "1.005", "0.125", "1");
+    QCOMPARE(bills->高级表格2->CellText(4, 7), QString("1.01"));
+    QCOMPARE(bills->高级表格2->CellText(4, 8), QString("0.13"));
+    QCOMPARE(Totals(bills), QString("1.31||0.43|0.00|1.31|1.31|0.00"));
+
+    // A piece handed back is a line of negative quantity.
+    AddFeeItem(bills, "退药", "0.10", "0.1", "-1");
+    QCOMPARE(bills->高级表格2->CellText(5, 7), QString("-0.10"));
+    QCOMPARE(Totals(bills), QString("1.21||0.33|0.00|1.21|1.21|0.00"));
 }
 
 void BillsTest::labLine()

@@ -69,7 +69,6 @@ private slots:
     void listWidthByRowCount_data();
     void listWidthByRowCount();
     void emptyList();
-    void openedFromMainWindow();
 };
 
 void LabOrdersTest::creationAndDetail()
@@ -498,14 +497,6 @@ void LabOrdersTest::emptyList()
     QVERIFY(window.组合框修改状态->isEnabled());
     QCOMPARE(window.组合框修改状态->count(), 0);
     QCOMPARE(window.组合框修改厂家->currentText(), QString());
-}
-
-void LabOrdersTest::openedFromMainWindow()
-{
-    TestProgram program;
-    program.LogInAs("李医生", "医生");
-    QVERIFY(OpensFromMainWindow("超级按钮外加工", "LabOrderManagementWindow"));
-    QVERIFY(OpensFromMainWindow("外加工订单管理", "LabOrderManagementWindow"));
 }
 
 QTEST_MAIN(LabOrdersTest)

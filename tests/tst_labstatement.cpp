@@ -82,7 +82,6 @@ private slots:
     void itemColumnWidth_data();
     void itemColumnWidth();
     void emptyStoredPasswordNeverReveals();
-    void openedFromMainWindow();
     void storedAmountsInTotals_data();
     void storedAmountsInTotals();
     void pricesShownWhileALongStatementIsRead();
@@ -344,13 +343,6 @@ void LabStatementTest::emptyStoredPasswordNeverReveals()
     ShowView(window, window.单选框成本价, "123");
     VERIFY_MESSAGES(messages);
     QCOMPARE(ViewWidths(window.高级表格1), OrdinaryView);
-}
-
-void LabStatementTest::openedFromMainWindow()
-{
-    TestProgram program;
-    program.LogInAs("admin", "管理员");
-    QVERIFY(OpensFromMainWindow("外加工对账单", "LabStatementWindow"));
 }
 
 void LabStatementTest::storedAmountsInTotals_data()

@@ -240,11 +240,19 @@ Opened Alone()
     return {std::unique_ptr<QWidget>(window), window};
 }
 
+// A window opened by its owner with nothing chosen there: the texts it takes are empty.
 template <class Owner, class W>
 Opened OpenedBy()
 {
     auto* owner = new Owner;
-    return {std::unique_ptr<QWidget>(owner), new W(owner)};
+    W* window;
+    if constexpr (std::is_constructible_v<W, Owner*>)
+        window = new W(owner);
+    else if constexpr (std::is_constructible_v<W, Owner*, QString>)
+        window = new W(owner, QString());
+    else
+        window = new W(owner, QString(), QString());
+    return {std::unique_ptr<QWidget>(owner), window};
 }
 
 // An item picker called from a reception window's bill, listing the items of its empty search.
@@ -282,8 +290,8 @@ const QList<WindowCase>& Windows()
         {"PatientEditWindow",
          [] {
              auto* reception = new NewPatientReceptionWindow;
-             auto* picker = new ReturningPatientPickerWindow(reception);
-             return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker)};
+             auto* picker = new ReturningPatientPickerWindow(reception, QString());
+             return Opened{std::unique_ptr<QWidget>(reception), new PatientEditWindow(picker, picker->编辑框1->text())};
          },
          {}},
         {"AppointmentListWindow", Alone<AppointmentListWindow>,

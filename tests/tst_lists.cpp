@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 
 #include <sqlite3.h>
 
@@ -62,7 +63,8 @@ struct VisitList {
         AddVisits(program);
         OpenProgramDatabase(db);
         grid.resize(400, 300);
-        SetUpGridColumns(&grid, 0, {"序号", "就诊时间", "姓名", "欠费", "盈利", "门诊号"}, {40, 80, 70, 60, 60, 0});
+        WriteListHeadings(&grid, {{"序号", 40}, {"就诊时间", 80}, {"姓名", 70}, {"欠费", 60}, {"盈利", 60}, {"门诊号", 0}},
+                          1);
         grid.show();
     }
     void ShowAll() { ShowSearch("select * from 病历记录 order by 门诊号 desc"); }
@@ -141,7 +143,8 @@ void ListsTest::cursorHiddenColumnsAndAlignment()
     QCOMPARE(list.grid.CellAlignment(1234, 1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(list.grid.CellAlignment(1234, 2) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(list.grid.CellAlignment(1234, 3), Qt::Alignment());
-    QCOMPARE(list.grid.CellAlignment(0, 0), Qt::Alignment());
+    // The lines' blocks stop at the heading row, whose own block centres columns 0 and 1 only.
+    QCOMPARE(list.grid.CellAlignment(0, 2), Qt::Alignment());
 }
 
 void ListsTest::aNewSearchReplacesTheRows()

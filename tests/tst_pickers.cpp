@@ -96,6 +96,7 @@ private slots:
     void widthBoundary_data();
     void widthBoundary();
     void unknownOrStaleCallers();
+    void pickGoesToTaggedCaller();
 };
 
 void PickersTest::windows_data()
@@ -512,6 +513,26 @@ void PickersTest::unknownOrStaleCallers()
     PressEnter(other.grid());
     QVERIFY(other.picker.isVisible());
     QCOMPARE(window.编辑框住址->text(), QString());
+}
+
+void PickersTest::pickGoesToTaggedCaller()
+{
+    TestProgram program;
+    AddFeeItemRow(program, "拍片", "PP", "30", "5");
+    AddFeeItemRow(program, "洁治", "JZ", "80", "10");
+    NewPatientReceptionWindow tagged;
+    NewPatientReceptionWindow other;
+    tagged.票据区->编辑框收费项目->setText("jz");
+    // The tag names the caller, whatever window the picker stands above.
+    App().FeeItemPickerCaller = &tagged;
+    OpenPicker<FeeItemPickerWindow> open(&other);
+    QCOMPARE(Names(open.grid()), QStringList{"洁治"});
+    DoubleClickCell(open.grid(), 1, 1);
+    QVERIFY(!open.picker.isVisible());
+    QCOMPARE(tagged.票据区->透明标签收费项目->text(), QString("洁治"));
+    QCOMPARE(tagged.票据区->编辑框成本价->text(), QString("10"));
+    QCOMPARE(tagged.票据区->编辑框收费项目->text(), QString());
+    QCOMPARE(other.票据区->透明标签收费项目->text(), QString());
 }
 
 QTEST_MAIN(PickersTest)

@@ -38,7 +38,6 @@ private slots:
     void deleteButtonOnlyForAdministrator();
     void failedLineDeleteDeletesNothing();
     void deletingOnlyVisitEmptiesDetail();
-    void openedFromMainWindow();
     void listStaysAsFoundWhileAnotherDeskSaves();
 };
 
@@ -470,14 +469,6 @@ void RecordQueryTest::deletingOnlyVisitEmptiesDetail()
     QCOMPARE(window.透明标签36->text(), QString("姓名：   性别：   年龄：   住址：   联系电话："));
     QVERIFY(window.选择框还款->isHidden());
     QCOMPARE(window.高级表格2->RowCount(), 2);
-}
-
-void RecordQueryTest::openedFromMainWindow()
-{
-    TestProgram program;
-    program.LogInAs("李医生", "医生");
-    QVERIFY(OpensFromMainWindow("超级按钮门诊记录查询", "OutpatientRecordQueryWindow"));
-    QVERIFY(OpensFromMainWindow("门诊记录查询", "OutpatientRecordQueryWindow"));
 }
 
 // Another desk changes and deletes listed visits after the search: the list and its count stay

@@ -75,8 +75,11 @@ struct EditWindows {
     explicit EditWindows(const QString& name)
     {
         PutName(reception, name);
-        picker = std::make_unique<ReturningPatientPickerWindow>(&reception);
-        edit = std::make_unique<PatientEditWindow>(picker.get());
+        picker = std::make_unique<ReturningPatientPickerWindow>(&reception, name);
+        edit = std::make_unique<PatientEditWindow>(picker.get(), picker->编辑框1->text());
+        // Tied to the picker as its button ties the window it opens.
+        QObject::connect(edit.get(), &PatientEditWindow::PatientChanged, picker.get(),
+                         &ReturningPatientPickerWindow::SearchReturningPatients);
         ShowActive(edit.get());
     }
     NewPatientReceptionWindow reception;
@@ -135,7 +138,7 @@ void ReturningPatientsTest::pickerCreation()
     const QStringList keys = AddSearchFixture(program);
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
 
     QCOMPARE(picker.objectName(), QString("ReturningPatientPickerWindow"));
     QCOMPARE(picker.windowTitle(), QString("复诊患者选择器"));
@@ -190,7 +193,7 @@ void ReturningPatientsTest::search()
     const QStringList ages{"30", "31", "70", "40", "50"};
     NewPatientReceptionWindow reception;
     PutName(reception, text);
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
 
     Grid* grid = picker.高级表格1;
     QCOMPARE(grid->RowCount(), found.size() + 1);
@@ -236,7 +239,7 @@ void ReturningPatientsTest::phoneColumnWidth()
     AddPatient(program, "不相干", "男", "60", "BXG");
     NewPatientReceptionWindow reception;
     PutName(reception, "王");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     QCOMPARE(picker.高级表格1->RowCount(), patients + 1);
     QCOMPARE(picker.高级表格1->ColumnWidth(5), width);
 }
@@ -247,12 +250,13 @@ void ReturningPatientsTest::secondSearchDropsRows()
     const QStringList keys = AddSearchFixture(program);
     NewPatientReceptionWindow reception;
     PutName(reception, "");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     QCOMPARE(picker.高级表格1->RowCount(), 6);
     ClickCell(picker.高级表格1, 4, 1);
     QCOMPARE(picker.编辑框1->text(), keys[3]);
 
-    PutName(reception, "张三丰");
+    // Meanwhile every patient but 张三丰 is deleted at another desk.
+    program.Exec("delete from 患者资料 where 姓名 <> '张三丰'");
     picker.SearchReturningPatients();
     QCOMPARE(picker.高级表格1->RowCount(), 2);
     QCOMPARE(Column(picker.高级表格1, 1), QStringList{"张三丰"});
@@ -266,7 +270,7 @@ void ReturningPatientsTest::cursorSelectsPatient()
     const QStringList keys = AddSearchFixture(program);
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     ShowActive(&picker);
     ClickCell(picker.高级表格1, 3, 2);
     QCOMPARE(picker.编辑框1->text(), keys[2]);
@@ -365,7 +369,7 @@ void ReturningPatientsTest::headingRowPicksNothing()
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
     reception.编辑框年龄->setText("typed");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     ShowActive(&picker);
     DoubleClickCell(picker.高级表格1, 0, 1);
     QVERIFY(picker.isVisible());
@@ -446,9 +450,9 @@ void ReturningPatientsTest::editWithoutKey()
     const QString before = program.Rows("select * from 患者资料").join('\n');
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     SetBoxText(picker.编辑框1, key);
-    PatientEditWindow edit(&picker);
+    PatientEditWindow edit(&picker, picker.编辑框1->text());
     ShowActive(&edit);
 
     QCOMPARE(edit.透明标签6->text(), key);
@@ -525,8 +529,9 @@ void ReturningPatientsTest::saveChanges_data()
     QTest::newRow("initials by hand") << "男" << "编辑框简码" << "XYZ" << 0 << "张三|男|30|住址30|电话30|卡号30|XYZ";
     QTest::newRow("name recomputes initials") << "男" << "编辑框姓名" << "张三丰" << 0
                                               << "张三丰|男|30|住址30|电话30|卡号30|ZSF";
+    // Initials come from Chinese characters only: a Latin name has none.
     QTest::newRow("name with a quote") << "男" << "编辑框姓名" << "O'Brien" << 0
-                                       << "O'Brien|男|30|住址30|电话30|卡号30|" + PinyinInitials("O'Brien").toUpper();
+                                       << "O'Brien|男|30|住址30|电话30|卡号30|";
     QTest::newRow("no sex saved as 女") << "" << "编辑框年龄" << "32" << 1 << "张三|女|32|住址30|电话30|卡号30|ABC";
 }
 
@@ -546,7 +551,7 @@ void ReturningPatientsTest::saveChanges()
     NewPatientReceptionWindow reception;
     ShowActive(&reception);
     PutName(reception, "");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     ShowActive(&picker);
     ClickCell(picker.高级表格1, 2, 1);
     QCOMPARE(picker.编辑框1->text(), key);
@@ -561,7 +566,7 @@ void ReturningPatientsTest::saveChanges()
         else
             ReplaceText(edit->findChild<QLineEdit*>(box), typed);
         if (box == "编辑框姓名")
-            QCOMPARE(edit->编辑框简码->text(), PinyinInitials(typed).toUpper());
+            QCOMPARE(edit->编辑框简码->text(), stored.section('|', 6));
         QCOMPARE(edit->组合框1->currentIndex(), sexItem);
         ClickButton(edit->按钮1);
         result = edit->isVisible() ? -1 : edit->result();
@@ -595,16 +600,16 @@ void ReturningPatientsTest::savedChangeShowsAsLastChange()
     const QString key = AddPatient(program, "张三", "男", "30", "ZS");
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     {
-        PatientEditWindow edit(&picker);
+        PatientEditWindow edit(&picker, picker.编辑框1->text());
         MessageScript messages;
         messages.Expect("患者资料修改成功，已保存。", MbOk, "温馨提示！");
         SetBoxText(edit.编辑框年龄, "31");
         edit.SavePatientEdit();
         VERIFY_MESSAGES(messages);
     }
-    PatientEditWindow again(&picker);
+    PatientEditWindow again(&picker, picker.编辑框1->text());
     QCOMPARE(again.透明标签5->text(), QString("2024-03-10 09:30:15"));
     QCOMPARE(again.编辑框年龄->text(), QString("31"));
     QCOMPARE(program.Value("select 修改时间 from 患者资料 where 患者ID = " + key),
@@ -659,7 +664,7 @@ void ReturningPatientsTest::deletePatient()
     AddVisit(program, 2, keys[1], "牙周炎");
     NewPatientReceptionWindow reception;
     PutName(reception, "张三");
-    ReturningPatientPickerWindow picker(&reception);
+    ReturningPatientPickerWindow picker(&reception, reception.编辑框姓名->text());
     ShowActive(&picker);
     ClickCell(picker.高级表格1, 2, 1);
 
@@ -783,7 +788,7 @@ void ReturningPatientsTest::addressPickerFillsAddress()
     QCOMPARE(program.Value("select 住址 from 患者资料 where 患者ID = " + key), QString("西街"));
 
     // The edit window's tag with the reception's code writes nothing into it.
-    PatientEditWindow again(&picker);
+    PatientEditWindow again(&picker, picker.编辑框1->text());
     App().AddressPickerCaller = {1, &again};
     AddressPickerWindow wrongCode(&again);
     ShowActive(&wrongCode);

@@ -343,8 +343,8 @@ void UserAccountsTest::passwordBoxesShowDots()
     UserManagementWindow window;
     window.编辑框1->setText("1");
     AddUserWindow add(&window);
-    EditUserWindow edit(&window);
-    DeleteUserWindow remove(&window);
+    EditUserWindow edit(&window, window.编辑框1->text());
+    DeleteUserWindow remove(&window, window.编辑框1->text());
     for (QLineEdit* box : {add.编辑框密码, add.编辑框密码1, edit.编辑框旧密码, edit.编辑框新密码,
                            edit.编辑框新密码1, remove.编辑框密码})
         QCOMPARE(box->echoMode(), QLineEdit::Password);
@@ -466,8 +466,8 @@ void UserAccountsTest::hintsFollowTheStoredPassword()
     UserManagementWindow window;
     {
         window.编辑框1->setText(initial);
-        EditUserWindow edit(&window);
-        DeleteUserWindow remove(&window);
+        EditUserWindow edit(&window, window.编辑框1->text());
+        DeleteUserWindow remove(&window, window.编辑框1->text());
         QVERIFY(!edit.透明标签6->isHidden());
         QCOMPARE(edit.透明标签6->text(), QString("初始密码为1"));
         QVERIFY(!remove.透明标签5->isHidden());
@@ -483,8 +483,8 @@ void UserAccountsTest::hintsFollowTheStoredPassword()
     }
     {
         window.编辑框1->setText(changed);
-        EditUserWindow edit(&window);
-        DeleteUserWindow remove(&window);
+        EditUserWindow edit(&window, window.编辑框1->text());
+        DeleteUserWindow remove(&window, window.编辑框1->text());
         QVERIFY(edit.透明标签6->isHidden());
         QVERIFY(remove.透明标签5->isHidden());
     }
@@ -492,7 +492,7 @@ void UserAccountsTest::hintsFollowTheStoredPassword()
         // The built-in administrator after a change of its password.
         program.Exec("update admin set 密码 = '" + HashPassword("9") + "' where 编号 = 1");
         window.编辑框1->setText("1");
-        EditUserWindow edit(&window);
+        EditUserWindow edit(&window, window.编辑框1->text());
         QVERIFY(edit.透明标签6->isHidden());
     }
 }

@@ -340,6 +340,9 @@ void VisitSaveTest::failedLineInsertKeepsEverything()
     QCOMPARE(window.票据区->FeeLineCount(), 1);
     QCOMPARE(window.票据区->LabLineCount(), 1);
     QCOMPARE(window.票据区->编辑框已付款->text(), QString("320"));
+    // The lines show the 门诊号 they were to be saved under.
+    QCOMPARE(window.票据区->高级表格2->CellText(2, 9), QString("1"));
+    QCOMPARE(window.票据区->高级表格3->CellText(2, 10), QString("1"));
 
     // Once the fault is gone the same visit is saved whole.
     clinic.program.RemoveTriggers();

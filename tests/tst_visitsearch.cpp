@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -67,6 +68,30 @@ void SetSearchBar(W& window, const SearchBar& bar)
     window.选择框2->setChecked(bar.labWork);
 }
 
+// The controls along the top of a window, left to right: "objectName|text|x,y,w,h" (a caption
+// label has no objectName, a box no text).
+QStringList TopRowControls(QWidget* window)
+{
+    QWidget* parent = window->findChild<QLineEdit*>("编辑框姓名")->parentWidget();
+    QList<QWidget*> controls;
+    for (QWidget* w : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && w->geometry().bottom() < 40)
+            controls << w;
+    std::sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QStringList described;
+    for (QWidget* w : controls) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        const QRect r = w->geometry();
+        described << QString("%1|%2|%3,%4,%5,%6").arg(w->objectName(), text).arg(r.x()).arg(r.y())
+                         .arg(r.width()).arg(r.height());
+    }
+    return described;
+}
+
 QStringList Serials(int count)
 {
     QStringList serials;
@@ -83,6 +108,8 @@ private slots:
     void search_data();
     void search();
     void creationListsAllAndLeavesFiltersOpen();
+    void searchBarControls_data();
+    void searchBarControls();
     void narrowColumnByRowCount_data();
     void narrowColumnByRowCount();
 };
@@ -215,6 +242,40 @@ void VisitSearchTest::creationListsAllAndLeavesFiltersOpen()
     summary.日期框2->setDate(QDate(2014, 3, 31));
     ClickButton(summary.按钮查询);
     QCOMPARE(ColumnTexts(summary.高级表格1, 14), (QStringList{"10", "9", "8", "7", "6", "3"}));
+}
+
+// Each window's search bar: its controls, captions and places, in their order along the top.
+void VisitSearchTest::searchBarControls_data()
+{
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("record query") << false << QStringList{
+        "|姓名或简码|6,8,66,22", "编辑框姓名||72,8,88,24", "|性别：|166,8,40,22", "组合框性别||204,8,54,24",
+        "|就诊时间|266,8,56,22", "日期框1||322,8,106,24", "|---|432,8,20,22", "日期框2||452,8,106,24",
+        "|接诊医生|566,8,56,22", "组合框2||622,8,90,24", "选择框1|欠费|720,8,56,24", "选择框2|外加工|778,8,70,24",
+        "按钮1|查 找|852,7,70,26", "按钮2|显示全部|928,7,76,26"};
+    QTest::newRow("business summary") << true << QStringList{
+        "|姓名：|8,8,40,22", "编辑框姓名||48,8,96,24", "|性别：|152,8,40,22", "组合框性别||190,8,56,24",
+        "|就诊时间：|256,8,66,22", "日期框1||322,8,106,24", "|--|432,8,16,22", "日期框2||450,8,106,24",
+        "|接诊医生：|566,8,66,22", "组合框2||632,8,90,24", "选择框1|有欠费|730,8,66,24", "选择框2|外加工|800,8,66,24",
+        "按钮查询|查询|870,7,60,26", "按钮2|显示全部|934,7,70,26"};
+}
+
+void VisitSearchTest::searchBarControls()
+{
+    QFETCH(bool, summary);
+    QFETCH(QStringList, controls);
+    TestProgram program;
+    if (summary) {
+        BusinessSummaryWindow window;
+        QCOMPARE(TopRowControls(&window), controls);
+        // The summary's sex box takes a typed sex; the query's offers its two items only.
+        QVERIFY(window.组合框性别->isEditable());
+    } else {
+        OutpatientRecordQueryWindow window;
+        QCOMPARE(TopRowControls(&window), controls);
+        QVERIFY(!window.组合框性别->isEditable());
+    }
 }
 
 void VisitSearchTest::narrowColumnByRowCount_data()

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "widgets/Bill.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ private slots:
     void cleanup();
 
     void gridMergedTitleAndHiddenColumns();
+    void headingsOfAListAndABill_data();
+    void headingsOfAListAndABill();
     void textBoxShowsWholeLines_data();
     void textBoxShowsWholeLines();
     void gridSendsNoSignalWhileTheProgramChangesIt();
@@ -85,6 +88,47 @@ private slots:
 void TestWidgets::cleanup()
 {
     VERIFY_MODALS();
+}
+
+// A list's headings in row 0, a bill's in row 1 under its title: the rows above and with the
+// headings are heading rows, rows written before stay, and only the centred columns are centred.
+void TestWidgets::headingsOfAListAndABill_data()
+{
+    QTest::addColumn<int>("headingRow");
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("list, empty grid") << 0 << 0 << 1;
+    QTest::newRow("list, lines kept") << 0 << 5 << 5;
+    QTest::newRow("bill, empty grid") << 1 << 0 << 2;
+    QTest::newRow("bill, lines kept") << 1 << 4 << 4;
+}
+
+void TestWidgets::headingsOfAListAndABill()
+{
+    QFETCH(int, headingRow);
+    QFETCH(int, rowsBefore);
+    QFETCH(int, rowsAfter);
+    Grid grid;
+    grid.SetColumnCount(4);
+    grid.SetRowCount(rowsBefore);
+    if (rowsBefore > 2)
+        grid.SetCellText(2, 1, "洗牙");
+
+    WriteListHeadings(&grid, {{"序号", 40}, {"项目", 160}, {"金额", 60}, {"门诊号", 0}}, 1, headingRow);
+
+    QCOMPARE(grid.ColumnCount(), 4);
+    QCOMPARE(grid.RowCount(), rowsAfter);
+    QCOMPARE(grid.HeadingRows(), headingRow + 1);
+    QStringList headings;
+    for (int c = 0; c < 4; ++c)
+        headings << grid.CellText(headingRow, c);
+    QCOMPARE(headings, (QStringList{"序号", "项目", "金额", "门诊号"}));
+    QCOMPARE(grid.ColumnWidth(1), 160);
+    QVERIFY(grid.isColumnHidden(3));
+    QCOMPARE(grid.CellAlignment(headingRow, 1), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(grid.CellAlignment(headingRow, 2), Qt::Alignment());
+    if (rowsBefore > 2)
+        QCOMPARE(grid.CellText(2, 1), QString("洗牙"));
 }
 
 void TestWidgets::gridMergedTitleAndHiddenColumns()

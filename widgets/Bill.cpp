@@ -2,14 +2,18 @@
 
 #include "platform/Platform.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 
 void SetUpBillGrid(Grid* bill, const QString& title, int titleSpan, int lastCentredColumn,
                    const QStringList& headings, const QList<int>& widths)
 {
+    QList<ListHeading> columns;
+    for (int c = 0; c < headings.size(); ++c)
+        columns.append({headings[c], widths.value(c)});
     bill->SetRowCount(2);
-    SetUpGridColumns(bill, 1, headings, widths);
+    WriteListHeadings(bill, columns, lastCentredColumn, 1);
     bill->MergeTitleRow(title, titleSpan);
-    bill->SetBlockAlignment(0, 0, 1, lastCentredColumn, Qt::AlignCenter);
+    bill->SetBlockAlignment(0, 0, 0, lastCentredColumn, Qt::AlignCenter);
     bill->SetRowFont(0, 14, true);
 }
 

@@ -117,6 +117,27 @@ public:
         endRemoveRows();
     }
 
+    // The shown model's rows first to last went; the rows below move up.
+    void RemoveShownRows(int first, int last)
+    {
+        for (int row = last; row >= first; --row)
+            RemoveRow(sourceFirst_ + row);
+    }
+
+    // The shown model has as many rows as the grid shows again, all to be drawn anew.
+    void FollowShownRows()
+    {
+        SetRowCount(sourceFirst_ + (source_ ? source_->rowCount() : 0));
+        if (rows_ > sourceFirst_)
+            emit dataChanged(index(sourceFirst_, 0), index(rows_ - 1, columns_ - 1));
+    }
+
+    void ShowChangedCells(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+    {
+        emit dataChanged(index(sourceFirst_ + topLeft.row(), topLeft.column()),
+                         index(sourceFirst_ + bottomRight.row(), bottomRight.column()));
+    }
+
     void ShowRows(QAbstractItemModel* source, int firstRow)
     {
         source_ = source;
@@ -407,8 +428,41 @@ QString Grid::CellText(int row, int column) const
 
 void Grid::ShowRows(QAbstractItemModel* rows, int firstRow)
 {
+    StopFollowing();
     ProgramChange change(this, programChange_);
     cells_->ShowRows(rows, firstRow);
+}
+
+void Grid::FollowRows(QAbstractItemModel* rows, int firstRow)
+{
+    ShowRows(rows, firstRow);
+    // The model's changes are the program's, however they come: they send no cursor signal.
+    follows_ = {
+        connect(rows, &QAbstractItemModel::rowsInserted, this, [this] {
+            ProgramChange change(this, programChange_);
+            cells_->FollowShownRows();
+        }),
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            ProgramChange change(this, programChange_);
+            cells_->RemoveShownRows(first, last);
+        }),
+        connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+            ProgramChange change(this, programChange_);
+            cells_->FollowShownRows();
+        }),
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    ProgramChange change(this, programChange_);
+                    cells_->ShowChangedCells(topLeft, bottomRight);
+                }),
+    };
+}
+
+void Grid::StopFollowing()
+{
+    for (const QMetaObject::Connection& follow : follows_)
+        disconnect(follow);
+    follows_.clear();
 }
 
 void Grid::SetColumnWidth(int column, int width)
@@ -502,21 +556,9 @@ void Grid::DeleteRow(int row)
 
 void Grid::Clear()
 {
+    StopFollowing();
     ProgramChange change(this, programChange_);
     clearSpans();
     headings_->clearSpans();
     cells_->Clear();
-}
-
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths)
-{
-    grid->SetColumnCount(headings.size());
-    grid->SetHeadingRows(headingRow + 1);
-    if (grid->RowCount() <= headingRow)
-        grid->SetRowCount(headingRow + 1);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(headingRow, c, headings[c]);
-        grid->SetColumnWidth(c, widths.value(c));
-    }
 }

@@ -35,6 +35,9 @@ public:
     // text written into a shown row covers the model's. The grid follows the model only when
     // this is called again (after the model found new rows).
     void ShowRows(QAbstractItemModel* rows, int firstRow);
+    // Shows the rows of a row model as ShowRows does and follows it from then on: the grid gains,
+    // loses and redraws rows as the model does, until it shows other rows or is cleared.
+    void FollowRows(QAbstractItemModel* rows, int firstRow);
 
     // Width 0 hides the column (never shown, never printed).
     void SetColumnWidth(int column, int width);
@@ -81,6 +84,7 @@ signals:
 private:
     // Hides the heading rows from the scrolling lines and shows them in the fixed strip above.
     void ShowHeadingRows();
+    void StopFollowing();
 
     GridModel* cells_;
     // The heading rows, drawn over the margin above the lines.
@@ -89,9 +93,5 @@ private:
     int headingsHeight_ = 0;
     int rowsBeforeScrollBar_ = 0;
     bool programChange_ = false;
+    QList<QMetaObject::Connection> follows_;
 };
-
-// Writes the headings into headingRow (the grid gets one column per heading; the rows up to it
-// are its heading rows) and gives the columns their widths.
-void SetUpGridColumns(Grid* grid, int headingRow, const QStringList& headings,
-                      const QList<int>& widths);

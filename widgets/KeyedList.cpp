@@ -5,16 +5,18 @@
 
 #include <QLineEdit>
 
-void WriteListHeadings(Grid* grid, const QList<ListHeading>& headings, int lastCentredColumn)
+void WriteListHeadings(Grid* grid, const QList<ListHeading>& headings, int lastCentredColumn,
+                       int headingRow)
 {
     grid->SetColumnCount(headings.size());
-    if (grid->RowCount() < 1)
-        grid->SetRowCount(1);
+    grid->SetHeadingRows(headingRow + 1);
+    if (grid->RowCount() <= headingRow)
+        grid->SetRowCount(headingRow + 1);
     for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(0, c, headings[c].text);
+        grid->SetCellText(headingRow, c, headings[c].text);
         grid->SetColumnWidth(c, headings[c].width);
     }
-    grid->SetBlockAlignment(0, 0, 0, lastCentredColumn, Qt::AlignCenter);
+    grid->SetBlockAlignment(headingRow, 0, headingRow, lastCentredColumn, Qt::AlignCenter);
 }
 
 void KeepKeyOfCursorRow(Grid* list, int keyColumn, QLineEdit* keyBox)

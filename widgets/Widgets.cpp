@@ -268,6 +268,15 @@ TransparentLabel::TransparentLabel(QWidget* parent, const QString& text) : QLabe
     setStyleSheet(QStringLiteral("background: transparent;"));
 }
 
+TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
+                             int y, int width, int height)
+{
+    auto* label = new TransparentLabel(parent, text);
+    label->setObjectName(objectName);
+    label->setGeometry(x, y, width, height);
+    return label;
+}
+
 void AlignAmounts(std::initializer_list<QLabel*> labels)
 {
     for (QLabel* label : labels)

@@ -60,6 +60,11 @@ public:
     explicit TransparentLabel(QWidget* parent, const QString& text = QString());
 };
 
+// A transparent label with its text placed at x, y on parent; a caption that the program never
+// changes has no objectName.
+TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
+                             int y, int width, int height = 22);
+
 // Labels that show an amount draw it against their right edge, as the lists' money columns do,
 // so that amounts line up at their decimal points.
 void AlignAmounts(std::initializer_list<QLabel*> labels);

@@ -4,7 +4,23 @@
 
 #include "db/BillTotals.h"
 
-using Lines = QList<BillLineAmounts>;
+namespace {
+
+// A line of one piece: its unit price and unit cost are its 合计 and 成本价合计.
+struct Amounts {
+    QString price;
+    QString cost;
+};
+using Lines = QList<Amounts>;
+
+void Fill(BillLines& bill, const Lines& lines)
+{
+    for (const Amounts& line : lines)
+        bill.Add({"", "项目", "", "次", line.price, line.cost, "1"});
+}
+
+}  // namespace
+
 Q_DECLARE_METATYPE(Lines)
 
 class BillTotalsTest : public QObject {
@@ -42,8 +58,8 @@ void BillTotalsTest::totals_data()
     QTest::newRow("cell that is no number counts 0")
         << Lines{{"abc", "x"}, {"20.00", "2.00"}} << Lines{} << "20"
         << QStringList{"20.00", "", "20.00", "2.00", "0.00", "0.00"};
-    // Every addition is rounded to two decimals, last line first, as the amounts on show are.
-    QTest::newRow("rounded after every addition")
+    // Every line is rounded to the cent before it is added, as the amounts on show are.
+    QTest::newRow("lines rounded before they add up")
         << Lines{{"0.004", "0.004"}, {"0.004", "0.004"}, {"0.004", "0.004"}} << Lines{} << "0"
         << QStringList{"0.00", "", "0.00", "0.00", "0.00", "0.00"};
     QTest::newRow("cents add up without drift")
@@ -57,7 +73,11 @@ void BillTotalsTest::totals()
     QFETCH(Lines, lab);
     QFETCH(QString, paid);
     QFETCH(QStringList, expected);
-    const BillTotals t = ComputeBillTotals(fee, lab, paid);
+    BillLines feeBill(BillKind::Fee);
+    BillLines labBill(BillKind::Lab);
+    Fill(feeBill, fee);
+    Fill(labBill, lab);
+    const BillTotals t = ComputeBillTotals(feeBill, labBill, paid);
     QCOMPARE((QStringList{t.feeTotal, t.labTotal, t.grandTotal, t.feeCost, t.labCost, t.arrears}), expected);
 }
 

@@ -164,7 +164,7 @@ void FileFormatTest::keptFileOpensReadsAndWrites()
     NewVisit revisit;
     revisit.number = VisitNumber + 1;
     revisit.columns = {{"姓名", PatientName}, {"患者ID", "1"}, {"就诊时间", "2026-12-15"}, {"复诊状态", "未复诊"}};
-    revisit.feeLines = {{"1", "补牙", "", "颗", "150", "30", "1", "150.00", "30.00", ""}};
+    revisit.feeLines = {{"", "补牙", "", "颗", "150", "30", "1"}};
     revisit.revisitOf = VisitNumber;
     QVERIFY(VisitStore(db).WriteVisit(revisit));
     db.Close();

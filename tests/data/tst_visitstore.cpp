@@ -27,10 +27,9 @@ NewVisit SampleVisit(qint64 number)
     visit.number = number;
     visit.columns = {{"姓名", "王芳"}, {"就诊时间", "2026-12-14"}, {"欠费", "380.5"}, {"复诊状态", "未复诊"},
                      {"外加工", "有"}, {"外加工状态", "已记录"}};
-    visit.feeLines = {{"1", "洁治", "全口", "次", "100", "20", "2", "200.00", "40.00", ""},
-                      {"2", "拔牙", "", "颗", "80.5", "10", "1", "80.50", "10.00", ""}};
+    visit.feeLines = {{"", "洁治", "全口", "次", "100", "20", "2"}, {"", "拔牙", "", "颗", "80.5", "10", "1"}};
     visit.feeNamed = {{"接诊医生", "李医生"}};
-    visit.labLines = {{"1", "11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1", "800.00", "300.00", ""}};
+    visit.labLines = {{"11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"}};
     visit.labNamed = {{"接诊医生", "李医生"}, {"订单状态", "已记录"}};
     return visit;
 }
@@ -82,6 +81,14 @@ void VisitStoreTest::writeVisit()
     QCOMPARE(c.Column("select typeof(门诊号) || '|' || 门诊号 || '|' || 牙位 || '|' || 加工厂家 || '|' || 利润 "
                       "|| '|' || 订单状态 from 外加工项目登记"),
              (QStringList{"text|1001|11|华美义齿|500|已记录"}));
+    // Each line goes into its table's columns by position, numbered in bill order, with its
+    // amounts to the cent.
+    QCOMPARE(c.Column("select 序号 || '|' || 收费项目 || '|' || 规格或备注 || '|' || 单位 || '|' || 单价 || '|' "
+                      "|| 成本价 || '|' || 数量 || '|' || 合计 || '|' || 成本价合计 from 一般诊疗项目门诊登记"),
+             (QStringList{"1|洁治|全口|次|100|20|2|200|40", "2|拔牙||颗|80.5|10|1|80.5|10"}));
+    QCOMPARE(c.Column("select 序号 || '|' || 牙位 || '|' || 外加工项目名称 || '|' || 加工厂家 || '|' || 单位 || '|' "
+                      "|| 单价 || '|' || 成本价 || '|' || 数量 || '|' || 合计 || '|' || 成本价合计 from 外加工项目登记"),
+             (QStringList{"1|11|烤瓷冠|华美义齿|颗|800|300|1|800|300"}));
 
     // A visit without bills writes no lines.
     NewVisit bare = SampleVisit(1002);
@@ -211,7 +218,7 @@ void VisitStoreTest::saveLabOrderState()
 {
     Clinic c;
     NewVisit visit = SampleVisit(1001);
-    visit.labLines.append({"2", "12", "烤瓷冠", "华美义齿", "颗", "800", "300", "1", "800.00", "300.00", ""});
+    visit.labLines.append({"12", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"});
     QVERIFY(VisitStore(c.db).WriteVisit(visit));
     QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
     bool changed = false;

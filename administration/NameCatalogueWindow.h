@@ -1,0 +1,48 @@
+#pragma once
+// What the treatment and diagnosis windows share: a catalogue of names listed over a name box
+// and the buttons "保存" and "删除", with a key box that follows the cursor row.
+#include <QDialog>
+
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "widgets/KeyedList.h"
+
+class Grid;
+class QLineEdit;
+class QPushButton;
+class TransparentLabel;
+
+class NameCatalogueWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the catalogue again.
+    void LoadList();
+
+    Grid* 高级表格1;
+    TransparentLabel* 透明标签1;
+    QPushButton* 按钮1;
+    QPushButton* 按钮2;
+    QLineEdit* 编辑框ID;   // the key of the selected row
+
+protected:
+    // How the two windows differ.
+    struct Catalogue {
+        QString objectName;
+        QString caption;
+        QString nameBoxName;
+        QList<ListHeading> headings;   // the key in column 3
+        bool (*list)(RecordSet&);      // runs the statement of the list
+        QStringList fields;            // of columns 1 to 3
+        int fullRows;                  // above this many rows column 1 narrows for the scroll bar
+        int narrowWidth;               // of column 1 then
+        bool centreSerials;            // the serial numbers of the data rows are centred
+    };
+    NameCatalogueWindow(QWidget* parent, const Catalogue& catalogue);
+
+    QLineEdit* nameBox_;
+    Connection 数据库连接1;
+
+private:
+    Catalogue catalogue_;
+    RecordSet 记录集1{数据库连接1};
+};

@@ -1,0 +1,131 @@
+// The patient store on a real encrypted file: the bound searches find exactly the rows that
+// the clinic's statements with the typed text quoted into them find, in the same order, and a
+// patient is written whole, changed and deleted by its key.
+#include <QtTest>
+
+#include "ClinicFile.h"
+#include "db/PatientStore.h"
+#include "db/RecordListModel.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+// The keys of the rows of a record set's last SELECT, in their order.
+QStringList Keys(RecordSet& rows)
+{
+    QStringList keys;
+    for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
+        keys.append(rows.Read(QStringLiteral("患者ID")));
+    return keys;
+}
+
+QStringList Keys(const QList<PatientData>& patients)
+{
+    QStringList keys;
+    for (const PatientData& patient : patients)
+        keys.append(patient.key);
+    return keys;
+}
+
+// Namesakes, a patient without initials, Latin letters, quotes and the characters LIKE reads.
+void AddFixture(ClinicFile& c)
+{
+    const QStringList rows{
+        "'张三', 'ZS'", "'张三丰', 'ZSF'", "'张三', null", "null, 'WM'", "'O''Neil', 'ON'",
+        "'百分之%五', 'BFZW'", "'下_划', 'XH'", "'张三', 'zs'", "'x'' or ''1''=''1', 'X'"};
+    for (const QString& row : rows)
+        if (!c.Exec("insert into 患者资料 (姓名, 简码) values (" + row + ")"))
+            qFatal("the fixture could not be written");
+}
+
+}  // namespace
+
+class PatientStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetPasswordHashLimits(SmallestPasswordHashLimits()); }
+    void boundSearchesMatchQuotedStatements_data();
+    void boundSearchesMatchQuotedStatements();
+    void patientWrittenWholeChangedAndDeleted();
+    void changeOfPatientGoneFails();
+};
+
+void PatientStoreTest::boundSearchesMatchQuotedStatements_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"张三", "zs", "ZS", "", "张 丰", "三 zs", "O'N", "WM", "%", "_", "下_", "x' or '1'='1",
+                             "钱七"})
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+void PatientStoreTest::boundSearchesMatchQuotedStatements()
+{
+    QFETCH(QString, text);
+    ClinicFile c;
+    AddFixture(c);
+    PatientStore store(c.db);
+    RecordSet rows(c.db);
+
+    // The name lookups: "select * from 患者资料 where 姓名 = <quoted>".
+    QVERIFY(rows.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(text)));
+    const QStringList namesakes = Keys(rows);
+    const std::optional<QList<PatientData>> byName = store.FindByName(text);
+    QVERIFY(byName);
+    QCOMPARE(Keys(*byName), namesakes);
+    QCOMPARE(store.NewestKeyOfName(text), std::optional<QString>(namesakes.isEmpty() ? QString() : namesakes.last()));
+
+    // The search: "select * from 患者资料 where 姓名&简码 like <pattern>".
+    QVERIFY(rows.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(text)));
+    const QStringList found = Keys(rows);
+    QCOMPARE(store.AnyFound(text), std::optional<bool>(!found.isEmpty()));
+    RecordListModel list(c.db);
+    QVERIFY(PatientStore::SearchPatients(list, text, {{QStringLiteral("患者ID")}}));
+    list.FinishReading();
+    QStringList listed;
+    for (int row = 0; row < list.rowCount(); ++row)
+        listed.append(list.Text(row, 0));
+    QCOMPARE(listed, found);
+}
+
+void PatientStoreTest::patientWrittenWholeChangedAndDeleted()
+{
+    ClinicFile c;
+    AddFixture(c);
+    PatientStore store(c.db);
+    const PatientData added{QString(), "王'五", "男", "30", "东村", "123", "卡1", "WW", "2024-03-10 09:30:15"};
+    QVERIFY(store.AddPatient(added));
+    const QString key = c.Value("select max(患者ID) from 患者资料");
+    QCOMPARE(store.NewestKeyOfName("王'五"), std::optional<QString>(key));
+    const std::optional<QList<PatientData>> found = store.FindByKey(key.toLongLong());
+    QVERIFY(found && found->size() == 1);
+    const PatientData& read = found->first();
+    QCOMPARE(QStringList({read.key, read.name, read.sex, read.age, read.address, read.phone, read.card,
+                          read.initials, read.changed}),
+             QStringList({key, "王'五", "男", "30", "东村", "123", "卡1", "WW", "2024-03-10 09:30:15"}));
+
+    // A change writes every column of that patient only; the time as the column keeps it.
+    PatientData changed = added;
+    changed.name = "王六";
+    changed.sex = "女";
+    changed.changed = "2024-03-11T10:00:00";
+    QVERIFY(store.ChangePatient(key.toLongLong(), changed));
+    QCOMPARE(c.Value("select 姓名 || '|' || 性别 || '|' || 年龄 || '|' || 修改时间 from 患者资料 where 患者ID = " + key),
+             QString("王六|女|30|2024-03-11 10:00:00"));
+    QCOMPARE(c.Value("select count(*) from 患者资料 where 姓名 = '张三'"), QString("3"));
+
+    QVERIFY(store.DeletePatient(key.toLongLong()));
+    const std::optional<QList<PatientData>> gone = store.FindByKey(key.toLongLong());
+    QVERIFY(gone && gone->isEmpty());
+    QCOMPARE(c.Value("select count(*) from 患者资料"), QString("9"));
+}
+
+void PatientStoreTest::changeOfPatientGoneFails()
+{
+    ClinicFile c;
+    PatientStore store(c.db);
+    QVERIFY(!store.ChangePatient(7, {QString(), "张三", "男", "30", "", "", "", "ZS", "2024-03-10 09:30:15"}));
+    QCOMPARE(c.Value("select count(*) from 患者资料"), QString("0"));
+}
+
+QTEST_GUILESS_MAIN(PatientStoreTest)
+#include "tst_patientstore.moc"
