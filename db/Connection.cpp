@@ -12,6 +12,7 @@
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "db/OpenReads.h"
+#include "db/Statement.h"
 
 namespace {
 
@@ -195,18 +196,15 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
     }
     // The key is only tried by the first read: a wrong key or a file that is not a database
     // fails here, before anything is written.
-    sqlite3_stmt* probe = nullptr;
     if (rc == SQLITE_OK) {
         step = "key probe";
-        rc = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &probe, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(probe);
+        Statement probe(db, QStringLiteral("select count(*) from sqlite_master"), OnFailure::Quiet);
+        if (!probe.Next())
+            rc = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : SQLITE_ERROR;
         // An existing file without any table (an empty file) is not a clinic database.
-        if (rc == SQLITE_ROW)
-            rc = creating || sqlite3_column_int64(probe, 0) > 0 ? SQLITE_OK : SQLITE_NOTADB;
+        else if (!creating && probe.Integer(0) <= 0)
+            rc = SQLITE_NOTADB;
     }
-    sqlite3_finalize(probe);
     if (rc == SQLITE_OK) {
         step = "journal mode";
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include "db/DatabaseLog.h"
 #include "db/PasswordHashLimits.h"
 #include "db/RecordSet.h"
+#include "db/ResultRows.h"
 
 // Outside any namespace, as the resource's registration function requires.
 static void LoadSchemaResource()
@@ -84,17 +85,16 @@ bool AddMissingIndexes(Connection& db)
         }
         return found;
     }();
-    QStringList present;
-    {
-        RecordSet rows(db);
-        if (!rows.Run(QStringLiteral("select name from sqlite_master where type = 'index'")))
-            return false;
-        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-            present << rows.Read(QStringLiteral("name"));
-    }
+    const std::optional<ResultRows> present =
+        ResultRows::Read(db.Handle(), QStringLiteral("select name from sqlite_master where type = 'index'"));
+    if (!present)
+        return false;
+    QStringList presentNames;
+    for (const QStringList& row : present->Texts())
+        presentNames << row.value(0);
     QStringList missing;
     for (const auto& index : indexes)
-        if (!present.contains(index.first))
+        if (!presentNames.contains(index.first))
             missing << index.second;
     if (missing.isEmpty())
         return true;

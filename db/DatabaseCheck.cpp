@@ -10,32 +10,30 @@
 #include "db/Database.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
+#include "db/ResultRows.h"
+#include "db/Statement.h"
 
 namespace {
 
 using Rows = QList<QStringList>;
 
-// Every row of a statement with its column texts; false when the statement fails.
+// Every row of a statement with its column texts (a null as "<null>", apart from an empty
+// text); false when the statement fails.
 bool ReadRows(sqlite3* db, const QString& sql, Rows* rows)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        LogDatabaseFailure("check", db, sql);
+    Statement statement(db, sql, OnFailure::Log, "check");
+    const std::optional<ResultRows> result = ResultRows::Read(statement);
+    if (!result)
         return false;
-    }
-    int result;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+    for (int r = 0; r < result->Count(); ++r) {
         QStringList row;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-            row << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
+        for (int c = 0; c < result->ColumnCount(); ++c) {
+            const QVariant value = result->Value(r, c);
+            row << (value.isValid() ? ValueText(value) : QStringLiteral("<null>"));
         }
         rows->append(row);
     }
-    if (result != SQLITE_DONE)
-        LogDatabaseFailure("check", db, sql);
-    sqlite3_finalize(statement);
-    return result == SQLITE_DONE;
+    return true;
 }
 
 // The schema of a database as rows: each object of sqlite_master followed by what its pragmas

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -11,15 +12,8 @@ namespace {
 const QString PatientColumns = QStringLiteral("患者ID, 姓名, 性别, 年龄, 住址, 电话, 参合证号, 简码, 修改时间");
 
 // The search's condition: the name and the initials joined as the clinic's "&" joins them
-// (a missing side counts as ""), matched by LIKE with the pattern of SearchPattern.
+// (a missing side counts as ""), matched by LIKE with the pattern of LikeValue.
 const QString SearchCondition = QStringLiteral("jet_concat(姓名, 简码) like ?");
-
-// The LIKE pattern of a search text: found anywhere, each blank standing for any run of
-// characters.
-QString SearchPattern(const QString& text)
-{
-    return u'%' + QString(text).replace(u' ', u'%') + u'%';
-}
 
 PatientData PatientOf(const QStringList& row)
 {
@@ -77,7 +71,7 @@ std::optional<QString> PatientStore::NewestKeyOfName(const QString& name)
 std::optional<bool> PatientStore::AnyFound(const QString& text)
 {
     const std::optional<QList<QStringList>> rows =
-        ReadRows(connection_, "select 1 from 患者资料 where " + SearchCondition + " limit 1", {SearchPattern(text)});
+        ReadRows(connection_, "select 1 from 患者资料 where " + SearchCondition + " limit 1", {LikeValue(text)});
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();
@@ -85,7 +79,7 @@ std::optional<bool> PatientStore::AnyFound(const QString& text)
 
 bool PatientStore::SearchPatients(RecordListModel& list, const QString& text, const QList<ListColumn>& columns)
 {
-    return list.Show("select * from 患者资料 where " + SearchCondition, columns, {SearchPattern(text)});
+    return list.Show("select * from 患者资料 where " + SearchCondition, columns, {LikeValue(text)});
 }
 
 bool PatientStore::AddPatient(const PatientData& patient)

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
+#include "db/Statement.h"
 #include "text/TextRoutines.h"
 
 #include <QElapsedTimer>
@@ -69,11 +70,6 @@ RecordListModel::~RecordListModel()
     EndRead();
 }
 
-void RecordListModel::Fail(const QString& sql) const
-{
-    ReportStatementFailure("list read", connection_.Handle(), sql, false);
-}
-
 void RecordListModel::Reset()
 {
     // A read of an earlier search is dropped: its rows go with it.
@@ -116,24 +112,10 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns,
     reading_ = ok && db;
     if (ownRead_)
         AddOpenListRead(this);
-    sqlite3_stmt* statement = nullptr;
-    if (ok) {
-        const QByteArray text = translated.rowidSql.toUtf8();
-        ok = db && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) == SQLITE_OK;
-        for (int i = 0; ok && i < values.size(); ++i) {
-            const QByteArray value = values[i].toUtf8();
-            ok = sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-    }
-    if (ok) {
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            rowids_.append(sqlite3_column_int64(statement, 0));
-        ok = rc == SQLITE_DONE;
-    }
-    sqlite3_finalize(statement);
-    if (!ok)
-        Fail(sql);
+    if (ok)
+        ok = ReadRowids(translated.rowidSql, values);
+    else
+        ReportStatementFailure("list read", db, sql, false);
     if (ok) {
         table_ = translated.table;
         blocks_.resize((rowids_.size() + BlockRows - 1) / BlockRows);
@@ -250,6 +232,16 @@ QString RecordListModel::Text(int row, int column) const
     return block.texts.mid(start, block.ends[cell] - start);
 }
 
+// Finds the rowids of the search's rows, in list order; false (reported) when it failed.
+bool RecordListModel::ReadRowids(const QString& sql, const QStringList& values)
+{
+    Statement statement(connection_.Handle(), sql, OnFailure::ReportRead, "list read");
+    statement.Bind(QVariantList(values.begin(), values.end()));
+    while (statement.Next())
+        rowids_.append(statement.Integer(0));
+    return statement.Ok();
+}
+
 // Reads the rows of one block in one statement by rowid and keeps the texts their columns
 // show; false (reported) when the read failed.
 bool RecordListModel::ReadBlock(int block) const
@@ -262,30 +254,23 @@ bool RecordListModel::ReadBlock(int block) const
         names << QuotedName(field);
     const QString sql = "select rowid" + (names.isEmpty() ? QString() : ", " + names.join(", ")) + " from "
                         + QuotedName(table_) + " where rowid in (" + QStringList(count, "?").join(',') + ")";
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    bool ok = sqlite3_prepare_v2(connection_.Handle(), text.constData(), int(text.size()), &statement, nullptr)
-              == SQLITE_OK;
+    Statement statement(connection_.Handle(), sql, OnFailure::ReportRead, "list read");
     QHash<qint64, int> placeOf;
     placeOf.reserve(count);
-    for (int i = 0; ok && i < count; ++i) {
-        sqlite3_bind_int64(statement, i + 1, rowids_[first + i]);
+    for (int i = 0; i < count; ++i) {
+        statement.Bind(i + 1, rowids_[first + i]);
         placeOf.insert(rowids_[first + i], i);
     }
     // The stored texts of the block's rows in list order, field by field.
     const int fields = int(fields_.size());
     QVector<QString> values(count * fields);
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const int place = placeOf.value(sqlite3_column_int64(statement, 0));
+    while (statement.Next()) {
+        const int place = placeOf.value(statement.Integer(0));
         for (int f = 0; f < fields; ++f)
-            values[place * fields + f] = ValueText(sqlite3_column_value(statement, f + 1));
+            values[place * fields + f] = statement.Text(f + 1);
     }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    if (!ok) {
+    if (!statement.Ok()) {
         failed_ = true;
-        Fail(sql);
         return false;
     }
 

@@ -83,10 +83,10 @@ private:
     };
 
     void Reset();
+    bool ReadRowids(const QString& sql, const QStringList& values);
     bool ReadBlock(int block) const;
     void ReadSlice();
     void EndRead();
-    void Fail(const QString& sql) const;
 
     Connection& connection_;
     QString table_;

@@ -1,59 +1,70 @@
 #include "db/VisitStore.h"
 
-#include <sqlite3.h>
-
 #include "db/BillTotals.h"
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
+#include "db/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
 
-// 门诊号 as 病历记录 keeps it (a number) and as the line tables keep it (quoted text).
+// 门诊号 as 病历记录 keeps it: a number.
 QString Bare(qint64 number)
 {
     return QString::number(number);
 }
 
-QString QuotedNumber(qint64 number)
+// 门诊号 as the bill-line tables keep it: a text, compared as text.
+QVariant LineNumber(qint64 number)
 {
-    return QuoteSqlText(QString::number(number));
+    return QString::number(number);
 }
 
+// A visit with lab work: the reception writes "有", older files hold "1".
+const QString LabWork = QStringLiteral("(外加工 = '有' or 外加工 = '1')");
 
-// The condition of a visit search (" where ..."); none when every visit is asked for. Arrears
-// count as the windows count money: a text that is no number, or a number that is no amount,
-// owes nothing (compared bare, SQLite ranks every text above every number).
-QString VisitCondition(const VisitSearch& search)
+// The condition of a search (" where ...") and the values of its "?"; none when every row is
+// asked for.
+struct Condition {
+    QString sql;
+    QStringList values;
+};
+
+// Arrears count as the windows count money: a text that is no number, or a number that is no
+// amount, owes nothing (compared bare, SQLite ranks every text above every number).
+Condition VisitCondition(const VisitSearch& search)
 {
     if (search.all)
-        return QString();
-    QString range;
-    if (search.arrears && search.labWork)
-        range = QStringLiteral(" and clinic_amount(欠费) > 0 and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
-    else if (search.labWork)
-        range = QStringLiteral("and ( 外加工 = '有' or 外加工 = '1') and 就诊时间 between # ");
-    else if (search.arrears)
-        range = QStringLiteral(" and clinic_amount(欠费) > 0 and 就诊时间 between # ");
-    else
-        range = QStringLiteral("and 就诊时间 between # ");
-    return " where 姓名&拼音简码 like" + LikePattern(search.name)
-           + " and 性别 like " + LikePattern(search.sex)
-           + " and 接诊医生 like " + LikePattern(search.doctor)
-           + range + FormatDate(search.firstDay)
-           + "# and  # " + FormatDate(search.lastDay) + "#";
+        return {};
+    QString sql = QStringLiteral(" where 姓名&拼音简码 like ? and 性别 like ? and 接诊医生 like ?");
+    if (search.arrears)
+        sql += QStringLiteral(" and clinic_amount(欠费) > 0");
+    if (search.labWork)
+        sql += " and " + LabWork;
+    sql += QStringLiteral(" and 就诊时间 between ? and ?");
+    return {sql,
+            {LikeValue(search.name), LikeValue(search.sex), LikeValue(search.doctor), FormatDate(search.firstDay),
+             FormatDate(search.lastDay)}};
 }
 
-// The condition of a lab-line search; none when every line is asked for.
-QString LabLineCondition(const LabLineSearch& search)
+Condition LabOrderCondition(const LabOrderSearch& search)
 {
     if (search.all)
-        return QString();
-    return " where 外加工项目名称 like " + LikePattern(search.item)
-           + "and 加工厂家 like " + LikePattern(search.lab)
-           + "and 修改时间 between # " + FormatDate(search.firstDay)
-           + "# and  # " + FormatDate(search.lastDay) + "#";
+        return {" where " + LabWork, {}};
+    return {" where 姓名&拼音简码 like ? and 就诊时间 between ? and ? and 外加工状态 like ? and 接诊医生 like ? and "
+                + LabWork,
+            {LikeValue(search.name), FormatDate(search.firstDay), FormatDate(search.lastDay),
+             LikeValue(search.state), LikeValue(search.doctor)}};
+}
+
+Condition LabLineCondition(const LabLineSearch& search)
+{
+    if (search.all)
+        return {};
+    return {QStringLiteral(" where 外加工项目名称 like ? and 加工厂家 like ? and 修改时间 between ? and ?"),
+            {LikeValue(search.item), LikeValue(search.lab), FormatDate(search.firstDay),
+             FormatDate(search.lastDay)}};
 }
 
 }  // namespace
@@ -137,9 +148,9 @@ bool VisitStore::DeleteVisit(qint64 number)
     if (!connection_.Begin())
         return false;
     RecordSet rows(connection_);
-    return Finish(rows.Run("delete from 病历记录 where 门诊号 =" + Bare(number))
-                  && rows.Run("delete from 外加工项目登记 where 门诊号 =" + QuotedNumber(number))
-                  && rows.Run("delete from 一般诊疗项目门诊登记 where 门诊号 = " + QuotedNumber(number)));
+    return Finish(rows.Run(QStringLiteral("delete from 病历记录 where 门诊号 = ?"), {number})
+                  && rows.Run(QStringLiteral("delete from 外加工项目登记 where 门诊号 = ?"), {LineNumber(number)})
+                  && rows.Run(QStringLiteral("delete from 一般诊疗项目门诊登记 where 门诊号 = ?"), {LineNumber(number)}));
 }
 
 bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QString& state,
@@ -148,13 +159,12 @@ bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QStr
     if (!connection_.Begin())
         return false;
     RecordSet rows(connection_);
-    bool saved =
-        rows.Run("Update 外加工项目登记 set 加工厂家 = " + QuoteSqlText(lab) + "where 门诊号 =" + QuotedNumber(number))
-        && rows.Run("Update 病历记录 set 外加工状态 = " + QuoteSqlText(state) + "where 门诊号 =" + Bare(number));
-    const bool changed = saved && sqlite3_changes(connection_.Handle()) > 0;
+    bool saved = rows.Run(QStringLiteral("update 外加工项目登记 set 加工厂家 = ? where 门诊号 = ?"),
+                          {lab, LineNumber(number)})
+                 && rows.Run(QStringLiteral("update 病历记录 set 外加工状态 = ? where 门诊号 = ?"), {state, number});
+    const bool changed = saved && rows.ChangedRows() > 0;
     saved = saved
-        && rows.Run("Update 外加工项目登记 set 订单状态 = " + QuoteSqlText(state) + "where 门诊号 ="
-                    + QuotedNumber(number));
+        && rows.Run(QStringLiteral("update 外加工项目登记 set 订单状态 = ? where 门诊号 = ?"), {state, LineNumber(number)});
     if (!Finish(saved))
         return false;
     if (visitChanged)
@@ -179,35 +189,36 @@ bool VisitStore::RecordRepayment(qint64 number, const QString& amount, const QSt
 QString VisitStore::LastOutpatientNumber()
 {
     // Only the newest row is read, however many visits the clinic has kept.
-    RecordSet rows(connection_);
-    rows.Run(QStringLiteral("select 门诊号 from 病历记录 order by rowid desc limit 1"));
-    return rows.RecordCount() > 0 ? rows.Read(QStringLiteral("门诊号")) : QString();
+    const std::optional<ResultRows> newest =
+        ResultRows::Read(connection_.Handle(), QStringLiteral("select 门诊号 from 病历记录 order by rowid desc limit 1"));
+    return newest ? newest->Text(0, 0) : QString();
 }
 
 bool VisitStore::FindVisit(RecordSet& rows, qint64 number)
 {
-    return rows.Run("select * from 病历记录 where 门诊号 =" + Bare(number));
+    return rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number});
 }
 
 bool VisitStore::FindVisitsOfPatient(RecordSet& rows, const QString& patientId)
 {
-    return rows.Run("select * from 病历记录 where 患者ID = " + QuoteSqlText(patientId));
+    return rows.Run(QStringLiteral("select * from 病历记录 where 患者ID = ?"), {patientId});
 }
 
 bool VisitStore::FindFeeLines(RecordSet& rows, qint64 number)
 {
-    return rows.Run("select * from 一般诊疗项目门诊登记 where 门诊号 =" + QuotedNumber(number));
+    return rows.Run(QStringLiteral("select * from 一般诊疗项目门诊登记 where 门诊号 = ?"), {LineNumber(number)});
 }
 
 bool VisitStore::FindLabLines(RecordSet& rows, qint64 number)
 {
-    return rows.Run("select * from 外加工项目登记 where 门诊号 =" + QuotedNumber(number));
+    return rows.Run(QStringLiteral("select * from 外加工项目登记 where 门诊号 = ?"), {LineNumber(number)});
 }
 
 bool VisitStore::SearchVisits(RecordListModel& list, const VisitSearch& search,
                               const QList<ListColumn>& columns)
 {
-    return list.Show("select * from 病历记录" + VisitCondition(search) + "  order by 门诊号 desc", columns);
+    const Condition condition = VisitCondition(search);
+    return list.Show("select * from 病历记录" + condition.sql + " order by 门诊号 desc", columns, condition.values);
 }
 
 bool VisitStore::FindDueVisits(RecordListModel& list, const QList<ListColumn>& columns)
@@ -220,20 +231,14 @@ bool VisitStore::FindDueVisits(RecordListModel& list, const QList<ListColumn>& c
 bool VisitStore::SearchLabOrders(RecordListModel& list, const LabOrderSearch& search,
                                  const QList<ListColumn>& columns)
 {
-    if (search.all)
-        return list.Show(QStringLiteral("select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc"),
-                         columns);
-    return list.Show("select * from 病历记录 where 姓名&拼音简码 like " + LikePattern(search.name)
-                     + " and 就诊时间 between #" + FormatDate(search.firstDay)
-                     + "# and  # " + FormatDate(search.lastDay)
-                     + "# and 外加工状态 like " + LikePattern(search.state)
-                     + " and 接诊医生 like " + LikePattern(search.doctor)
-                     + "and (外加工 = '有' or 外加工 = '1') order by 门诊号 desc",
-                     columns);
+    const Condition condition = LabOrderCondition(search);
+    return list.Show("select * from 病历记录" + condition.sql + " order by 门诊号 desc", columns, condition.values);
 }
 
 bool VisitStore::SearchLabLines(RecordListModel& list, const LabLineSearch& search,
                                 const QList<ListColumn>& columns)
 {
-    return list.Show("select * from 外加工项目登记" + LabLineCondition(search) + " order by 修改时间 desc", columns);
+    const Condition condition = LabLineCondition(search);
+    return list.Show("select * from 外加工项目登记" + condition.sql + " order by 修改时间 desc", columns,
+                     condition.values);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Every statement on the visits (病历记录) and their bill lines (一般诊疗项目门诊登记, 外加工项目登记).
-// A visit is named by its 门诊号; the store writes it bare into 病历记录 and as quoted text into
-// the line tables, as they keep it. Each change that touches more than one row is one
+// A visit is named by its 门诊号: a number in 病历记录, a text in the line tables, as they keep
+// it. Each change that touches more than one row is one
 // transaction: it is stored whole or, after a failure, not at all.
 #include <QDate>
 #include <QList>

@@ -121,9 +121,12 @@ QString QuoteSqlText(const QString& s)
 
 QString LikePattern(const QString& s)
 {
-    QString doubled = s;
-    doubled.replace(QStringLiteral("'"), QStringLiteral("''"));
-    QString pattern = QStringLiteral("'%") + doubled + QStringLiteral("%'");
+    return QuoteSqlText(LikeValue(s));
+}
+
+QString LikeValue(const QString& s)
+{
+    QString pattern = u'%' + s + u'%';
     pattern.replace(u' ', u'%');
     return pattern;
 }

@@ -15,6 +15,8 @@ QString FormatStoredDay(const QString& text);
 
 QString QuoteSqlText(const QString& s);
 QString LikePattern(const QString& s);
+// The pattern of LikePattern as a value to bind, without quotes: "%" + s + "%", blanks as "%".
+QString LikeValue(const QString& s);
 // First pinyin letter of each GBK byte pair of s, as the readings come (callers upper-case it).
 QString PinyinInitials(const QString& s);
 // Builds what PinyinInitials reads with (slow: a transliterator) on a thread of its own, so

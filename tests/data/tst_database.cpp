@@ -770,6 +770,17 @@ void DatabaseTest::literalsReachDatabaseUnchanged()
     QCOMPARE(rows.RecordCount(), 1);
     QVERIFY(rows.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(text + "x")));
     QCOMPARE(rows.RecordCount(), 0);
+    // Bound to the statement, the text finds, counts and changes the same rows as quoted.
+    QVERIFY(rows.Run("select * from 患者资料 where 姓名 = ? and 简码 = ?", {text, "JM"}));
+    QCOMPARE(rows.RecordCount(), 1);
+    QVERIFY(rows.Write("电话", "1") && rows.Save());
+    QVERIFY(rows.Run("select * from 患者资料 where 姓名&简码 like ?", {LikeValue(text)}));
+    QCOMPARE(rows.RecordCount(), 1);
+    QVERIFY(rows.Run("select count(*) from 患者资料 where 姓名 = ?", {text + "x"}));
+    QCOMPARE(rows.Read(1), QString("0"));
+    QVERIFY(rows.Run("update 患者资料 set 简码 = ? where 姓名 = ?", {text, text}));
+    QCOMPARE(rows.ChangedRows(), 1);
+    QCOMPARE(p.Stored("select 简码 || '|' || 电话 from 患者资料"), text + "|1");
     QVERIFY(rows.Run("delete from 患者资料 where 姓名 = " + QuoteSqlText(text)));
     QCOMPARE(p.Stored("select count(*) from 患者资料"), QString("0"));
     QCOMPARE(p.Stored("select count(*) from admin"), QString("1"));

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "ClinicFile.h"
+#include "db/RecordListModel.h"
 #include "db/VisitStore.h"
 
 namespace {
@@ -33,6 +34,15 @@ NewVisit SampleVisit(qint64 number)
     return visit;
 }
 
+// The 门诊号 a list shows in its first column, row by row.
+QStringList ListedNumbers(const RecordListModel& list)
+{
+    QStringList numbers;
+    for (int r = 0; r < list.rowCount(); ++r)
+        numbers << list.Text(r, 0);
+    return numbers;
+}
+
 }  // namespace
 
 class VisitStoreTest : public QObject {
@@ -55,6 +65,7 @@ private slots:
     void failedRepaymentChangesNothing();
     void lastOutpatientNumberIsLastAdded();
     void readsFindOnlyTheirVisit();
+    void searchesFindVisitsWithLabWorkAndTypedTexts();
 };
 
 void VisitStoreTest::writeVisit()
@@ -298,6 +309,59 @@ void VisitStoreTest::readsFindOnlyTheirVisit()
     QCOMPARE(rows.Read("门诊号"), QString("10011"));
     QVERIFY(VisitStore::FindLabLines(rows, 4711));
     QCOMPARE(rows.RecordCount(), 0);
+}
+
+void VisitStoreTest::searchesFindVisitsWithLabWorkAndTypedTexts()
+{
+    Clinic c;
+    // Lab work is "有" as the reception writes it or "1" as older files hold it; a quote and a
+    // blank in a typed name are part of the search, never of the statement.
+    const QList<QPair<QString, QString>> visits = {
+        {"王芳", "有"}, {"欧'尼尔 李", "1"}, {"张三", "无"}, {"李四", ""}};
+    for (int i = 0; i < visits.size(); ++i) {
+        NewVisit visit = SampleVisit(1001 + i);
+        visit.columns = {{"姓名", visits[i].first}, {"拼音简码", ""}, {"性别", "女"}, {"接诊医生", "李医生"},
+                         {"就诊时间", "2026-12-14"}, {"外加工", visits[i].second}, {"外加工状态", "已记录"}};
+        visit.labNamed = {{"修改时间", "2026-12-14"}, {"加工厂家", i == 1 ? "欧'厂" : "华美义齿"}};
+        QVERIFY(VisitStore(c.db).WriteVisit(visit));
+    }
+    const QList<ListColumn> columns = {{"门诊号"}};
+    RecordListModel list(c.db);
+
+    VisitSearch visitSearch;
+    visitSearch.firstDay = QDate(2026, 12, 1);
+    visitSearch.lastDay = QDate(2026, 12, 31);
+    QVERIFY(VisitStore::SearchVisits(list, visitSearch, columns));
+    QCOMPARE(ListedNumbers(list), (QStringList{"1004", "1003", "1002", "1001"}));
+    visitSearch.labWork = true;
+    QVERIFY(VisitStore::SearchVisits(list, visitSearch, columns));
+    QCOMPARE(ListedNumbers(list), (QStringList{"1002", "1001"}));
+    visitSearch.name = "欧'尼尔 李";
+    QVERIFY(VisitStore::SearchVisits(list, visitSearch, columns));
+    QCOMPARE(ListedNumbers(list), QStringList{"1002"});
+    visitSearch.lastDay = QDate(2026, 12, 13);
+    QVERIFY(VisitStore::SearchVisits(list, visitSearch, columns));
+    QCOMPARE(ListedNumbers(list), QStringList());
+
+    LabOrderSearch orderSearch;
+    orderSearch.all = true;
+    QVERIFY(VisitStore::SearchLabOrders(list, orderSearch, columns));
+    QCOMPARE(ListedNumbers(list), (QStringList{"1002", "1001"}));
+    orderSearch = {};
+    orderSearch.name = "欧'";
+    orderSearch.firstDay = QDate(2026, 12, 14);
+    orderSearch.lastDay = QDate(2026, 12, 14);
+    QVERIFY(VisitStore::SearchLabOrders(list, orderSearch, columns));
+    QCOMPARE(ListedNumbers(list), QStringList{"1002"});
+
+    LabLineSearch lineSearch;
+    lineSearch.lab = "欧'厂";
+    lineSearch.firstDay = QDate(2026, 12, 1);
+    lineSearch.lastDay = QDate(2026, 12, 31);
+    RecordListModel lines(c.db);
+    QVERIFY(VisitStore::SearchLabLines(lines, lineSearch, {{"门诊号"}, {"加工厂家"}}));
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.Text(0, 0), QString("1002"));
 }
 
 QTEST_GUILESS_MAIN(VisitStoreTest)
