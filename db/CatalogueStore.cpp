@@ -10,7 +10,7 @@ namespace {
 // row is gone or the read failed.
 bool FindRow(RecordSet& rows, const QString& table, const QString& keyColumn, qint64 key)
 {
-    return rows.Run("select * from " + table + " where " + keyColumn + " = " + QString::number(key))
+    return rows.Run("select * from " + table + " where " + keyColumn + " = ?", {key})
            && rows.RecordCount() > 0;
 }
 
@@ -45,7 +45,7 @@ bool AddRow(Connection& connection, const QString& table, const QList<QPair<QStr
 bool DeleteRow(Connection& connection, const QString& table, const QString& keyColumn, qint64 key)
 {
     RecordSet rows(connection);
-    return rows.Run("delete from " + table + " where " + keyColumn + " = " + QString::number(key));
+    return rows.Run("delete from " + table + " where " + keyColumn + " = ?", {key});
 }
 
 std::optional<bool> HasRow(Connection& connection, const QString& table, const QString& column,

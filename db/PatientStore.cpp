@@ -91,12 +91,12 @@ bool PatientStore::AddPatient(const PatientData& patient)
 bool PatientStore::ChangePatient(qint64 key, const PatientData& patient)
 {
     RecordSet rows(connection_);
-    return rows.Run("select * from 患者资料 where 患者ID = " + QString::number(key)) && rows.RecordCount() > 0
+    return rows.Run(QStringLiteral("select * from 患者资料 where 患者ID = ?"), {key}) && rows.RecordCount() > 0
            && WritePatient(rows, patient);
 }
 
 bool PatientStore::DeletePatient(qint64 key)
 {
     RecordSet rows(connection_);
-    return rows.Run("delete from 患者资料 where 患者ID = " + QString::number(key));
+    return rows.Run(QStringLiteral("delete from 患者资料 where 患者ID = ?"), {key});
 }

@@ -17,7 +17,7 @@ bool UserStore::ListUsers(RecordSet& rows)
 
 bool UserStore::FindUser(RecordSet& rows, qint64 key)
 {
-    return rows.Run("select * from admin where 编号 = " + QString::number(key));
+    return rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key});
 }
 
 std::optional<bool> UserStore::HasAccount(const QString& name, const QString& password)
@@ -63,5 +63,5 @@ bool UserStore::ChangeAccount(qint64 key, const QString& name, const QString& pa
 bool UserStore::DeleteUser(qint64 key)
 {
     RecordSet rows(connection_);
-    return rows.Run("delete from admin where 编号 = " + QString::number(key));
+    return rows.Run(QStringLiteral("delete from admin where 编号 = ?"), {key});
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-// 门诊号 as 病历记录 keeps it: a number.
-QString Bare(qint64 number)
-{
-    return QString::number(number);
-}
-
 // 门诊号 as the bill-line tables keep it: a text, compared as text.
 QVariant LineNumber(qint64 number)
 {
@@ -86,8 +80,9 @@ std::optional<qint64> VisitStore::FreeNumber(RecordSet& rows, qint64 wanted)
 {
     // Runs inside the write transaction, so no other desk can take the number it gives.
     qint64 number = 0;
-    if (!rows.Run("select case when exists (select 1 from 病历记录 where 门诊号 = " + Bare(wanted)
-                  + ") then (select max(门诊号) from 病历记录) + 1 else " + Bare(wanted) + " end as 门诊号")
+    if (!rows.Run(QStringLiteral("select case when exists (select 1 from 病历记录 where 门诊号 = ?)"
+                                 " then (select max(门诊号) from 病历记录) + 1 else ? end as 门诊号"),
+                  {wanted, wanted})
         || rows.RecordCount() < 1 || !ParseKey(rows.Read(QStringLiteral("门诊号")), &number))
         return std::nullopt;
     return number;
@@ -97,7 +92,7 @@ bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 nu
 {
     if (!rows.Run(QStringLiteral("select * from 病历记录")) || !rows.AddRow())
         return false;
-    rows.Write(QStringLiteral("门诊号"), Bare(number));
+    rows.Write(QStringLiteral("门诊号"), QString::number(number));
     for (const auto& [column, value] : visit.columns)
         rows.Write(column, value);
     return rows.Save();
@@ -112,7 +107,7 @@ bool VisitStore::WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine
         const BillLine& line = lines[i];
         if (!rows.AddRow())
             return false;
-        const QStringList cells = BillLineCells(kind, line, i + 1, Bare(number));
+        const QStringList cells = BillLineCells(kind, line, i + 1, QString::number(number));
         for (int c = 0; c < cells.size(); ++c)
             rows.Write(c + 1, cells[c]);
         rows.Write(QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()));
@@ -134,7 +129,7 @@ bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs)
         && WriteLines(rows, BillKind::Fee, visit.feeLines, visit.feeNamed, *number)
         && WriteLines(rows, BillKind::Lab, visit.labLines, visit.labNamed, *number)
         && (!visit.revisitOf
-            || rows.Run("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = " + Bare(*visit.revisitOf)));
+            || rows.Run(QStringLiteral("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = ?"), {*visit.revisitOf}));
     rows.Close();
     if (!Finish(written))
         return false;
