@@ -116,8 +116,16 @@ void AppointmentListWindow::StartRevisit()
     OpenRevisitReception();
 }
 
+void AppointmentListWindow::RebuildAfterRevisit()
+{
+    高级表格1->Clear();
+    InitAppointmentListWindow();
+}
+
 void AppointmentListWindow::OpenRevisitReception()
 {
-    RevisitReceptionWindow revisit(this);
+    RevisitReceptionWindow revisit(this, 编辑框门诊号->text());
+    connect(&revisit, &RevisitReceptionWindow::RevisitSaved, this,
+            &AppointmentListWindow::RebuildAfterRevisit);
     revisit.exec();
 }

@@ -4,7 +4,6 @@
 #include "app/DatabaseTrouble.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
-#include "reception/AppointmentListWindow.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/ReceptionControls.h"
@@ -18,8 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
-    : QDialog(owner), owner_(owner)
+RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& earlierVisit)
+    : QDialog(parent), earlierVisit_(earlierVisit)
 {
     setObjectName("RevisitReceptionWindow");
     SetOuterSize(this, 1024, 731);
@@ -57,7 +56,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
     透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
     LoadEarlierVisit();
     票据区->FillLabCombo();
-    编辑框门诊号->setText(owner_->编辑框门诊号->text());
+    编辑框门诊号->setText(earlierVisit_);
     透明就诊时间->setText(FormatDate(Now()));
     NextOutpatientNumber();
 }
@@ -128,7 +127,7 @@ void RevisitReceptionWindow::SelectVisit(const QString& key)
 void RevisitReceptionWindow::LoadEarlierVisit()
 {
     OpenWindowDatabase(this, 数据库连接1);
-    SelectVisit(owner_->编辑框门诊号->text());
+    SelectVisit(earlierVisit_);
     透明姓名->setText(记录集1.Read("姓名"));
     透明性别->setText(记录集1.Read("性别"));
     透明年龄->setText(记录集1.Read("年龄"));
@@ -189,7 +188,6 @@ void RevisitReceptionWindow::SaveRevisit()
         revisitOf = earlier;
     if (!WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf))
         return;
-    owner_->高级表格1->Clear();
-    owner_->InitAppointmentListWindow();
+    emit RevisitSaved();
     accept();
 }
