@@ -88,8 +88,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     透明标签就诊时间->setText(FormatDate(Now()));
     透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
     透明标签63->setText(App().ProductTitle);
-    WriteListHeadings(高级表格1, {{"就诊时间", 80}, {"临床诊断", 110}, {"治疗措施", 134}, {"欠费", 60}},
-                      3);
+    WriteListHeadings(高级表格1,
+                      {{"就诊时间", 80}, {"临床诊断", 110}, {"治疗措施", 134}, {"欠费", 60}}, 3);
     OpenWindowDatabase(this, 数据库连接1);
     票据区->FillLabCombo();
     NextOutpatientNumber();

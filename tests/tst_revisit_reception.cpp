@@ -504,8 +504,8 @@ void RevisitReceptionTest::refusalsAndQuestions()
     QFETCH(QList<int>, answers);
     QFETCH(QString, stored);
     DueDay day;
-    const QString listed = day.Listed();
     RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeText(window.临床区->编辑框初步诊断, diagnosis);
     TypeText(window.临床区->编辑框治疗措施, treatment);
@@ -534,11 +534,12 @@ void RevisitReceptionTest::refusalsAndQuestions()
         QCOMPARE(day.EarlierStatus(), QString("未复诊"));
         QVERIFY(window.isVisible());
         QCOMPARE(window.票据区->高级表格2->CellText(2, 9), QString());
-        QCOMPARE(day.Listed(), listed);
+        QCOMPARE(saves.count(), 0);
         return;
     }
     QCOMPARE(day.program.Value("select ifnull(欠费, '') from 病历记录 where 门诊号 = 58"), stored);
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
+    QCOMPARE(saves.count(), 1);
     QVERIFY(!window.isVisible());
 }
 
@@ -623,8 +624,8 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
 {
     QFETCH(QString, fault);
     DueDay day;
-    const QString listed = day.Listed();
     RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeDiagnosisAndTreatment(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "2");
@@ -643,7 +644,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("0"));
     QCOMPARE(day.Count("外加工项目登记"), QString("0"));
     QCOMPARE(day.EarlierStatus(), QString("未复诊"));
-    QCOMPARE(day.Listed(), listed);
+    QCOMPARE(saves.count(), 0);
     QVERIFY(window.isVisible());
     QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("牙髓炎"));
     QCOMPARE(window.票据区->FeeLineCount(), 1);
@@ -659,6 +660,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("1"));
     QCOMPARE(day.Count("外加工项目登记"), QString("1"));
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
+    QCOMPARE(saves.count(), 1);
     QVERIFY(!window.isVisible());
 }
 
@@ -675,8 +677,8 @@ void RevisitReceptionTest::typedAppointmentDateThatIsNoDate()
     // Refused before anything is written: the earlier visit stays due and the revisit typed.
     QFETCH(QString, typed);
     DueDay day;
-    const QString listed = day.Listed();
     RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeDiagnosisAndTreatment(window);
     TypeText(window.临床区->编辑框天数, "14");
@@ -689,7 +691,7 @@ void RevisitReceptionTest::typedAppointmentDateThatIsNoDate()
     QCOMPARE(day.Count("病历记录"), QString("2"));
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("0"));
     QCOMPARE(day.EarlierStatus(), QString("未复诊"));
-    QCOMPARE(day.Listed(), listed);
+    QCOMPARE(saves.count(), 0);
     QVERIFY(window.isVisible());
     QCOMPARE(window.临床区->编辑框复诊日期->text(), typed);
     QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("牙髓炎"));
