@@ -16,16 +16,13 @@ AddUserWindow::AddUserWindow(QWidget* parent)
     setWindowTitle(QString());
     SetOuterSize(this, 338, 229);
 
-    透明标签4 = new TransparentLabel(this, "添加新用户");
-    透明标签4->setObjectName("透明标签4");
-    透明标签4->setGeometry(20, 10, 282, 24);
+    透明标签4 = PlaceLabel(this, "透明标签4", "添加新用户", 20, 10, 282, 24);
     透明标签4->setAlignment(Qt::AlignCenter);
     const QStringList captions{"用户名：", "密 码：", "再输一遍："};
     const QStringList names{"编辑框用户名", "编辑框密码", "编辑框密码1"};
     QLineEdit* boxes[3];
     for (int i = 0; i < 3; ++i) {
-        auto* label = new TransparentLabel(this, captions[i]);
-        label->setGeometry(30, 48 + i * 36, 80, 24);
+        PlaceLabel(this, QString(), captions[i], 30, 48 + i * 36, 80, 24);
         boxes[i] = NamedControl<QLineEdit>(this, names[i]);
         boxes[i]->setGeometry(110, 48 + i * 36, 180, 24);
     }

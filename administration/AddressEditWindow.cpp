@@ -18,14 +18,10 @@ AddressEditWindow::AddressEditWindow(QWidget* parent, const QString& name, const
     setWindowTitle("患者住址");
     SetOuterSize(this, 380, 158);
 
-    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
-    透明标签1->setText("住址名称：");
-    透明标签1->setGeometry(20, 16, 70, 24);
+    透明标签1 = PlaceLabel(this, "透明标签1", "住址名称：", 20, 16, 70, 24);
     编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
     编辑框1->setGeometry(90, 16, 250, 24);
-    透明标签2 = NamedControl<TransparentLabel>(this, "透明标签2");
-    透明标签2->setText("拼音简码：");
-    透明标签2->setGeometry(20, 50, 70, 24);
+    透明标签2 = PlaceLabel(this, "透明标签2", "拼音简码：", 20, 50, 70, 24);
     编辑框2 = NamedControl<QLineEdit>(this, "编辑框2");
     编辑框2->setGeometry(90, 50, 250, 24);
     编辑框3 = NamedControl<QLineEdit>(this, "编辑框3");

@@ -1,10 +1,7 @@
 #include "administration/DatabaseBackup.h"
 
-#include "administration/DatabaseRestoreWindow.h"
 #include "app/AppEvents.h"
 #include "app/AppState.h"
-#include "app/Login.h"
-#include "app/LoginWindow.h"
 #include "db/Connection.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseLog.h"
@@ -277,23 +274,6 @@ void BackUpDatabase()
     }
     ShowMessage("数据库备份失败！ ");
     ShowCopyFailureCause(why);
-}
-
-void OpenDatabaseRestore(QWidget* parent)
-{
-    if (App().LoginState.LoggedIn == 0) {
-        if (ShowMessage("您尚未登录，现在登录软件吗？", MbQuestionYesNo) == AnswerYes) {
-            LoginWindow login(parent);
-            login.exec();
-        }
-        return;
-    }
-    if (!IsAdministrator()) {
-        ShowMessage("您无此操作权限，请以管理员身份登录再进行此项操作！");
-        return;
-    }
-    DatabaseRestoreWindow window(parent);
-    window.exec();
 }
 
 bool RestoreDatabaseFile(const QString& path, QString* why)

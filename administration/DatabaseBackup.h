@@ -3,16 +3,10 @@
 // chosen copy in place of the database file.
 #include <QString>
 
-class QWidget;
-
 // "数据备份": copies the database file into a new numbered file of the backup folder; a success
 // only when the database file and the copy both pass the integrity check. A failure is told
 // with its cause and the path it concerns.
 void BackUpDatabase();
-
-// "数据恢复": an administrator chooses the copy in DatabaseRestoreWindow; anybody else is
-// refused or offered the login window.
-void OpenDatabaseRestore(QWidget* parent);
 
 // Puts the database held in the file at path in place of the database's contents. The chosen
 // file is copied, brought up to date as at every open and checked; only a sound database of

@@ -2,6 +2,8 @@
 
 #include "administration/DatabaseBackup.h"
 #include "app/AppState.h"
+#include "app/Login.h"
+#include "app/LoginWindow.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
 
@@ -48,4 +50,21 @@ void DatabaseRestoreWindow::RestoreData()
     ShowMessage("数据库文件恢复成功！", MbOk, "提示！");
     编辑框1->clear();
     accept();
+}
+
+void OpenDatabaseRestore(QWidget* parent)
+{
+    if (App().LoginState.LoggedIn == 0) {
+        if (ShowMessage("您尚未登录，现在登录软件吗？", MbQuestionYesNo) == AnswerYes) {
+            LoginWindow login(parent);
+            login.exec();
+        }
+        return;
+    }
+    if (!IsAdministrator()) {
+        ShowMessage("您无此操作权限，请以管理员身份登录再进行此项操作！");
+        return;
+    }
+    DatabaseRestoreWindow window(parent);
+    window.exec();
 }

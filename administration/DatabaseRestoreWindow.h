@@ -23,3 +23,7 @@ private:
     void ChooseFile();
     void RestoreData();
 };
+
+// "数据恢复": an administrator chooses the copy in DatabaseRestoreWindow; anybody else is
+// refused or offered the login window.
+void OpenDatabaseRestore(QWidget* parent);

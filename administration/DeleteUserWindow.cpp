@@ -22,8 +22,7 @@ DeleteUserWindow::DeleteUserWindow(QWidget* parent, const QString& keyText)
     const QStringList names{"编辑框用户名", "编辑框密码", "编辑框级别"};
     QLineEdit* boxes[3];
     for (int i = 0; i < 3; ++i) {
-        auto* label = new TransparentLabel(this, captions[i]);
-        label->setGeometry(30, 16 + i * 34, 90, 24);
+        PlaceLabel(this, QString(), captions[i], 30, 16 + i * 34, 90, 24);
         boxes[i] = NamedControl<QLineEdit>(this, names[i]);
         boxes[i]->setGeometry(120, 16 + i * 34, 170, 24);
     }
@@ -33,12 +32,9 @@ DeleteUserWindow::DeleteUserWindow(QWidget* parent, const QString& keyText)
     编辑框密码->setEchoMode(QLineEdit::Password);
     编辑框ID = NamedControl<QLineEdit>(this, "编辑框ID");
     编辑框ID->hide();
-    透明标签5 = new TransparentLabel(this, "初始密码" + App().InitialUserPassword);
-    透明标签5->setObjectName("透明标签5");
-    透明标签5->setGeometry(295, 50, 70, 24);
-    透明标签4 = new TransparentLabel(this, "建议您不要删除有接诊记录的医生，以免对数据查询造成影响。");
-    透明标签4->setObjectName("透明标签4");
-    透明标签4->setGeometry(10, 122, 344, 40);
+    透明标签5 = PlaceLabel(this, "透明标签5", "初始密码" + App().InitialUserPassword, 295, 50, 70, 24);
+    透明标签4 = PlaceLabel(this, "透明标签4", "建议您不要删除有接诊记录的医生，以免对数据查询造成影响。",
+                           10, 122, 344, 40);
     透明标签4->setWordWrap(true);
     按钮1 = MakeButton(this, "按钮1", "确定删除");
     按钮1->setGeometry(70, 170, 90, 26);

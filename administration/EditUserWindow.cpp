@@ -18,16 +18,13 @@ EditUserWindow::EditUserWindow(QWidget* parent, const QString& keyText)
     setWindowTitle(QString());
     SetOuterSize(this, 380, 250);
 
-    透明标签1 = new TransparentLabel(this, "修改用户名及密码");
-    透明标签1->setObjectName("透明标签1");
-    透明标签1->setGeometry(20, 8, 324, 24);
+    透明标签1 = PlaceLabel(this, "透明标签1", "修改用户名及密码", 20, 8, 324, 24);
     透明标签1->setAlignment(Qt::AlignCenter);
     const QStringList captions{"用户名：", "旧密码：", "新密码：", "再输一遍："};
     const QStringList names{"编辑框用户名", "编辑框旧密码", "编辑框新密码", "编辑框新密码1"};
     QLineEdit* boxes[4];
     for (int i = 0; i < 4; ++i) {
-        auto* label = new TransparentLabel(this, captions[i]);
-        label->setGeometry(40, 40 + i * 32, 80, 24);
+        PlaceLabel(this, QString(), captions[i], 40, 40 + i * 32, 80, 24);
         boxes[i] = NamedControl<QLineEdit>(this, names[i]);
         boxes[i]->setGeometry(120, 40 + i * 32, 180, 24);
     }
@@ -40,10 +37,8 @@ EditUserWindow::EditUserWindow(QWidget* parent, const QString& keyText)
     编辑框新密码1->setEchoMode(QLineEdit::Password);
     编辑框id = NamedControl<QLineEdit>(this, "编辑框id");
     编辑框id->hide();
-    透明标签6 = new TransparentLabel(this, "初始密码为" + App().InitialUserPassword);
-    透明标签6->setObjectName("透明标签6");
     // Wide enough to the window's edge for the whole hint with its password.
-    透明标签6->setGeometry(305, 72, 69, 24);
+    透明标签6 = PlaceLabel(this, "透明标签6", "初始密码为" + App().InitialUserPassword, 305, 72, 69, 24);
     按钮1 = MakeButton(this, "按钮1", "保存修改");
     按钮1->setGeometry(140, 172, 90, 26);
     connect(按钮1, &QPushButton::clicked, this, &EditUserWindow::SaveChanges);

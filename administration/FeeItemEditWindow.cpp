@@ -16,7 +16,7 @@ FeeItemEditWindow::FeeItemEditWindow(QWidget* parent, const QString& keyText) : 
     SetOuterSize(this, 380, 250);
 
     auto label = [this](const QString& text, int x, int y) {
-        (new TransparentLabel(this, text))->setGeometry(x, y, 76, 24);
+        PlaceLabel(this, QString(), text, x, y, 76, 24);
     };
     label("项目名称：", 10, 16);
     编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");

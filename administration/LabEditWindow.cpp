@@ -16,9 +16,7 @@ LabEditWindow::LabEditWindow(QWidget* parent, const QString& name, const QString
     setObjectName("LabEditWindow");
     SetOuterSize(this, 380, 94);
 
-    透明标签1 = NamedControl<TransparentLabel>(this, "透明标签1");
-    透明标签1->setText("外加工厂家全称：");
-    透明标签1->setGeometry(8, 16, 108, 24);
+    透明标签1 = PlaceLabel(this, "透明标签1", "外加工厂家全称：", 8, 16, 108, 24);
     编辑框1 = NamedControl<QLineEdit>(this, "编辑框1");
     编辑框1->setGeometry(116, 16, 172, 24);
     编辑框2 = NamedControl<QLineEdit>(this, "编辑框2");

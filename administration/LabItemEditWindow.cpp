@@ -6,6 +6,7 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
+#include "app/ListFill.h"
 #include "app/DatabaseTrouble.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -17,8 +18,7 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
     setObjectName("LabItemEditWindow");
     SetOuterSize(this, 380, 250);
 
-    透明标签2 = NamedControl<TransparentLabel>(this, "透明标签2");
-    透明标签2->setGeometry(0, 6, 364, 28);
+    透明标签2 = PlaceLabel(this, "透明标签2", QString(), 0, 6, 364, 28);
     透明标签2->setAlignment(Qt::AlignCenter);
     QFont titleFont = 透明标签2->font();
     titleFont.setPointSize(titleFont.pointSize() + 4);
@@ -29,7 +29,7 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
     编辑框ID->hide();
 
     auto label = [this](const QString& text, int x, int y) {
-        (new TransparentLabel(this, text))->setGeometry(x, y, 76, 24);
+        PlaceLabel(this, QString(), text, x, y, 76, 24);
     };
     label("外加工项目：", 10, 42);
     编辑框项目名称 = NamedControl<QLineEdit>(this, "编辑框项目名称");
@@ -62,16 +62,11 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
 
     OpenWindowDatabase(this, 数据库连接1);
     CatalogueStore::ListLabs(记录集1);
-    const int labs = 记录集1.RecordCount();
-    for (int i = 1; i <= labs; ++i) {
-        组合框生产厂家->addItem(记录集1.Read("厂家全称"), i);
-        记录集1.MoveNext();
-    }
-    记录集1.Close();
+    FillCombo(组合框生产厂家, 记录集1, "厂家全称");
 
     if (App().LabItemEditMode == EditMode::Add) {
         透明标签2->setText("外加工项目添加");
-        组合框生产厂家->setCurrentIndex(labs > 0 ? 0 : -1);
+        组合框生产厂家->setCurrentIndex(组合框生产厂家->count() > 0 ? 0 : -1);
     } else if (App().LabItemEditMode == EditMode::Modify) {
         透明标签2->setText("外加工项目修改");
         SetBoxText(编辑框ID, keyText);

@@ -2,6 +2,7 @@
 
 #include "administration/AddressManagementWindow.h"
 #include "administration/DatabaseBackup.h"
+#include "administration/DatabaseRestoreWindow.h"
 #include "administration/DiagnosisManagementWindow.h"
 #include "administration/FeeItemManagementWindow.h"
 #include "administration/InstitutionNameWindow.h"

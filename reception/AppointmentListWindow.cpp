@@ -42,12 +42,12 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
     分组框1->setGeometry(0, 0, 1018, 40);
-    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 8, 200);
+    透明标签1 = PlaceLabel(分组框1, "透明标签1", QString(), 10, 8, 200, 24);
     透明标签1->setText("预约患者接诊管理");
-    透明标签4 = ValueLabel(分组框1, "透明标签4", 420, 8, 200);
+    透明标签4 = PlaceLabel(分组框1, "透明标签4", QString(), 420, 8, 200, 24);
     透明标签4->setText("双击患者开始接诊");
     编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
-    透明标签3 = ValueLabel(分组框1, "透明标签3", 640, 8, 360);
+    透明标签3 = PlaceLabel(分组框1, "透明标签3", QString(), 640, 8, 360, 24);
     透明标签3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     高级表格1 = NamedControl<Grid>(this, "高级表格1");
@@ -55,7 +55,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
     高级表格1->setGeometry(0, 40, 1016, 629);
     高级表格1->SetMoneyColumns({9, 10});
 
-    透明标签2 = ValueLabel(this, "透明标签2", 10, 672, 400);
+    透明标签2 = PlaceLabel(this, "透明标签2", QString(), 10, 672, 400, 24);
     超级按钮1 = FooterButton(this, "超级按钮1", "开始接诊", ":/pictures/start_visit.png", 796);
     超级按钮刷新显示 = FooterButton(this, "超级按钮刷新显示", "刷新显示", ":/pictures/refresh.png", 902);
 
@@ -116,8 +116,16 @@ void AppointmentListWindow::StartRevisit()
     OpenRevisitReception();
 }
 
+void AppointmentListWindow::RebuildAfterRevisit()
+{
+    高级表格1->Clear();
+    InitAppointmentListWindow();
+}
+
 void AppointmentListWindow::OpenRevisitReception()
 {
-    RevisitReceptionWindow revisit(this);
+    RevisitReceptionWindow revisit(this, 编辑框门诊号->text());
+    connect(&revisit, &RevisitReceptionWindow::RevisitSaved, this,
+            &AppointmentListWindow::RebuildAfterRevisit);
     revisit.exec();
 }

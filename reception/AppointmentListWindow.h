@@ -39,6 +39,8 @@ public:
 
 private:
     void OpenRevisitReception();
+    // After a saved revisit: the list is rebuilt from an empty grid, without the visit revisited.
+    void RebuildAfterRevisit();
 
     Connection 数据库连接1;
     RecordListModel visits_{数据库连接1};

@@ -1,7 +1,9 @@
 #include "reception/BillArea.h"
 
 #include "app/AppState.h"
+#include "app/ListFill.h"
 #include "db/BillTotals.h"
+#include "db/CatalogueStore.h"
 #include "db/RecordSet.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
@@ -124,54 +126,54 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
 
 void BillArea::BuildFeePage(QWidget* page)
 {
-    Caption(page, "查询条件：", 8, 6, 70);
+    PlaceLabel(page, QString(), "查询条件：", 8, 6, 70, 24);
     编辑框收费项目 = Box(page, "编辑框收费项目", 78, 6, 180);
     按钮查询 = MakeButton(page, "按钮查询", "查  询");
     按钮查询->setGeometry(264, 5, 70, 26);
 
-    Caption(page, "收费项目：", 8, 34, 70);
-    透明标签收费项目 = ValueLabel(page, "透明标签收费项目", 78, 34, 200);
-    Caption(page, "规格或备注：", 290, 34, 80);
-    透明标签备注信息 = ValueLabel(page, "透明标签备注信息", 370, 34, 220);
+    PlaceLabel(page, QString(), "收费项目：", 8, 34, 70, 24);
+    透明标签收费项目 = PlaceLabel(page, "透明标签收费项目", QString(), 78, 34, 200, 24);
+    PlaceLabel(page, QString(), "规格或备注：", 290, 34, 80, 24);
+    透明标签备注信息 = PlaceLabel(page, "透明标签备注信息", QString(), 370, 34, 220, 24);
 
-    Caption(page, "单位：", 8, 60, 40);
-    透明标签单位 = ValueLabel(page, "透明标签单位", 48, 60, 60);
-    Caption(page, "单价：", 112, 60, 40);
-    透明标签单价 = ValueLabel(page, "透明标签单价", 152, 60, 80);
+    PlaceLabel(page, QString(), "单位：", 8, 60, 40, 24);
+    透明标签单位 = PlaceLabel(page, "透明标签单位", QString(), 48, 60, 60, 24);
+    PlaceLabel(page, QString(), "单价：", 112, 60, 40, 24);
+    透明标签单价 = PlaceLabel(page, "透明标签单价", QString(), 152, 60, 80, 24);
     AlignAmounts({透明标签单价});
     编辑框成本价 = HiddenBox(page, "编辑框成本价");
-    Caption(page, "数量：", 240, 60, 40);
+    PlaceLabel(page, QString(), "数量：", 240, 60, 40, 24);
     编辑框数量 = Box(page, "编辑框数量", 280, 60, 60);
-    透明标签31 = ValueLabel(page, "透明标签31", 344, 60, 50);
+    透明标签31 = PlaceLabel(page, "透明标签31", QString(), 344, 60, 50, 24);
     按钮8 = MakeButton(page, "按钮8", "添加到票据");
     按钮8->setGeometry(480, 59, 100, 26);
 }
 
 void BillArea::BuildLabPage(QWidget* page)
 {
-    Caption(page, "牙位：", 8, 6, 40);
+    PlaceLabel(page, QString(), "牙位：", 8, 6, 40, 24);
     编辑框外加工牙位 = Box(page, "编辑框外加工牙位", 48, 6, 90);
-    Caption(page, "加工项目：", 146, 6, 70);
+    PlaceLabel(page, QString(), "加工项目：", 146, 6, 70, 24);
     编辑框加工项目 = Box(page, "编辑框加工项目", 216, 6, 110);
     组合框2 = NamedControl<QComboBox>(page, "组合框2");
     组合框2->setGeometry(332, 6, 160, 24);
     按钮查找 = MakeButton(page, "按钮查找", "查  找");
     按钮查找->setGeometry(500, 5, 70, 26);
 
-    Caption(page, "加工项目：", 8, 34, 70);
-    透明标签加工项目 = ValueLabel(page, "透明标签加工项目", 78, 34, 200);
-    Caption(page, "生产厂家：", 290, 34, 70);
-    透明标签生产厂家 = ValueLabel(page, "透明标签生产厂家", 360, 34, 230);
+    PlaceLabel(page, QString(), "加工项目：", 8, 34, 70, 24);
+    透明标签加工项目 = PlaceLabel(page, "透明标签加工项目", QString(), 78, 34, 200, 24);
+    PlaceLabel(page, QString(), "生产厂家：", 290, 34, 70, 24);
+    透明标签生产厂家 = PlaceLabel(page, "透明标签生产厂家", QString(), 360, 34, 230, 24);
 
-    Caption(page, "单位：", 8, 60, 40);
-    透明标签收费单位 = ValueLabel(page, "透明标签收费单位", 48, 60, 60);
-    Caption(page, "售价：", 112, 60, 40);
-    透明标签售价 = ValueLabel(page, "透明标签售价", 152, 60, 80);
+    PlaceLabel(page, QString(), "单位：", 8, 60, 40, 24);
+    透明标签收费单位 = PlaceLabel(page, "透明标签收费单位", QString(), 48, 60, 60, 24);
+    PlaceLabel(page, QString(), "售价：", 112, 60, 40, 24);
+    透明标签售价 = PlaceLabel(page, "透明标签售价", QString(), 152, 60, 80, 24);
     AlignAmounts({透明标签售价});
     编辑框外加工成本价 = HiddenBox(page, "编辑框外加工成本价");
-    Caption(page, "数量：", 240, 60, 40);
+    PlaceLabel(page, QString(), "数量：", 240, 60, 40, 24);
     编辑框外加工数量 = Box(page, "编辑框外加工数量", 280, 60, 60);
-    透明标签单位颗 = ValueLabel(page, "透明标签单位颗", 344, 60, 50);
+    透明标签单位颗 = PlaceLabel(page, "透明标签单位颗", QString(), 344, 60, 50, 24);
     按钮添加外加工票据 = MakeButton(page, "按钮添加外加工票据", "添加到票据");
     按钮添加外加工票据->setGeometry(480, 59, 100, 26);
 }
@@ -181,16 +183,16 @@ void BillArea::BuildPaymentStrip()
     const BillAreaVariant& variant = VariantOf(kind_);
     分组框6 = NamedControl<QGroupBox>(this, "分组框6");
     分组框6->setGeometry(0, 550, 604, 70);
-    Caption(分组框6, QString::fromUtf8(variant.totalCaption), 8, 24, 70);
-    透明标签57 = ValueLabel(分组框6, "透明标签57", 78, 24, 70);
+    PlaceLabel(分组框6, QString(), QString::fromUtf8(variant.totalCaption), 8, 24, 70, 24);
+    透明标签57 = PlaceLabel(分组框6, "透明标签57", QString(), 78, 24, 70, 24);
     AlignAmounts({透明标签57});
-    Caption(分组框6, "元", 148, 24, 16);
-    Caption(分组框6, "实际收取：", 170, 24, 70);
+    PlaceLabel(分组框6, QString(), "元", 148, 24, 16, 24);
+    PlaceLabel(分组框6, QString(), "实际收取：", 170, 24, 70, 24);
     编辑框已付款 = Box(分组框6, "编辑框已付款", 240, 24, 70);
-    Caption(分组框6, "元", 312, 24, 16);
-    Caption(分组框6, QString::fromUtf8(variant.arrearsCaption), 334, 24, 70);
+    PlaceLabel(分组框6, QString(), "元", 312, 24, 16, 24);
+    PlaceLabel(分组框6, QString(), QString::fromUtf8(variant.arrearsCaption), 334, 24, 70, 24);
     编辑框欠费金额 = Box(分组框6, "编辑框欠费金额", 404, 24, 70);
-    Caption(分组框6, "元", 476, 24, 16);
+    PlaceLabel(分组框6, QString(), "元", 476, 24, 16, 24);
 }
 
 void BillArea::SetUpFeeBill()
@@ -218,13 +220,8 @@ void BillArea::SetUpLabBill()
 
 void BillArea::FillLabCombo()
 {
-    records_.Run("select * from 外加工厂家");
-    const int count = records_.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        组合框2->addItem(records_.Read("厂家全称"), i);
-        records_.MoveNext();
-    }
-    records_.Close();
+    CatalogueStore::ListLabs(records_);
+    FillCombo(组合框2, records_, "厂家全称");
     组合框2->setCurrentIndex(组合框2->count() > 0 ? 0 : -1);
 }
 

@@ -40,40 +40,40 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
 {
     setObjectName("ClinicalBlock");
 
-    Caption(this, "体温：", 4, 4, 40);
+    PlaceLabel(this, QString(), "体温：", 4, 4, 40, 24);
     编辑框体温 = Box(this, "编辑框体温", 44, 4, 56);
-    Caption(this, "℃", 102, 4, 20);
-    Caption(this, "心率：", 190, 4, 40);
+    PlaceLabel(this, QString(), "℃", 102, 4, 20, 24);
+    PlaceLabel(this, QString(), "心率：", 190, 4, 40, 24);
     编辑框心率 = Box(this, "编辑框心率", 230, 4, 56);
-    Caption(this, "次/分", 288, 4, 40);
+    PlaceLabel(this, QString(), "次/分", 288, 4, 40, 24);
 
-    Caption(this, "血压：", 4, 32, 40);
+    PlaceLabel(this, QString(), "血压：", 4, 32, 40, 24);
     编辑框收缩压 = Box(this, "编辑框收缩压", 44, 32, 56);
-    Caption(this, "/", 104, 32, 10);
+    PlaceLabel(this, QString(), "/", 104, 32, 10, 24);
     编辑框舒张压 = Box(this, "编辑框舒张压", 116, 32, 56);
-    Caption(this, "mmHg", 176, 32, 40);
+    PlaceLabel(this, QString(), "mmHg", 176, 32, 40, 24);
 
-    Caption(this, "牙  位", 4, 60, 56);
+    PlaceLabel(this, QString(), "牙  位", 4, 60, 56, 24);
     编辑框牙位 = Box(this, "编辑框牙位", 60, 60, 316);
 
-    Caption(this, "病历记录", 4, 88, 56);
+    PlaceLabel(this, QString(), "病历记录", 4, 88, 56, 24);
     编辑框病历摘要 = NamedControl<WholeLinesTextBox>(this, "编辑框病历摘要");
     编辑框病历摘要->setGeometry(60, 88, 316, 54);
 
-    Caption(this, "初步诊断", 4, 148, 56);
+    PlaceLabel(this, QString(), "初步诊断", 4, 148, 56, 24);
     编辑框初步诊断 = Box(this, "编辑框初步诊断", 60, 148, 236);
     诊断按钮 = MakeButton(this, diagnosisButtonName, "诊断名称");
     诊断按钮->setGeometry(300, 147, 76, 26);
 
-    Caption(this, "治疗措施", 4, 176, 56);
+    PlaceLabel(this, QString(), "治疗措施", 4, 176, 56, 24);
     编辑框治疗措施 = Box(this, "编辑框治疗措施", 60, 176, 236);
     治疗措施按钮 = MakeButton(this, treatmentButtonName, "治疗措施");
     治疗措施按钮->setGeometry(300, 175, 76, 26);
 
-    Caption(this, "预约时间", 4, 204, 56);
+    PlaceLabel(this, QString(), "预约时间", 4, 204, 56, 24);
     编辑框天数 = Box(this, "编辑框天数", 60, 204, 44);
-    Caption(this, "天后复诊", 106, 204, 56);
-    Caption(this, "复诊日期", 166, 204, 56);
+    PlaceLabel(this, QString(), "天后复诊", 106, 204, 56, 24);
+    PlaceLabel(this, QString(), "复诊日期", 166, 204, 56, 24);
     编辑框复诊日期 = Box(this, "编辑框复诊日期", 222, 204, 110);
     按钮取消 = MakeButton(this, "按钮取消", "×");
     按钮取消->setGeometry(336, 203, 40, 26);

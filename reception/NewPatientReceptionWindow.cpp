@@ -14,6 +14,7 @@
 #include "reception/VisitWriter.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QApplication>
@@ -34,8 +35,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
     分组框1->setGeometry(0, 0, 1018, 40);
-    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
-    透明标签63 = ValueLabel(分组框1, "透明标签63", 600, 10, 400);
+    透明标签1 = PlaceLabel(分组框1, "透明标签1", QString(), 10, 10, 400, 24);
+    透明标签63 = PlaceLabel(分组框1, "透明标签63", QString(), 600, 10, 400, 24);
     透明标签63->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     编辑框患者ID = HiddenBox(分组框1, "编辑框患者ID");
 
@@ -60,7 +61,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     超级按钮保存病历->setObjectName("超级按钮保存病历");
     超级按钮保存病历->setGeometry(510, 8, 88, 58);
 
-    透明标签5 = ValueLabel(this, "透明标签5", 8, 674, 990);
+    透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 674, 990, 24);
     透明标签5->setText("注意：实际收取是您优惠后实际给患者的总价，此项有利于业务流水的统计。");
 
     临床区->LinkBills(票据区);
@@ -87,15 +88,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     透明标签就诊时间->setText(FormatDate(Now()));
     透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
     透明标签63->setText(App().ProductTitle);
-    高级表格1->SetColumnCount(4);
-    高级表格1->SetRowCount(1);
-    const QString headings[] = {"就诊时间", "临床诊断", "治疗措施", "欠费"};
-    const int widths[] = {80, 110, 134, 60};
-    for (int c = 0; c < 4; ++c) {
-        高级表格1->SetCellText(0, c, headings[c]);
-        高级表格1->SetColumnWidth(c, widths[c]);
-    }
-    高级表格1->SetBlockAlignment(0, 0, 0, 3, Qt::AlignCenter);
+    WriteListHeadings(高级表格1,
+                      {{"就诊时间", 80}, {"临床诊断", 110}, {"治疗措施", 134}, {"欠费", 60}}, 3);
     OpenWindowDatabase(this, 数据库连接1);
     票据区->FillLabCombo();
     NextOutpatientNumber();
@@ -115,30 +109,30 @@ void NewPatientReceptionWindow::BuildPatientBlock()
     分组框2 = NamedControl<QGroupBox>(this, "分组框2");
     分组框2->setGeometry(4, 44, 392, 176);
 
-    Caption(分组框2, "门诊号：", 8, 18, 50);
-    透明标签门诊号 = ValueLabel(分组框2, "透明标签门诊号", 58, 18, 70);
-    Caption(分组框2, "患者ID：", 130, 18, 50);
-    透明标签患者ID = ValueLabel(分组框2, "透明标签患者ID", 180, 18, 60);
-    Caption(分组框2, "就诊时间：", 244, 18, 64);
-    透明标签就诊时间 = ValueLabel(分组框2, "透明标签就诊时间", 308, 18, 80);
+    PlaceLabel(分组框2, QString(), "门诊号：", 8, 18, 50, 24);
+    透明标签门诊号 = PlaceLabel(分组框2, "透明标签门诊号", QString(), 58, 18, 70, 24);
+    PlaceLabel(分组框2, QString(), "患者ID：", 130, 18, 50, 24);
+    透明标签患者ID = PlaceLabel(分组框2, "透明标签患者ID", QString(), 180, 18, 60, 24);
+    PlaceLabel(分组框2, QString(), "就诊时间：", 244, 18, 64, 24);
+    透明标签就诊时间 = PlaceLabel(分组框2, "透明标签就诊时间", QString(), 308, 18, 80, 24);
 
-    Caption(分组框2, "姓 名：", 8, 48, 48);
+    PlaceLabel(分组框2, QString(), "姓 名：", 8, 48, 48, 24);
     编辑框姓名 = Box(分组框2, "编辑框姓名", 56, 48, 90);
-    Caption(分组框2, "性 别：", 152, 48, 48);
+    PlaceLabel(分组框2, QString(), "性 别：", 152, 48, 48, 24);
     组合框性别 = NamedControl<QComboBox>(分组框2, "组合框性别");
     组合框性别->addItems({"男", "女"});
     组合框性别->setCurrentIndex(0);
     组合框性别->setGeometry(200, 48, 56, 24);
-    Caption(分组框2, "年 龄：", 262, 48, 48);
+    PlaceLabel(分组框2, QString(), "年 龄：", 262, 48, 48, 24);
     编辑框年龄 = Box(分组框2, "编辑框年龄", 310, 48, 74);
 
-    Caption(分组框2, "电 话：", 8, 78, 48);
+    PlaceLabel(分组框2, QString(), "电 话：", 8, 78, 48, 24);
     编辑框电话 = Box(分组框2, "编辑框电话", 56, 78, 130);
-    Caption(分组框2, "住 址：", 8, 108, 48);
+    PlaceLabel(分组框2, QString(), "住 址：", 8, 108, 48, 24);
     编辑框住址 = Box(分组框2, "编辑框住址", 56, 108, 262);
     按钮选择地址 = MakeButton(分组框2, "按钮选择地址", "选 择");
     按钮选择地址->setGeometry(322, 107, 62, 26);
-    Caption(分组框2, "参合证号", 192, 78, 56);
+    PlaceLabel(分组框2, QString(), "参合证号", 192, 78, 56, 24);
     编辑框参合证号 = Box(分组框2, "编辑框参合证号", 250, 78, 134);
 
     按钮3 = MakeButton(分组框2, "按钮3", "查找患者");

@@ -22,7 +22,7 @@ PatientEditWindow::PatientEditWindow(QWidget* parent, const QString& key)
 
     // A named label with its fixed text.
     auto caption = [this](const QString& name, const QString& text, int x, int y, int width) {
-        TransparentLabel* label = ValueLabel(this, name, x, y, width);
+        TransparentLabel* label = PlaceLabel(this, name, QString(), x, y, width, 24);
         label->setText(text);
         return label;
     };
@@ -35,9 +35,9 @@ PatientEditWindow::PatientEditWindow(QWidget* parent, const QString& key)
     透明标签1->resize(390, 30);
 
     透明标签9 = caption("透明标签9", "患者ID：", 10, 32, 56);
-    透明标签6 = ValueLabel(this, "透明标签6", 66, 32, 84);
+    透明标签6 = PlaceLabel(this, "透明标签6", QString(), 66, 32, 84, 24);
     透明标签12 = caption("透明标签12", "最后修改时间：", 160, 32, 90);
-    透明标签5 = ValueLabel(this, "透明标签5", 250, 32, 136);
+    透明标签5 = PlaceLabel(this, "透明标签5", QString(), 250, 32, 136, 24);
 
     透明标签2 = caption("透明标签2", "姓 名：", 10, 62, 50);
     编辑框姓名 = Box(this, "编辑框姓名", 60, 62, 120);

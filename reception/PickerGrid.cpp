@@ -1,6 +1,7 @@
 #include "reception/PickerGrid.h"
 
 #include "widgets/Grid.h"
+#include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"
 
 #include <QDialog>
@@ -10,13 +11,10 @@ Grid* AddPickerGrid(QDialog* picker, int width, int height, const QStringList& h
 {
     Grid* grid = NamedControl<Grid>(picker, "高级表格1");
     grid->setGeometry(0, 0, width, height);
-    grid->SetColumnCount(headings.size());
-    grid->SetRowCount(1);
-    for (int c = 0; c < headings.size(); ++c) {
-        grid->SetCellText(0, c, headings[c]);
-        grid->SetColumnWidth(c, widths[c]);
-    }
-    grid->SetBlockAlignment(0, 0, 0, headings.size() - 1, Qt::AlignCenter);
+    QList<ListHeading> columns;
+    for (int c = 0; c < headings.size(); ++c)
+        columns.append({headings[c], widths[c]});
+    WriteListHeadings(grid, columns, columns.size() - 1);
     return grid;
 }
 

@@ -4,12 +4,7 @@
 
 class QLineEdit;
 class QWidget;
-class TransparentLabel;
 
-// A fixed caption label.
-void Caption(QWidget* parent, const QString& text, int x, int y, int width);
-// A named label that shows a value.
-TransparentLabel* ValueLabel(QWidget* parent, const QString& name, int x, int y, int width);
 // A named edit box.
 QLineEdit* Box(QWidget* parent, const QString& name, int x, int y, int width);
 // A named box the user never sees: window state passed between handlers.

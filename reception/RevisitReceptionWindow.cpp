@@ -4,7 +4,6 @@
 #include "app/DatabaseTrouble.h"
 #include "db/VisitStore.h"
 #include "platform/Platform.h"
-#include "reception/AppointmentListWindow.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
 #include "reception/ReceptionControls.h"
@@ -18,8 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
-    : QDialog(owner), owner_(owner)
+RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& earlierVisit)
+    : QDialog(parent), earlierVisit_(earlierVisit)
 {
     setObjectName("RevisitReceptionWindow");
     SetOuterSize(this, 1024, 731);
@@ -27,7 +26,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
     分组框1->setGeometry(0, 0, 1018, 40);
-    透明标签1 = ValueLabel(分组框1, "透明标签1", 10, 10, 400);
+    透明标签1 = PlaceLabel(分组框1, "透明标签1", QString(), 10, 10, 400, 24);
     编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
 
     BuildPatientBlock();
@@ -35,7 +34,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
 
     分组框3 = NamedControl<QGroupBox>(this, "分组框3");
     分组框3->setGeometry(4, 354, 392, 292);
-    Caption(分组框3, "本次接诊记录", 8, 0, 100);
+    PlaceLabel(分组框3, QString(), "本次接诊记录", 8, 0, 100, 24);
     临床区 = new ClinicalBlock(分组框3, "按钮选择病种", "按钮选择治疗措施");
     临床区->setGeometry(4, 22, 384, 236);
     选择框1 = NamedControl<QCheckBox>(分组框3, "选择框1");
@@ -57,7 +56,7 @@ RevisitReceptionWindow::RevisitReceptionWindow(AppointmentListWindow* owner)
     透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
     LoadEarlierVisit();
     票据区->FillLabCombo();
-    编辑框门诊号->setText(owner_->编辑框门诊号->text());
+    编辑框门诊号->setText(earlierVisit_);
     透明就诊时间->setText(FormatDate(Now()));
     NextOutpatientNumber();
 }
@@ -67,54 +66,54 @@ void RevisitReceptionWindow::BuildPatientBlock()
     分组框2 = NamedControl<QGroupBox>(this, "分组框2");
     分组框2->setGeometry(4, 44, 392, 150);
 
-    Caption(分组框2, "门诊号：", 8, 18, 50);
-    透明标签门诊号 = ValueLabel(分组框2, "透明标签门诊号", 58, 18, 70);
-    Caption(分组框2, "患者ID：", 130, 18, 50);
-    透明标签患者ID = ValueLabel(分组框2, "透明标签患者ID", 180, 18, 60);
-    Caption(分组框2, "就诊时间：", 244, 18, 64);
-    透明就诊时间 = ValueLabel(分组框2, "透明就诊时间", 308, 18, 80);
+    PlaceLabel(分组框2, QString(), "门诊号：", 8, 18, 50, 24);
+    透明标签门诊号 = PlaceLabel(分组框2, "透明标签门诊号", QString(), 58, 18, 70, 24);
+    PlaceLabel(分组框2, QString(), "患者ID：", 130, 18, 50, 24);
+    透明标签患者ID = PlaceLabel(分组框2, "透明标签患者ID", QString(), 180, 18, 60, 24);
+    PlaceLabel(分组框2, QString(), "就诊时间：", 244, 18, 64, 24);
+    透明就诊时间 = PlaceLabel(分组框2, "透明就诊时间", QString(), 308, 18, 80, 24);
 
-    Caption(分组框2, "姓 名：", 8, 44, 48);
-    透明姓名 = ValueLabel(分组框2, "透明姓名", 56, 44, 90);
-    Caption(分组框2, "性 别：", 152, 44, 48);
-    透明性别 = ValueLabel(分组框2, "透明性别", 200, 44, 56);
-    Caption(分组框2, "年 龄：", 262, 44, 48);
-    透明年龄 = ValueLabel(分组框2, "透明年龄", 310, 44, 74);
+    PlaceLabel(分组框2, QString(), "姓 名：", 8, 44, 48, 24);
+    透明姓名 = PlaceLabel(分组框2, "透明姓名", QString(), 56, 44, 90, 24);
+    PlaceLabel(分组框2, QString(), "性 别：", 152, 44, 48, 24);
+    透明性别 = PlaceLabel(分组框2, "透明性别", QString(), 200, 44, 56, 24);
+    PlaceLabel(分组框2, QString(), "年 龄：", 262, 44, 48, 24);
+    透明年龄 = PlaceLabel(分组框2, "透明年龄", QString(), 310, 44, 74, 24);
 
-    Caption(分组框2, "电 话：", 8, 70, 48);
-    透明电话 = ValueLabel(分组框2, "透明电话", 56, 70, 130);
-    Caption(分组框2, "参合证号：", 192, 70, 64);
-    透明参合证号 = ValueLabel(分组框2, "透明参合证号", 256, 70, 128);
+    PlaceLabel(分组框2, QString(), "电 话：", 8, 70, 48, 24);
+    透明电话 = PlaceLabel(分组框2, "透明电话", QString(), 56, 70, 130, 24);
+    PlaceLabel(分组框2, QString(), "参合证号：", 192, 70, 64, 24);
+    透明参合证号 = PlaceLabel(分组框2, "透明参合证号", QString(), 256, 70, 128, 24);
 
-    Caption(分组框2, "住 址：", 8, 96, 48);
-    透明住址 = ValueLabel(分组框2, "透明住址", 56, 96, 328);
-    Caption(分组框2, "医 生：", 8, 122, 48);
-    透明医生 = ValueLabel(分组框2, "透明医生", 56, 122, 200);
+    PlaceLabel(分组框2, QString(), "住 址：", 8, 96, 48, 24);
+    透明住址 = PlaceLabel(分组框2, "透明住址", QString(), 56, 96, 328, 24);
+    PlaceLabel(分组框2, QString(), "医 生：", 8, 122, 48, 24);
+    透明医生 = PlaceLabel(分组框2, "透明医生", QString(), 56, 122, 200, 24);
 }
 
 void RevisitReceptionWindow::BuildSummary()
 {
     分组框4 = NamedControl<QGroupBox>(this, "分组框4");
     分组框4->setGeometry(4, 196, 392, 156);
-    Caption(分组框4, "前次就诊概况", 8, 0, 100);
+    PlaceLabel(分组框4, QString(), "前次就诊概况", 8, 0, 100, 24);
 
-    Caption(分组框4, "预约日期", 8, 22, 56);
-    透明预约日期 = ValueLabel(分组框4, "透明预约日期", 64, 22, 100);
-    Caption(分组框4, "就诊日期", 196, 22, 56);
-    透明就诊日期 = ValueLabel(分组框4, "透明就诊日期", 252, 22, 100);
-    Caption(分组框4, "牙  位", 8, 48, 56);
-    透明牙位 = ValueLabel(分组框4, "透明牙位", 64, 48, 320);
-    Caption(分组框4, "前次诊断", 8, 74, 56);
-    透明诊断 = ValueLabel(分组框4, "透明诊断", 64, 74, 320);
-    Caption(分组框4, "治疗措施", 8, 100, 56);
-    透明治疗措施 = ValueLabel(分组框4, "透明治疗措施", 64, 100, 320);
-    Caption(分组框4, "收费金额", 8, 126, 56);
-    透明已付款 = ValueLabel(分组框4, "透明已付款", 64, 126, 80);
-    Caption(分组框4, "元", 146, 126, 16);
-    Caption(分组框4, "欠费金额", 196, 126, 56);
-    透明欠费 = ValueLabel(分组框4, "透明欠费", 252, 126, 80);
+    PlaceLabel(分组框4, QString(), "预约日期", 8, 22, 56, 24);
+    透明预约日期 = PlaceLabel(分组框4, "透明预约日期", QString(), 64, 22, 100, 24);
+    PlaceLabel(分组框4, QString(), "就诊日期", 196, 22, 56, 24);
+    透明就诊日期 = PlaceLabel(分组框4, "透明就诊日期", QString(), 252, 22, 100, 24);
+    PlaceLabel(分组框4, QString(), "牙  位", 8, 48, 56, 24);
+    透明牙位 = PlaceLabel(分组框4, "透明牙位", QString(), 64, 48, 320, 24);
+    PlaceLabel(分组框4, QString(), "前次诊断", 8, 74, 56, 24);
+    透明诊断 = PlaceLabel(分组框4, "透明诊断", QString(), 64, 74, 320, 24);
+    PlaceLabel(分组框4, QString(), "治疗措施", 8, 100, 56, 24);
+    透明治疗措施 = PlaceLabel(分组框4, "透明治疗措施", QString(), 64, 100, 320, 24);
+    PlaceLabel(分组框4, QString(), "收费金额", 8, 126, 56, 24);
+    透明已付款 = PlaceLabel(分组框4, "透明已付款", QString(), 64, 126, 80, 24);
+    PlaceLabel(分组框4, QString(), "元", 146, 126, 16, 24);
+    PlaceLabel(分组框4, QString(), "欠费金额", 196, 126, 56, 24);
+    透明欠费 = PlaceLabel(分组框4, "透明欠费", QString(), 252, 126, 80, 24);
     AlignAmounts({透明已付款, 透明欠费});
-    Caption(分组框4, "元", 334, 126, 16);
+    PlaceLabel(分组框4, QString(), "元", 334, 126, 16, 24);
 }
 
 void RevisitReceptionWindow::SelectVisit(const QString& key)
@@ -128,7 +127,7 @@ void RevisitReceptionWindow::SelectVisit(const QString& key)
 void RevisitReceptionWindow::LoadEarlierVisit()
 {
     OpenWindowDatabase(this, 数据库连接1);
-    SelectVisit(owner_->编辑框门诊号->text());
+    SelectVisit(earlierVisit_);
     透明姓名->setText(记录集1.Read("姓名"));
     透明性别->setText(记录集1.Read("性别"));
     透明年龄->setText(记录集1.Read("年龄"));
@@ -189,7 +188,6 @@ void RevisitReceptionWindow::SaveRevisit()
         revisitOf = earlier;
     if (!WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf))
         return;
-    owner_->高级表格1->Clear();
-    owner_->InitAppointmentListWindow();
+    emit RevisitSaved();
     accept();
 }

@@ -7,7 +7,6 @@
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
-class AppointmentListWindow;
 class BillArea;
 class ClinicalBlock;
 class PictureButton;
@@ -19,8 +18,8 @@ class TransparentLabel;
 class RevisitReceptionWindow : public QDialog {
     Q_OBJECT
 public:
-    // Opens on the earlier visit chosen in the appointment list.
-    explicit RevisitReceptionWindow(AppointmentListWindow* owner);
+    // Opens on the earlier visit whose 门诊号 is earlierVisit, as chosen in the appointment list.
+    RevisitReceptionWindow(QWidget* parent, const QString& earlierVisit);
 
     // Top bar; 编辑框门诊号 holds the earlier visit's 门诊号.
     QGroupBox* 分组框1;
@@ -65,13 +64,18 @@ public:
     void NextOutpatientNumber();
     void SaveRevisit();
 
+signals:
+    // The revisit is written and the earlier visit marked: the list it was chosen from is out of
+    // date. Sent before the window closes.
+    void RevisitSaved();
+
 private:
     void BuildPatientBlock();
     void BuildSummary();
     // Runs the select of the visit whose 门诊号 is in key; nothing for a key that is no number.
     void SelectVisit(const QString& key);
 
-    AppointmentListWindow* owner_;
+    const QString earlierVisit_;
     Connection 数据库连接1;
     RecordSet 记录集1{数据库连接1};
 };

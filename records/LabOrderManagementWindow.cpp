@@ -317,6 +317,6 @@ void LabOrderManagementWindow::OpenRepayment()
 {
     if (!RepaymentAllowed(选择框还款))
         return;
-    LabOrderRepaymentWindow window(this);
+    LabOrderRepaymentWindow window(this, {编辑框门诊号, 透明欠费, 选择框还款});
     window.exec();
 }

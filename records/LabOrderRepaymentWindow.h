@@ -2,10 +2,9 @@
 // The repayment dialog of the lab-order management.
 #include "records/RepaymentWindow.h"
 
-class LabOrderManagementWindow;
-
 class LabOrderRepaymentWindow : public RepaymentWindow {
     Q_OBJECT
 public:
-    explicit LabOrderRepaymentWindow(LabOrderManagementWindow* owner);
+    // owner: the lab-order management's visit number, arrears label and repayment check box.
+    LabOrderRepaymentWindow(QWidget* parent, const RepaymentOwner& owner);
 };

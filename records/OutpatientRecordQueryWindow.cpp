@@ -304,6 +304,6 @@ void OutpatientRecordQueryWindow::OpenRepayment()
 {
     if (!RepaymentAllowed(选择框还款))
         return;
-    RecordQueryRepaymentWindow window(this);
+    RecordQueryRepaymentWindow window(this, {编辑框门诊号, 透明欠费, 选择框还款});
     window.exec();
 }

@@ -2,10 +2,9 @@
 // The repayment dialog of the outpatient record query.
 #include "records/RepaymentWindow.h"
 
-class OutpatientRecordQueryWindow;
-
 class RecordQueryRepaymentWindow : public RepaymentWindow {
     Q_OBJECT
 public:
-    explicit RecordQueryRepaymentWindow(OutpatientRecordQueryWindow* owner);
+    // owner: the outpatient record query's visit number, arrears label and repayment check box.
+    RecordQueryRepaymentWindow(QWidget* parent, const RepaymentOwner& owner);
 };

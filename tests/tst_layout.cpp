@@ -255,6 +255,15 @@ Opened OpenedBy()
     return {std::unique_ptr<QWidget>(owner), window};
 }
 
+// A repayment dialog opened by its owner on the owner's visit number, arrears and check box.
+template <class Owner, class W>
+Opened RepaymentOpenedBy()
+{
+    auto* owner = new Owner;
+    auto* window = new W(owner, {owner->编辑框门诊号, owner->透明欠费, owner->选择框还款});
+    return {std::unique_ptr<QWidget>(owner), window};
+}
+
 // An item picker called from a reception window's bill, listing the items of its empty search.
 template <class Picker>
 Opened PickedFromReception()
@@ -312,10 +321,10 @@ const QList<WindowCase>& Windows()
          {{"高级表格1", 25, {{5, 166, 150}}, {}, 0, {}, VisitLines},
           {"高级表格2", 8, {{1, 230, 214}}, FeeBillAmounts, 0, {}, FeeBillLines},
           {"高级表格3", 6, {{2, 150, 142}, {3, 103, 95}}, LabBillAmounts, 0, {}, LabBillLines}}},
-        {"RecordQueryRepaymentWindow", OpenedBy<OutpatientRecordQueryWindow, RecordQueryRepaymentWindow>, {}},
+        {"RecordQueryRepaymentWindow", RepaymentOpenedBy<OutpatientRecordQueryWindow, RecordQueryRepaymentWindow>, {}},
         {"LabOrderManagementWindow", Alone<LabOrderManagementWindow>,
          {{"高级表格1", 23, {{5, 197, 181}}, {}, 0, {}, LabOrderLines}, {"高级表格3", 0, {}, LabBillAmounts}}},
-        {"LabOrderRepaymentWindow", OpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
+        {"LabOrderRepaymentWindow", RepaymentOpenedBy<LabOrderManagementWindow, LabOrderRepaymentWindow>, {}},
         {"BusinessSummaryWindow", Alone<BusinessSummaryWindow>,
          {{"高级表格1", 24, {{5, 186, 170}}, {6, 7, 8, 9, 10, 12}, 0, {6, 7, 8, 9, 10, 12}, VisitLines}}},
         {"LabStatementWindow", Alone<LabStatementWindow>,

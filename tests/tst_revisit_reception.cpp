@@ -144,7 +144,7 @@ void RevisitReceptionTest::creation()
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
 
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     QCOMPARE(window.objectName(), QString("RevisitReceptionWindow"));
     QCOMPARE(window.parentWidget(), static_cast<QWidget*>(&list));
     QCOMPARE(window.windowTitle(), QString("阳光口腔预约患者接诊记录"));
@@ -196,7 +196,7 @@ void RevisitReceptionTest::earlierVisitThatCannotBeRead()
     AddEarlierVisits(program);
     AppointmentListWindow list;
     list.编辑框门诊号->setText(chosen);
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     QStringList expected(15, QString());
     expected[12] = "0.00";
     expected[13] = "0.00";
@@ -220,13 +220,13 @@ void RevisitReceptionTest::outpatientNumber()
     AppointmentListWindow list;
     {
         // An empty visit table starts at 1.
-        RevisitReceptionWindow window(&list);
+        RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
         QCOMPARE(window.透明标签门诊号->text(), QString("1"));
     }
     // The last visit added counts, not the largest number; every window reads it anew.
     program.Exec("insert into 病历记录 (门诊号) values (9)");
     program.Exec("insert into 病历记录 (门诊号) values (4)");
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     QCOMPARE(window.透明标签门诊号->text(), QString("5"));
 }
 
@@ -237,7 +237,7 @@ void RevisitReceptionTest::fillFromEarlierVisit()
     FakeClock clock(Today);
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     ShowActive(&window);
     ClinicalBlock* c = window.临床区;
     TypeText(c->编辑框体温, "38");
@@ -271,7 +271,7 @@ void RevisitReceptionTest::fillKeepsTypedToothOnLabPageInStep()
     AddEarlierVisits(program);
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     // The tooth box already holds the earlier tooth, the lab page another one.
     TypeText(window.临床区->编辑框牙位, "16 17");
     ReplaceText(window.票据区->编辑框外加工牙位, "46");
@@ -287,7 +287,7 @@ void RevisitReceptionTest::appointmentDate()
     FakeClock clock(Today);
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     // Counted from today, not copied from the earlier visit (due 2024-03-10 after 7 days).
     ClinicalBlock* c = window.临床区;
     TypeText(c->编辑框天数, "7");
@@ -305,7 +305,7 @@ void RevisitReceptionTest::arrearsFollowAmountReceived()
 {
     TestProgram program;
     AppointmentListWindow list;
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     ShowActive(&window);
     BillArea* bills = window.票据区;
     QCOMPARE(bills->编辑框欠费金额->text(), QString());
@@ -323,7 +323,7 @@ void RevisitReceptionTest::enterChain()
     TestProgram program;
     program.Exec("insert into 外加工厂家 (厂家全称) values ('华美义齿')");
     AppointmentListWindow list;
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     ShowActive(&window);
     MessageScript messages;
     BillArea* bills = window.票据区;
@@ -354,7 +354,7 @@ void RevisitReceptionTest::tabChange()
 {
     TestProgram program;
     AppointmentListWindow list;
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     ShowActive(&window);
     BillArea* bills = window.票据区;
     bills->高级选择夹1->setCurrentIndex(1);
@@ -387,7 +387,7 @@ void RevisitReceptionTest::pickersServeTheRevisitWindow()
     TypeText(other.票据区->编辑框收费项目, "gg");
     AppointmentListWindow list;
     list.编辑框门诊号->setText("41");
-    RevisitReceptionWindow window(&list);
+    RevisitReceptionWindow window(&list, list.编辑框门诊号->text());
     ShowActive(&window);
     BillArea* bills = window.票据区;
 
@@ -504,8 +504,8 @@ void RevisitReceptionTest::refusalsAndQuestions()
     QFETCH(QList<int>, answers);
     QFETCH(QString, stored);
     DueDay day;
-    const QString listed = day.Listed();
-    RevisitReceptionWindow window(day.list.get());
+    RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeText(window.临床区->编辑框初步诊断, diagnosis);
     TypeText(window.临床区->编辑框治疗措施, treatment);
@@ -534,11 +534,12 @@ void RevisitReceptionTest::refusalsAndQuestions()
         QCOMPARE(day.EarlierStatus(), QString("未复诊"));
         QVERIFY(window.isVisible());
         QCOMPARE(window.票据区->高级表格2->CellText(2, 9), QString());
-        QCOMPARE(day.Listed(), listed);
+        QCOMPARE(saves.count(), 0);
         return;
     }
     QCOMPARE(day.program.Value("select ifnull(欠费, '') from 病历记录 where 门诊号 = 58"), stored);
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
+    QCOMPARE(saves.count(), 1);
     QVERIFY(!window.isVisible());
 }
 
@@ -546,21 +547,30 @@ void RevisitReceptionTest::fullSave()
 {
     DueDay day;
     QCOMPARE(day.Listed(), QString("57,41 / 今日应复诊患者1人"));
-    RevisitReceptionWindow window(day.list.get());
-    ShowActive(&window);
-    ClickButton(window.选择框1);
-    TypeText(window.临床区->编辑框天数, "7");
-    BillArea* bills = window.票据区;
-    AddFeeItem(bills, "根管治疗", "50.00", "20", "1");
-    AddLabItem(bills, "16", "烤瓷冠", "华美义齿", "300.00", "120", "1");
-    ReplaceText(bills->编辑框已付款, "330");
-    QCOMPARE(bills->编辑框欠费金额->text(), QString("20.00"));
+    ShowActive(day.list.get());
+    // The revisit is opened from the list, as the doctor opens it, so that the list's own
+    // refresh after the save is what is checked.
+    bool closedAsSaved = false;
+    OnModal("RevisitReceptionWindow", [&](QDialog* dialog) {
+        auto* window = static_cast<RevisitReceptionWindow*>(dialog);
+        ClickButton(window->选择框1);
+        TypeText(window->临床区->编辑框天数, "7");
+        BillArea* bills = window->票据区;
+        AddFeeItem(bills, "根管治疗", "50.00", "20", "1");
+        AddLabItem(bills, "16", "烤瓷冠", "华美义齿", "300.00", "120", "1");
+        ReplaceText(bills->编辑框已付款, "330");
+        QCOMPARE(bills->编辑框欠费金额->text(), QString("20.00"));
 
-    MessageScript messages;
-    messages.Expect("此患者欠费20.00元，确定保存病历吗？", MbQuestionYesNo, "温馨提示！", AnswerYes);
-    messages.Expect(Saved, MbOk, "提示！");
-    ClickButton(window.超级按钮1);
-    VERIFY_MESSAGES(messages);
+        MessageScript messages;
+        messages.Expect("此患者欠费20.00元，确定保存病历吗？", MbQuestionYesNo, "温馨提示！", AnswerYes);
+        messages.Expect(Saved, MbOk, "提示！");
+        ClickButton(window->超级按钮1);
+        VERIFY_MESSAGES(messages);
+        closedAsSaved = !window->isVisible() && window->result() == QDialog::Accepted;
+    });
+    ClickButton(day.list->超级按钮1);
+    VERIFY_MODALS();
+    QVERIFY(closedAsSaved);
 
     QCOMPARE(StoredRows(day.program, "病历记录",
                         "门诊号, 姓名, 患者ID, 就诊时间, 性别, 年龄, 电话, 住址, 参合证号, 体温, 心率, 收缩压, 舒张压, "
@@ -580,20 +590,18 @@ void RevisitReceptionTest::fullSave()
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
     QCOMPARE(day.program.Value("select 复诊状态 from 病历记录 where 门诊号 = 57"), QString("未复诊"));
 
-    // The list is rebuilt without the earlier visit, with the new one, and the window is gone.
+    // The list is rebuilt without the earlier visit, with the new one.
     QCOMPARE(day.Listed(), QString("58,57 / 今日应复诊患者0人"));
     QCOMPARE(day.list->高级表格1->CellText(0, 5), QString("上次诊断"));
     QCOMPARE(day.list->高级表格1->CellText(1, 0), QString("2"));
     QCOMPARE(day.list->编辑框门诊号->text(), QString("41"));
-    QVERIFY(!window.isVisible());
-    QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
 void RevisitReceptionTest::earlierVisitWithoutPatientKey()
 {
     DueDay day;
     day.program.Exec("update 病历记录 set 患者ID = null where 门诊号 = 41");
-    RevisitReceptionWindow window(day.list.get());
+    RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
     QCOMPARE(window.透明标签患者ID->text(), QString());
     TypeDiagnosisAndTreatment(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
@@ -616,8 +624,8 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
 {
     QFETCH(QString, fault);
     DueDay day;
-    const QString listed = day.Listed();
-    RevisitReceptionWindow window(day.list.get());
+    RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeDiagnosisAndTreatment(window);
     AddFeeItem(window.票据区, "检查", "10.00", "1", "2");
@@ -636,7 +644,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("0"));
     QCOMPARE(day.Count("外加工项目登记"), QString("0"));
     QCOMPARE(day.EarlierStatus(), QString("未复诊"));
-    QCOMPARE(day.Listed(), listed);
+    QCOMPARE(saves.count(), 0);
     QVERIFY(window.isVisible());
     QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("牙髓炎"));
     QCOMPARE(window.票据区->FeeLineCount(), 1);
@@ -652,6 +660,7 @@ void RevisitReceptionTest::failedSaveKeepsEverything()
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("1"));
     QCOMPARE(day.Count("外加工项目登记"), QString("1"));
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
+    QCOMPARE(saves.count(), 1);
     QVERIFY(!window.isVisible());
 }
 
@@ -668,8 +677,8 @@ void RevisitReceptionTest::typedAppointmentDateThatIsNoDate()
     // Refused before anything is written: the earlier visit stays due and the revisit typed.
     QFETCH(QString, typed);
     DueDay day;
-    const QString listed = day.Listed();
-    RevisitReceptionWindow window(day.list.get());
+    RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QSignalSpy saves(&window, &RevisitReceptionWindow::RevisitSaved);   // what rebuilds the list
     ShowActive(&window);
     TypeDiagnosisAndTreatment(window);
     TypeText(window.临床区->编辑框天数, "14");
@@ -682,7 +691,7 @@ void RevisitReceptionTest::typedAppointmentDateThatIsNoDate()
     QCOMPARE(day.Count("病历记录"), QString("2"));
     QCOMPARE(day.Count("一般诊疗项目门诊登记"), QString("0"));
     QCOMPARE(day.EarlierStatus(), QString("未复诊"));
-    QCOMPARE(day.Listed(), listed);
+    QCOMPARE(saves.count(), 0);
     QVERIFY(window.isVisible());
     QCOMPARE(window.临床区->编辑框复诊日期->text(), typed);
     QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("牙髓炎"));
