@@ -42,10 +42,8 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
 
     分组框1 = NamedControl<QGroupBox>(this, "分组框1");
     分组框1->setGeometry(0, 0, 1018, 40);
-    透明标签1 = PlaceLabel(分组框1, "透明标签1", QString(), 10, 8, 200, 24);
-    透明标签1->setText("预约患者接诊管理");
-    透明标签4 = PlaceLabel(分组框1, "透明标签4", QString(), 420, 8, 200, 24);
-    透明标签4->setText("双击患者开始接诊");
+    透明标签1 = PlaceLabel(分组框1, "透明标签1", "预约患者接诊管理", 10, 8, 200, 24);
+    透明标签4 = PlaceLabel(分组框1, "透明标签4", "双击患者开始接诊", 420, 8, 200, 24);
     编辑框门诊号 = HiddenBox(分组框1, "编辑框门诊号");
     透明标签3 = PlaceLabel(分组框1, "透明标签3", QString(), 640, 8, 360, 24);
     透明标签3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

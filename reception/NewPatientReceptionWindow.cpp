@@ -61,8 +61,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     超级按钮保存病历->setObjectName("超级按钮保存病历");
     超级按钮保存病历->setGeometry(510, 8, 88, 58);
 
-    透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 674, 990, 24);
-    透明标签5->setText("注意：实际收取是您优惠后实际给患者的总价，此项有利于业务流水的统计。");
+    透明标签5 = PlaceLabel(this, "透明标签5",
+                          "注意：实际收取是您优惠后实际给患者的总价，此项有利于业务流水的统计。", 8, 674, 990, 24);
 
     临床区->LinkBills(票据区);
 

@@ -20,44 +20,37 @@ PatientEditWindow::PatientEditWindow(QWidget* parent, const QString& key)
     setObjectName("PatientEditWindow");
     SetOuterSize(this, 406, 267);
 
-    // A named label with its fixed text.
-    auto caption = [this](const QString& name, const QString& text, int x, int y, int width) {
-        TransparentLabel* label = PlaceLabel(this, name, QString(), x, y, width, 24);
-        label->setText(text);
-        return label;
-    };
-    透明标签1 = caption("透明标签1", "患者资料修改", 0, 0, 390);
+    透明标签1 = PlaceLabel(this, "透明标签1", "患者资料修改", 0, 0, 390, 30);
     透明标签1->setAlignment(Qt::AlignCenter);
     QFont bold = 透明标签1->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     透明标签1->setFont(bold);
-    透明标签1->resize(390, 30);
 
-    透明标签9 = caption("透明标签9", "患者ID：", 10, 32, 56);
+    透明标签9 = PlaceLabel(this, "透明标签9", "患者ID：", 10, 32, 56, 24);
     透明标签6 = PlaceLabel(this, "透明标签6", QString(), 66, 32, 84, 24);
-    透明标签12 = caption("透明标签12", "最后修改时间：", 160, 32, 90);
+    透明标签12 = PlaceLabel(this, "透明标签12", "最后修改时间：", 160, 32, 90, 24);
     透明标签5 = PlaceLabel(this, "透明标签5", QString(), 250, 32, 136, 24);
 
-    透明标签2 = caption("透明标签2", "姓 名：", 10, 62, 50);
+    透明标签2 = PlaceLabel(this, "透明标签2", "姓 名：", 10, 62, 50, 24);
     编辑框姓名 = Box(this, "编辑框姓名", 60, 62, 120);
-    透明标签4 = caption("透明标签4", "简 码：", 194, 62, 56);
+    透明标签4 = PlaceLabel(this, "透明标签4", "简 码：", 194, 62, 56, 24);
     编辑框简码 = Box(this, "编辑框简码", 250, 62, 130);
 
-    透明标签8 = caption("透明标签8", "性 别：", 10, 92, 50);
+    透明标签8 = PlaceLabel(this, "透明标签8", "性 别：", 10, 92, 50, 24);
     组合框1 = NamedControl<QComboBox>(this, "组合框1");
     组合框1->addItems({"男", "女"});
     组合框1->setCurrentIndex(-1);
     组合框1->setGeometry(60, 92, 120, 24);
-    透明标签11 = caption("透明标签11", "年 龄：", 194, 92, 56);
+    透明标签11 = PlaceLabel(this, "透明标签11", "年 龄：", 194, 92, 56, 24);
     编辑框年龄 = Box(this, "编辑框年龄", 250, 92, 130);
 
-    透明标签7 = caption("透明标签7", "电 话：", 10, 122, 50);
+    透明标签7 = PlaceLabel(this, "透明标签7", "电 话：", 10, 122, 50, 24);
     编辑框电话 = Box(this, "编辑框电话", 60, 122, 120);
-    透明标签3 = caption("透明标签3", "参合证号：", 186, 122, 64);
+    透明标签3 = PlaceLabel(this, "透明标签3", "参合证号：", 186, 122, 64, 24);
     编辑框参合证号 = Box(this, "编辑框参合证号", 250, 122, 130);
 
-    透明标签10 = caption("透明标签10", "住 址：", 10, 154, 50);
+    透明标签10 = PlaceLabel(this, "透明标签10", "住 址：", 10, 154, 50, 24);
     编辑框住址 = Box(this, "编辑框住址", 60, 154, 222);
     超级按钮1 = new PictureButton(this, "选择住址", ":/pictures/address.png");
     超级按钮1->setObjectName("超级按钮1");

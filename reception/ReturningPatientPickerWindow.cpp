@@ -25,8 +25,7 @@ ReturningPatientPickerWindow::ReturningPatientPickerWindow(QWidget* parent, cons
     高级表格1 = AddPickerGrid(this, 400, 204,
                           {"序号", "姓名", "性别", "年龄", "住址", "联系电话", "患者ID", "参合证号"},
                           {40, 70, 40, 40, 90, 100, 0, 0});
-    透明标签1 = PlaceLabel(this, "透明标签1", QString(), 4, 206, 262, 24);
-    透明标签1->setText("在姓名栏内输入汉字或简码可以快速模糊搜索");
+    透明标签1 = PlaceLabel(this, "透明标签1", "在姓名栏内输入汉字或简码可以快速模糊搜索", 4, 206, 262, 24);
     按钮1 = MakeButton(this, "按钮1", "修改或删除资料");
     按钮1->setGeometry(270, 205, 116, 22);
     编辑框1 = HiddenBox(this, "编辑框1");
