@@ -124,7 +124,7 @@ public:
             RemoveRow(sourceFirst_ + row);
     }
 
-    // The shown model has as many rows as the grid shows again, all to be drawn anew.
+    // The grid takes a row for each of the shown model's rows, all drawn anew.
     void FollowShownRows()
     {
         SetRowCount(sourceFirst_ + (source_ ? source_->rowCount() : 0));
@@ -144,9 +144,7 @@ public:
         sourceFirst_ = firstRow;
         // Texts written into the rows the model now shows belonged to an earlier list.
         texts_.removeIf([firstRow](const auto& cell) { return Row(cell.key()) >= firstRow; });
-        SetRowCount(firstRow + (source ? source->rowCount() : 0));
-        if (rows_ > firstRow)
-            emit dataChanged(index(firstRow, 0), index(rows_ - 1, columns_ - 1));
+        FollowShownRows();
     }
 
     void SetAlignment(const QRect& block, Qt::Alignment alignment)
@@ -248,10 +246,6 @@ private:
     bool& flag_;
     bool previous_;
 };
-
-}  // namespace
-
-namespace {
 
 // What the grid and its heading strip share: the model, fixed sections, no headers, no editing.
 void SetUpTable(QTableView* table, QAbstractItemModel* model)
