@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of the windows: box writes that always run the box's handler, the Enter
-// chain, lost focus, picture buttons, transparent labels, picture boxes and outer sizes.
+// chain, lost focus, one-line boxes, outer sizes, picture buttons, text boxes of whole lines,
+// transparent and placed labels, amount labels and picture boxes.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QString>
