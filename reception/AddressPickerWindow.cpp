@@ -7,8 +7,6 @@
 #include "app/ListFill.h"
 #include "widgets/Widgets.h"
 
-#include <QLineEdit>
-
 AddressPickerWindow::AddressPickerWindow(QWidget* parent)
     : QDialog(parent)
 {

@@ -1,15 +1,12 @@
 #include "reception/ReturningPatientPickerWindow.h"
 
-#include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "reception/PatientEditWindow.h"
 #include "reception/PickerGrid.h"
 #include "reception/ReceptionControls.h"
-#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
