@@ -51,7 +51,6 @@ class BillLines : public QAbstractTableModel {
 public:
     explicit BillLines(BillKind kind, QObject* parent = nullptr);
 
-    BillKind Kind() const { return kind_; }
     int Count() const { return int(lines_.size()); }
     QList<BillLine> Lines() const;
 

@@ -10,9 +10,11 @@ BillTotals ComputeBillTotals(const BillLines& feeBill, const BillLines& labBill,
     totals.feeTotal = feeBill.Count() > 0 ? CentsText(fee) : QString();
     totals.labTotal = labBill.Count() > 0 ? CentsText(lab) : QString();
     totals.grandTotal = CentsText(fee + lab);
-    totals.feeCost = CentsText(feeBill.CostTotal());
-    totals.labCost = CentsText(labBill.CostTotal());
-    totals.cost = feeBill.CostTotal() + labBill.CostTotal();
+    const Cents feeCost = feeBill.CostTotal();
+    const Cents labCost = labBill.CostTotal();
+    totals.feeCost = CentsText(feeCost);
+    totals.labCost = CentsText(labCost);
+    totals.cost = feeCost + labCost;
     const double arrears = Arrears(totals.grandTotal, paid);
     totals.arrears = arrears >= -NothingAmount ? Money2(arrears) : QString();
     return totals;

@@ -3,6 +3,7 @@
 #include "db/BoundQuery.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ std::optional<bool> HasRow(Connection& connection, const QString& table, const Q
     if (!found)
         return std::nullopt;
     return !found->isEmpty();
-}
-
-// The value a typed search is matched with by LIKE: anywhere in the text, a blank for any run.
-QString ContainsPattern(const QString& typed)
-{
-    QString pattern = u'%' + typed + u'%';
-    return pattern.replace(u' ', u'%');
 }
 
 }  // namespace
@@ -132,7 +126,7 @@ std::optional<QList<QStringList>> CatalogueStore::SearchFeeItems(const QString& 
     return ReadRows(connection_,
                     QStringLiteral("select 项目名称, 备注, 计费单位, 收费标准, 成本价 from 诊疗项目"
                                    " where jet_concat(项目名称, 项目简码) like ? order by rowid"),
-                    {ContainsPattern(typed)});
+                    {LikeValue(typed)});
 }
 
 std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
@@ -140,7 +134,7 @@ std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& 
     return ReadRows(connection_,
                     QStringLiteral("select 加工内容, 单位, 售价, 厂家, 成本价 from 外加工项目"
                                    " where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
-                    {ContainsPattern(typed), lab});
+                    {LikeValue(typed), lab});
 }
 
 std::optional<bool> CatalogueStore::HasLab(const QString& name)

@@ -26,7 +26,6 @@ constexpr int KeyDerivationRounds = 64000;
 constexpr int KeyBytes = 32;
 
 QMutex keysMutex;
-// The handles inside a read transaction, of every thread.
 // Raw keys ("x'...'") that opened a file in this run, by password and salt.
 QHash<QByteArray, QByteArray> knownKeys;
 int derivations = 0;

@@ -38,7 +38,6 @@ struct ListColumn {
     bool totalled = false;
 };
 
-
 class RecordListModel : public QAbstractTableModel, public OpenListRead {
     Q_OBJECT
 public:

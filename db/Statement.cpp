@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 
@@ -47,32 +45,6 @@ Statement::Statement(sqlite3* db, const QString& sql, OnFailure onFailure, const
 Statement::~Statement()
 {
     sqlite3_finalize(handle_);
-}
-
-Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_),
-      handle_(std::exchange(other.handle_, nullptr)),
-      sql_(std::move(other.sql_)),
-      onFailure_(other.onFailure_),
-      what_(other.what_),
-      failed_(other.failed_),
-      done_(other.done_)
-{
-}
-
-Statement& Statement::operator=(Statement&& other) noexcept
-{
-    if (this != &other) {
-        sqlite3_finalize(handle_);
-        db_ = other.db_;
-        handle_ = std::exchange(other.handle_, nullptr);
-        sql_ = std::move(other.sql_);
-        onFailure_ = other.onFailure_;
-        what_ = other.what_;
-        failed_ = other.failed_;
-        done_ = other.done_;
-    }
-    return *this;
 }
 
 void Statement::Fail(const QString& detail)

@@ -25,8 +25,6 @@ public:
     Statement(sqlite3* db, const QString& sql, OnFailure onFailure = OnFailure::ReportRead,
               const char* what = "statement");
     ~Statement();
-    Statement(Statement&& other) noexcept;
-    Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Every statement on the visits (病历记录) and their bill lines (一般诊疗项目门诊登记, 外加工项目登记).
 // A visit is named by its 门诊号: a number in 病历记录, a text in the line tables, as they keep
-// it. Each change that touches more than one row is one
-// transaction: it is stored whole or, after a failure, not at all.
+// it. Each change that touches more than one row is one transaction: it is stored whole or,
+// after a failure, not at all.
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -68,10 +68,11 @@ public:
     explicit VisitStore(Connection& connection);
 
     // Writes the visit row, one row per fee line and per lab line (its cells by the positions of
-    // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and, for a revisit, the mark of the earlier visit. A value
-    // a column refuses leaves that column empty. When another desk has meanwhile saved a visit
-    // under the visit's 门诊号, the visit and its lines take the next free number instead;
-    // savedAs gets the number the visit was stored under.
+    // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and,
+    // for a revisit, the mark of the earlier visit. A value a column refuses leaves that column
+    // empty. When another desk has meanwhile saved a visit under the visit's 门诊号, the visit
+    // and its lines take the next free number instead; savedAs gets the number the visit was
+    // stored under.
     bool WriteVisit(const NewVisit& visit, qint64* savedAs = nullptr);
     // Deletes the visit and all its lines.
     bool DeleteVisit(qint64 number);
