@@ -9,7 +9,6 @@
 #include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
-#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 AddressEditWindow::AddressEditWindow(QWidget* parent, const QString& name, const QString& key) : QDialog(parent)

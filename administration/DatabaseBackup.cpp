@@ -269,7 +269,7 @@ void BackUpDatabase()
     if (why.isEmpty())
         why = CopySoundDatabase(FreeBackupName(folder, "_备份.mdb"));
     if (why.isEmpty()) {
-        ShowMessage("数据库备份成功，路径" + QDir::toNativeSeparators(folder) + " ");
+        ShowMessage("数据库备份成功，路径" + Native(folder) + " ");
         return;
     }
     ShowMessage("数据库备份失败！ ");

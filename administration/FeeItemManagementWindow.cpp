@@ -38,7 +38,6 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
     WriteListHeadings(高级表格1, {{"序号", 60}, {"项目名称", 255}, {"备注信息", 184}, {"单位", 60},
                                   {"收费标准", 70}, {"成本价", 70}, {"拼音简码", 100}, {"项目代码", 0}},
                       6);
-    高级表格1->SetMoneyColumns({4, 5});
 
     CatalogueStore::ListFeeItems(记录集1);
     const int n = FillList(高级表格1, 记录集1, {"项目名称", "备注", "计费单位", "收费标准", "成本价", "项目简码", "项目代码"},

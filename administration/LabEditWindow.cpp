@@ -8,7 +8,6 @@
 #include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
-#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 LabEditWindow::LabEditWindow(QWidget* parent, const QString& name, const QString& key) : QDialog(parent)

@@ -6,11 +6,10 @@
 
 #include "administration/CatalogueList.h"
 #include "app/AppState.h"
-#include "app/ListFill.h"
 #include "app/DatabaseTrouble.h"
+#include "app/ListFill.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
-#include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
 LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : QDialog(parent)

@@ -32,7 +32,6 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
     WriteListHeadings(高级表格1, {{"序号", 50}, {"项目名称", 242}, {"加工厂家", 171}, {"计价单位", 60},
                                   {"收费标准", 65}, {"成本价", 65}, {"项目编号", 0}, {"拼音简码", 120}},
                       7);
-    高级表格1->SetMoneyColumns({4, 5});
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
 

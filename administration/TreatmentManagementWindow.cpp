@@ -3,8 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/AppState.h"
-#include "app/DatabaseTrouble.h"
 #include "db/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"

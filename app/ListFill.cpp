@@ -12,6 +12,7 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
 {
     // The rows found and their cells come from one read of the file.
     ReadTransaction read(records.Database());
+    grid->SetMoneyColumns(moneyColumns);
     const int n = records.RecordCount();
     grid->SetRowCount(n + 1);
     for (int i = 1; i <= n; ++i) {

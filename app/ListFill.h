@@ -9,13 +9,13 @@ class QComboBox;
 class RecordSet;
 
 // Fills rows 1 to N of a list from the rows of the record set's last SELECT: column 0 gets the
-// serial number, columns 1, 2, ... the named fields; the columns in moneyColumns show the
-// field as "%.2f" (an empty or non-numeric price as 0.00). The rows are read in one read of
-// the database. Sets the row count to N + 1 and returns N.
+// serial number, columns 1, 2, ... the named fields; the columns in moneyColumns become the
+// grid's money columns and show the field as "%.2f" (an empty or non-numeric price as 0.00).
+// The rows are read in one read of the database. Sets the row count to N + 1 and returns N.
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});
 
 // Adds the field of every row of the record set's last SELECT, in that order, as the items of
-// box (item values 1, 2, ...), in one read of the database, and closes the record set. The box is left without a chosen item
-// and, if the user may type into it, without a text.
+// box (item values 1, 2, ...), in one read of the database, and closes the record set. The box
+// is left without a chosen item and, if the user may type into it, without a text.
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field);

@@ -4,7 +4,6 @@
 #include "app/DatabaseTrouble.h"
 #include "db/VisitStore.h"
 #include "records/RecordLists.h"
-#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/KeyedList.h"
 #include "widgets/Widgets.h"

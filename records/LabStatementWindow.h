@@ -3,7 +3,6 @@
 // item, lab and registration day, with cost and sale totals behind the permission password.
 #include <QDialog>
 
-#include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"

@@ -1,29 +1,12 @@
 #include "records/RecordLists.h"
 
 #include "db/RecordSet.h"
-#include "db/VisitStore.h"
 #include "platform/Platform.h"
-#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QPushButton>
-
-VisitSearch VisitSearchOf(ListMode listMode, const VisitSearchBar& bar)
-{
-    return {listMode == ListMode::All,
-            bar.name->text(),
-            bar.sex->currentText(),
-            bar.doctor->currentText(),
-            bar.firstDay->date(),
-            bar.lastDay->date(),
-            bar.arrears->isChecked(),
-            bar.labWork->isChecked()};
-}
 
 void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, ListMode& listMode,
                         const std::function<void()>& query)

@@ -72,7 +72,8 @@ QPushButton* VisitSearchWindow::PlaceSearchBar(const SearchBarLayout& layout, Li
 
 VisitSearch VisitSearchWindow::SearchOf(ListMode listMode) const
 {
-    return VisitSearchOf(listMode, {编辑框姓名, 组合框性别, 组合框2, 日期框1, 日期框2, 选择框1, 选择框2});
+    return {listMode == ListMode::All, 编辑框姓名->text(), 组合框性别->currentText(), 组合框2->currentText(),
+            日期框1->date(), 日期框2->date(), 选择框1->isChecked(), 选择框2->isChecked()};
 }
 
 void VisitSearchWindow::ListDoctors(RecordSet& records)
