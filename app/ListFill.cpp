@@ -7,6 +7,20 @@
 
 #include <QComboBox>
 
+namespace {
+
+// Row row of a list: column 0 the serial number, then the texts, money columns as "%.2f".
+void WriteListRow(Grid* grid, int row, const QStringList& texts, const QList<int>& moneyColumns)
+{
+    grid->SetCellText(row, 0, QString::number(row));
+    for (int column = 1; column <= texts.size(); ++column) {
+        const QString& text = texts[column - 1];
+        grid->SetCellText(row, column, moneyColumns.contains(column) ? Money2(ToNumber(text)) : text);
+    }
+}
+
+}  // namespace
+
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns)
 {
@@ -16,16 +30,22 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
     const int n = records.RecordCount();
     grid->SetRowCount(n + 1);
     for (int i = 1; i <= n; ++i) {
-        grid->SetCellText(i, 0, QString::number(i));
-        for (int f = 0; f < fields.size(); ++f) {
-            const int column = f + 1;
-            const QString value = records.Read(fields[f]);
-            grid->SetCellText(i, column,
-                              moneyColumns.contains(column) ? Money2(ToNumber(value)) : value);
-        }
+        QStringList texts;
+        for (const QString& field : fields)
+            texts << records.Read(field);
+        WriteListRow(grid, i, texts, moneyColumns);
         records.MoveNext();
     }
     return n;
+}
+
+int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& moneyColumns)
+{
+    grid->SetMoneyColumns(moneyColumns);
+    grid->SetRowCount(int(rows.size()) + 1);
+    for (int i = 1; i <= rows.size(); ++i)
+        WriteListRow(grid, i, rows[i - 1], moneyColumns);
+    return int(rows.size());
 }
 
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field)

@@ -14,6 +14,8 @@ class RecordSet;
 // The rows are read in one read of the database. Sets the row count to N + 1 and returns N.
 int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});
+// The same for rows already read: row i's texts go into columns 1, 2, ... of list row i.
+int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& moneyColumns = {});
 
 // Adds the field of every row of the record set's last SELECT, in that order, as the items of
 // box (item values 1, 2, ...), in one read of the database, and closes the record set. The box

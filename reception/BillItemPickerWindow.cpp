@@ -1,9 +1,9 @@
 #include "reception/BillItemPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/ListFill.h"
 #include "app/DatabaseTrouble.h"
 #include "reception/PickerGrid.h"
-#include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -17,7 +17,6 @@ BillItemPickerWindow::BillItemPickerWindow(QWidget* parent, QPointer<QWidget> Ap
     SetOuterSize(this, 421, 264);
     setWindowTitle(QString::fromUtf8(title));
     高级表格1 = AddPickerGrid(this, 415, 229, headings, widths);
-    高级表格1->SetMoneyColumns({moneyColumn});
     高级表格1->SetRowsBeforeScrollBar(8);
     OpenWindowDatabase(this, 数据库连接1);
     OnPick(高级表格1, true, [this](int row) { Pick(row); });
@@ -32,16 +31,7 @@ void BillItemPickerWindow::HandPicksTo(QWidget* caller, const BillItemSearch& se
 
 int BillItemPickerWindow::ListRows(const std::optional<QList<QStringList>>& rows)
 {
-    const int count = rows ? int(rows->size()) : 0;
-    高级表格1->SetRowCount(count + 1);
-    for (int row = 1; row <= count; ++row) {
-        const QStringList& texts = (*rows)[row - 1];
-        高级表格1->SetCellText(row, 0, QString::number(row));
-        for (int column = 1; column <= texts.size(); ++column) {
-            const QString& text = texts[column - 1];
-            高级表格1->SetCellText(row, column, column == moneyColumn_ ? Money2(ToNumber(text)) : text);
-        }
-    }
+    const int count = FillList(高级表格1, rows.value_or(QList<QStringList>()), {moneyColumn_});
     高级表格1->SetCursor(1, 0);
     return count;
 }
