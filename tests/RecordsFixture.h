@@ -1,7 +1,6 @@
 #pragma once
 // Rows for the tests of the record windows: visits, fee lines and lab lines written straight
 // into the test database, and reads through the program's own record set.
-#include <QDialog>
 #include <QPair>
 #include <QString>
 #include <QStringList>

@@ -1054,24 +1054,17 @@ void AdministrationTest::restoreWithoutFileRights()
         cause = "恢复前无法把现有数据保存到备份文件夹，数据库未作改动。文件夹无法写入（只读，或没有写入权限）："
             + native(folder);
     }
-    const QFile::Permissions rights = QFile::permissions(path);
-    const QFile::Permissions reduced = denied == "chosen" ? QFile::Permissions()
-        : QFileInfo(path).isDir()                         ? QFile::ReadOwner | QFile::ExeOwner
-                                                          : QFile::Permissions(QFile::ReadOwner);
+    const QFile::Permissions taken = denied == "chosen" ? ReadRights | WriteRights : WriteRights;
     const QByteArray before = FileBytes(live);
     MainWindow main;
     program.LogInAs("admin", "管理员");
     const QStringList filesBefore = ProgramFiles(program.Directory());
-    QVERIFY(QFile::setPermissions(path, reduced));
     {
-        FileModesApply modes;
-        if (!modes.Applies(scratch_.path())) {
-            QFile::setPermissions(path, rights);
-            QSKIP("file modes do not bind this process here");
-        }
+        RightsTaken rights(path, taken);
+        REQUIRE_RIGHTS_TAKEN(rights);
         RestoreTypedPath(main, copy, "数据库文件恢复失败！", cause);
+        QVERIFY(rights.Mend());
     }
-    QVERIFY(QFile::setPermissions(path, rights));
     QCOMPARE(FileBytes(live), before);
     QCOMPARE(ProgramFiles(program.Directory()), filesBefore);
     QCOMPARE(ListFolderEntries(folder), QStringList{"earlier.mdb"});
@@ -1097,21 +1090,17 @@ void AdministrationTest::backupWithoutFileRights()
     App().BackupFolder = folder;
     MainWindow main;
     program.LogInAs("admin", "管理员");
-    QVERIFY(QFile::setPermissions(denied, QFile::ReadOwner | QFile::ExeOwner));
     {
-        FileModesApply modes;
-        if (!modes.Applies(scratch_.path())) {
-            QFile::setPermissions(denied, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("file modes do not bind this process here");
-        }
+        RightsTaken rights(denied, WriteRights);
+        REQUIRE_RIGHTS_TAKEN(rights);
         // A folder that exists but takes no files is named; one that cannot be made gives way
         // to the program directory's.
         if (folderExists)
             BackupFails(main, "文件夹无法写入（只读，或没有写入权限）：" + QDir::toNativeSeparators(folder));
         else
             BackUp(main, BackupDone(ProgramFile("Qelvoro数据备份")));
+        QVERIFY(rights.Mend());
     }
-    QVERIFY(QFile::setPermissions(denied, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(ListFolderEntries(folder).isEmpty());
 }
 

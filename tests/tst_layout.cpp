@@ -605,12 +605,6 @@ QRgb CommonColour(const QImage& image)
     return common;
 }
 
-// The heading strip of a grid.
-QTableView* HeadingStrip(Grid* grid)
-{
-    return grid->findChild<QTableView*>("headingRows");
-}
-
 // Why the heading rows of a scrolled list are not at the top of it ("" when they are).
 QString HeadingsProblem(Grid* grid)
 {

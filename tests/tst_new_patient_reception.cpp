@@ -522,7 +522,7 @@ void NewPatientReceptionTest::registrationInReadOnlyFileNamesIt()
 {
     TestProgram program;
     UnwritableDatabase unwritable(program.DatabasePath(), false);
-    REQUIRE_UNWRITABLE(unwritable);
+    REQUIRE_RIGHTS_TAKEN(unwritable);
     NewPatientReceptionWindow window;
     TypeText(window.编辑框姓名, "张三");
     TypeText(window.编辑框年龄, "35");

@@ -613,7 +613,7 @@ void VisitSaveTest::unwritableDatabaseNamed()
     QFETCH(bool, folder);
     Clinic clinic;
     UnwritableDatabase unwritable(clinic.program.DatabasePath(), folder);
-    REQUIRE_UNWRITABLE(unwritable);
+    REQUIRE_RIGHTS_TAKEN(unwritable);
     const QString place = QDir::toNativeSeparators(unwritable.Place());
 
     // The window reads as always; the save says where the rights are missing, with no word of
@@ -637,7 +637,7 @@ void VisitSaveTest::unwritableDatabaseNamed()
         return;
 
     // Once the folder may be written again, the same visit saves.
-    unwritable.Mend();
+    QVERIFY(unwritable.Mend());
     MessageScript saved;
     saved.Expect(Saved, MbOk, "提示！");
     ClickButton(window.超级按钮保存病历);

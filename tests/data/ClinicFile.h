@@ -10,6 +10,17 @@
 #include "db/PasswordHashLimits.h"
 #include "db/RecordSet.h"
 
+// The texts of one column (a name, or a position from 1) of the rows the record set's last
+// SELECT found, in their order.
+template <class Column>
+QStringList ReadColumn(RecordSet& rows, const Column& column)
+{
+    QStringList values;
+    for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
+        values.append(rows.Read(column));
+    return values;
+}
+
 struct ClinicFile {
     QTemporaryDir dir;
     Connection db;
@@ -27,11 +38,8 @@ struct ClinicFile {
     QStringList Column(const QString& sql)
     {
         RecordSet rows(check);
-        QStringList values;
         if (!rows.Run(sql))
             return {QStringLiteral("<failed>")};
-        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-            values.append(rows.Read(1));
-        return values;
+        return ReadColumn(rows, 1);
     }
 };

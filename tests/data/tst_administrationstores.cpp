@@ -93,10 +93,7 @@ void AdministrationStoresTest::listsInOrderAdded()
                                        {&CatalogueStore::ListAddresses, "村名"}}) {
         RecordSet rows(c.db);
         QVERIFY(list(rows));
-        QStringList names;
-        for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-            names.append(rows.Read(column));
-        QCOMPARE(names, (QStringList{"乙", "甲", "丙"}));
+        QCOMPARE(ReadColumn(rows, column), (QStringList{"乙", "甲", "丙"}));
     }
     // A treatment carries the time it was added.
     QVERIFY(!c.Value("select 添加时间 from 治疗措施").isEmpty());
@@ -220,10 +217,7 @@ void AdministrationStoresTest::accounts()
 
     QVERIFY(users.DeleteUser(key));
     QVERIFY(UserStore::ListUsers(rows));
-    QStringList names;
-    for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-        names.append(rows.Read("用户名"));
-    QCOMPARE(names, (QStringList{"admin", "王医生"}));
+    QCOMPARE(ReadColumn(rows, QStringLiteral("用户名")), (QStringList{"admin", "王医生"}));
 }
 
 void AdministrationStoresTest::institutionWrittenWholeOrNotAtAll()

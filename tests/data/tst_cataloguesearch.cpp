@@ -29,12 +29,7 @@ struct Catalogues : ClinicFile {
         RecordSet rows(db);
         if (!rows.Run(statement))
             return std::nullopt;
-        QStringList names;
-        for (int i = rows.RecordCount(); i > 0; --i) {
-            names << rows.Read(field);
-            rows.MoveNext();
-        }
-        return names;
+        return ReadColumn(rows, field);
     }
 };
 

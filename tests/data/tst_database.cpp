@@ -1436,7 +1436,7 @@ void DatabaseTest::unwritableFileOrFolder()
     QFETCH(bool, folder);
     Program program;
     UnwritableDatabase unwritable(program.DatabaseFile(), folder);
-    REQUIRE_UNWRITABLE(unwritable);
+    REQUIRE_RIGHTS_TAKEN(unwritable);
 
     // The desk opens and reads the file as before; its writes are refused, naming the place.
     Connection desk;

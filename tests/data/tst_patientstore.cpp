@@ -10,15 +10,6 @@
 
 namespace {
 
-// The keys of the rows of a record set's last SELECT, in their order.
-QStringList Keys(RecordSet& rows)
-{
-    QStringList keys;
-    for (int i = rows.RecordCount(); i > 0; --i, rows.MoveNext())
-        keys.append(rows.Read(QStringLiteral("患者ID")));
-    return keys;
-}
-
 QStringList Keys(const QList<PatientData>& patients)
 {
     QStringList keys;
@@ -68,7 +59,7 @@ void PatientStoreTest::boundSearchesMatchQuotedStatements()
 
     // The name lookups: "select * from 患者资料 where 姓名 = <quoted>".
     QVERIFY(rows.Run("select * from 患者资料 where 姓名 = " + QuoteSqlText(text)));
-    const QStringList namesakes = Keys(rows);
+    const QStringList namesakes = ReadColumn(rows, QStringLiteral("患者ID"));
     const std::optional<QList<PatientData>> byName = store.FindByName(text);
     QVERIFY(byName);
     QCOMPARE(Keys(*byName), namesakes);
@@ -76,7 +67,7 @@ void PatientStoreTest::boundSearchesMatchQuotedStatements()
 
     // The search: "select * from 患者资料 where 姓名&简码 like <pattern>".
     QVERIFY(rows.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(text)));
-    const QStringList found = Keys(rows);
+    const QStringList found = ReadColumn(rows, QStringLiteral("患者ID"));
     QCOMPARE(store.AnyFound(text), std::optional<bool>(!found.isEmpty()));
     RecordListModel list(c.db);
     QVERIFY(PatientStore::SearchPatients(list, text, {{QStringLiteral("患者ID")}}));

@@ -1,6 +1,6 @@
 #pragma once
-// File modes that bind a test even when it runs as root, as tests do in CI, and a database file
-// or folder made unwritable with them. Root passes over file modes through two capabilities,
+// File modes that bind a test even when it runs as root, as tests do in CI, and a file or folder
+// that loses rights under them, such as a database file or folder made unwritable. Root passes over file modes through two capabilities,
 // CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH; they leave this thread's effective set while a
 // FileModesApply lives and come back after. Where modes cannot be made to bind (another system,
 // a process that may not change its capabilities) a test skips.
@@ -63,12 +63,15 @@ private:
 #endif
 };
 
-// The database file, or with folder set its folder (the file takes writes, but no journal can
-// be made beside it), that this thread may not write while this lives.
-class UnwritableDatabase {
+// Every right to write, and every right to read, of a file mode.
+inline const QFile::Permissions WriteRights = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+inline const QFile::Permissions ReadRights = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+
+// A file or folder that loses the given rights while this lives, the modes binding this thread;
+// it gets its own rights back when this goes, or at Mend().
+class RightsTaken {
 public:
-    UnwritableDatabase(const QString& file, bool folder)
-        : place_(folder ? QFileInfo(file).absolutePath() : QFileInfo(file).absoluteFilePath())
+    RightsTaken(const QString& place, QFile::Permissions taken) : place_(QFileInfo(place).absoluteFilePath())
     {
         QTemporaryDir scratch;
         if (!scratch.isValid() || !modes_.Applies(scratch.path())) {
@@ -76,35 +79,49 @@ public:
             return;
         }
         before_ = QFile::permissions(place_);
-        QFile::setPermissions(place_, *before_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
-                                                   | QFile::WriteOther));
+        taken_ = QFile::setPermissions(place_, *before_ & ~taken);
     }
-    ~UnwritableDatabase() { Mend(); }
-    UnwritableDatabase(const UnwritableDatabase&) = delete;
-    UnwritableDatabase& operator=(const UnwritableDatabase&) = delete;
+    ~RightsTaken() { Mend(); }
+    RightsTaken(const RightsTaken&) = delete;
+    RightsTaken& operator=(const RightsTaken&) = delete;
 
-    // The read-only file or folder, absolute.
+    // The file or folder, absolute.
     QString Place() const { return place_; }
-    // Empty when the place refuses writes; otherwise why it cannot be made to.
+    // Empty when file modes bind this thread; otherwise why they do not.
     QString Problem() const { return problem_; }
-    // Gives the owner back the right to write.
-    void Mend()
+    // Whether the place lost the rights.
+    bool Taken() const { return taken_; }
+    // Gives the place its own rights back; false when it cannot have them.
+    bool Mend()
     {
-        if (before_)
-            QFile::setPermissions(place_, *before_);
+        const bool mended = !before_ || QFile::setPermissions(place_, *before_);
         before_.reset();
+        return mended;
     }
 
 private:
-    FileModesApply modes_;  // first made, last gone: the modes are mended while they bind
+    FileModesApply modes_;  // first made, last gone: the rights are mended while the modes bind
     QString place_;
     QString problem_;
     std::optional<QFile::Permissions> before_;
+    bool taken_ = false;
 };
 
-// Skips the test, with the reason, where the database cannot be made unwritable.
-#define REQUIRE_UNWRITABLE(database) \
+// The database file, or with folder set its folder (the file takes writes, but no journal can
+// be made beside it), that this thread may not write while this lives.
+class UnwritableDatabase : public RightsTaken {
+public:
+    UnwritableDatabase(const QString& file, bool folder)
+        : RightsTaken(folder ? QFileInfo(file).absolutePath() : file, WriteRights)
+    {
+    }
+};
+
+// Skips the test, with the reason, where file modes do not bind this process; fails it where
+// the place kept its rights.
+#define REQUIRE_RIGHTS_TAKEN(rights) \
     do { \
-        if (!(database).Problem().isEmpty()) \
-            QSKIP(qPrintable((database).Problem())); \
+        if (!(rights).Problem().isEmpty()) \
+            QSKIP(qPrintable((rights).Problem())); \
+        QVERIFY2((rights).Taken(), qPrintable("the rights of " + (rights).Place() + " cannot be taken")); \
     } while (false)

@@ -325,13 +325,18 @@ static QPoint CellCentre(Grid* grid, int row, int column)
     return grid->visualRect(index).center();
 }
 
+QTableView* HeadingStrip(Grid* grid)
+{
+    return grid->findChild<QTableView*>("headingRows");
+}
+
 // Where a click on the cell lands: the lines' viewport, or for a heading row the grid itself
 // under its heading strip (the strip lets clicks through).
 static std::pair<QWidget*, QPoint> CellTarget(Grid* grid, int row, int column)
 {
     if (row >= grid->HeadingRows())
         return {grid->viewport(), CellCentre(grid, row, column)};
-    auto* strip = grid->findChild<QTableView*>("headingRows");
+    QTableView* strip = HeadingStrip(grid);
     const QRect cell = strip->visualRect(strip->model()->index(row, column));
     return {grid, strip->mapTo(grid, cell.center())};
 }

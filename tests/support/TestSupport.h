@@ -19,6 +19,7 @@ class Grid;
 class QAction;
 class QDialog;
 class QMainWindow;
+class QTableView;
 class QWidget;
 
 // A temporary program directory holding a fresh 门诊.mdb made by CreateDatabase; App() points
@@ -153,6 +154,8 @@ void PressEnter(QWidget* w);
 void ClickButton(QWidget* button);
 void ClickCell(Grid* grid, int row, int column);
 void DoubleClickCell(Grid* grid, int row, int column);
+// The strip that shows a grid's heading rows above its scrolled lines.
+QTableView* HeadingStrip(Grid* grid);
 // Moves the focus from one control to another as the Tab key or a mouse click would.
 void MoveFocus(QWidget* to);
 
