@@ -253,6 +253,7 @@ private slots:
     void backupNeedsLogin();
     void backupFolderIsAFile();
     void backupFolderCannotBeMade();
+    void backupWithoutSettingsFile();
     void backupOfDamagedDatabase();
 
     void restoreGate_data();
@@ -508,6 +509,34 @@ void AdministrationTest::backupFolderCannotBeMade()
     QVERIFY(QFile::remove(blocker));
     BackUp(main, BackupDone(App().BackupFolder));
     QCOMPARE(ListFolderEntries(App().BackupFolder), QStringList{"门诊_2014-02-06_0_备份.mdb"});
+}
+
+// Without a settings file, backups go to the shipped folder: D:\Qelvoro数据备份 on Windows (the
+// program directory's own on a PC without a D: drive), the home folder's elsewhere.
+void AdministrationTest::backupWithoutSettingsFile()
+{
+#ifndef Q_OS_WIN
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    qputenv("HOME", QFile::encodeName(scratch_.path() + "/home"));
+#endif
+    TestProgram program;
+#ifdef Q_OS_WIN
+    QCOMPARE(App().BackupFolder, QString("D:\\Qelvoro数据备份"));
+    const QString folder = QFileInfo::exists("D:/") ? "D:/Qelvoro数据备份" : ProgramFile("Qelvoro数据备份");
+#else
+    QCOMPARE(App().BackupFolder, scratch_.path() + "/home/Qelvoro数据备份");
+    const QString folder = App().BackupFolder;
+#endif
+    // The drive may hold earlier backups of the day: the new one takes the next number.
+    const QStringList before = ListFolderEntries(folder);
+    FakeClock clock(QDateTime(QDate(2014, 2, 6), QTime(9, 0)));
+    MainWindow main;
+    program.LogInAs("admin", "管理员");
+    BackUp(main, BackupDone(folder));
+    const QString name = QString("门诊_2014-02-06_%1_备份.mdb").arg(before.size());
+    QCOMPARE(ListFolderEntries(folder), before + QStringList{name});
+    QCOMPARE(StoredClinicValue(folder + "/" + name), program.Value("select 机构名称 from 机构名称 where id = 1"));
 }
 
 void AdministrationTest::backupOfDamagedDatabase()

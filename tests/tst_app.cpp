@@ -39,6 +39,7 @@ private slots:
     void startShowsClinicAndHidesLoginControls();
     void emptyClinicNameShowsFixedText();
     void existingSkinPackIsLeftAlone();
+    void runningProgramsAreListed();
     void secondInstanceEndsBeforeOpeningDatabase_data();
     void secondInstanceEndsBeforeOpeningDatabase();
     void refusedCopyCreatesNoDatabase_data() { secondInstanceEndsBeforeOpeningDatabase_data(); }
@@ -85,6 +86,9 @@ void AppTest::startShowsClinicAndHidesLoginControls()
     QVERIFY(!window.透明标签3->text().isEmpty());
     QVERIFY(LoginControlsHidden(window));
     QVERIFY(FileExists(program.Directory() + "/SkinH_EL.dll"));
+#ifdef Q_OS_WIN
+    QVERIFY(QFileInfo(program.Directory() + "/SkinH_EL.dll").isHidden());
+#endif
     VERIFY_MESSAGES(messages);
 }
 
@@ -105,6 +109,14 @@ void AppTest::existingSkinPackIsLeftAlone()
     QFile file(pack);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("older pack"));
+}
+
+// The single-instance check reads the system's own list of running programs: this test program
+// is in it under its file name (Linux keeps the first 15 characters of a name).
+void AppTest::runningProgramsAreListed()
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QVERIFY2(RunningProcessNames().contains(self.left(15)), qPrintable(self));
 }
 
 void AppTest::secondInstanceEndsBeforeOpeningDatabase_data()
