@@ -63,6 +63,7 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
     BuildLabPage(labPage);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
+    高级表格2->SetRowsBeforeScrollBar(8);
     高级表格2->setGeometry(0, 120, 604, 196);
     按钮票据一清空 = MakeButton(this, "按钮票据一清空", "票据一清空");
     按钮票据一清空->setGeometry(290, 320, 100, 26);

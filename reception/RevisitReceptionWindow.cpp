@@ -48,6 +48,8 @@ RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& e
     超级按钮1->setGeometry(510, 8, 88, 58);
 
     临床区->LinkBills(票据区);
+    // On a low screen the bills show their lines lower.
+    ListsGiveHeight(this, {{票据区->高级表格2, 票据区->高级表格3}});
     connect(选择框1, &QCheckBox::clicked, this, &RevisitReceptionWindow::FillFromEarlierVisit);
     connect(超级按钮1, &QToolButton::clicked, this, &RevisitReceptionWindow::SaveRevisit);
 

@@ -154,6 +154,7 @@ void LabOrderManagementWindow::BuildControls()
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
     高级表格3->setGeometry(2, 406, 486, 288);
     高级表格3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListsGiveHeight(this, {{高级表格1}, {高级表格3}});
 
     ConnectListButtons(按钮查询, 按钮显示全部, App().LabOrderListMode, [this] { QueryLabOrders(); });
     connect(高级表格1, &Grid::CursorChanged, this, [this](int row) {

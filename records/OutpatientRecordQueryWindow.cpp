@@ -130,6 +130,7 @@ void OutpatientRecordQueryWindow::BuildControls()
     高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListsGiveHeight(this, {{高级表格1}, {高级表格2, 高级表格3}});
 
     按钮删除病历 = MakeButton(this, "按钮删除病历", "删除病历");
     按钮删除病历->setGeometry(4, 666, 80, 28);

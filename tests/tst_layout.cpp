@@ -99,7 +99,8 @@ using ListingStep = std::function<void(QWidget* window, int lines)>;
 // where the window's given size cannot hold the given column widths), the money columns
 // whose alignment the window's own description fixes (the others are right-aligned), and the
 // records that fill it through the window's search and the step that lists them where the
-// window does not list them on opening (or that adds the lines itself).
+// window does not list them on opening (or that adds the lines itself), and whether the list
+// shows fewer rows where the window is lower than its given size (the others keep their rows).
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -109,6 +110,7 @@ struct GridRule {
     QList<int> amountsAlignedByWindow;
     LinesFixture fill;
     ListingStep list;
+    bool givesRows = false;
 };
 
 void VisitLines(TestProgram& program, int lines)
@@ -293,7 +295,7 @@ const QList<WindowCase>& Windows()
         {"BackOfficePasswordWindow", Alone<BackOfficePasswordWindow>, {}},
         {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
         {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
-         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
+         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7, true},
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
@@ -630,9 +632,15 @@ QString HeadingsProblem(Grid* grid)
     return {};
 }
 
+// A screen whose free area is lower than the windows' given height of 738 (with the frame).
+bool LowScreen(const QWidget* window)
+{
+    return window->screen()->availableGeometry().height() < 738;
+}
+
 // Where a window breaks the size rules on the screen it opens on ("" when it keeps them): a
-// fixed size without a maximise box, inside the screen's available area, every button
-// reachable (scrolled into view where the window scrolls).
+// fixed size without a maximise box, inside the screen's available area, and not scrolling:
+// every button and every amount in view as the window opens (lists may show fewer rows).
 QString ScreenProblem(QWidget* window)
 {
     QStringList problems;
@@ -646,14 +654,14 @@ QString ScreenProblem(QWidget* window)
         problems << QString("window %1,%2 %3x%4 outside the available %5x%6")
                         .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())
                         .arg(available.width()).arg(available.height());
+    if (window->findChild<QScrollArea*>("scrollArea"))
+        problems << "the window scrolls";
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(window) || button->window() != window)
             continue;
-        if (auto* area = window->findChild<QScrollArea*>("scrollArea"))
-            area->ensureWidgetVisible(button, 0, 0);
         const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
         if (!window->rect().contains(at))
-            problems << Describe(button) + " out of reach";
+            problems << Describe(button) + " out of view";
     }
     // Picture buttons drawn from pictures with a device pixel for each screen pixel (up to 2x).
     const qreal ratio = qMin(window->devicePixelRatioF(), 2.0);
@@ -782,11 +790,26 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY2(QFontInfo(grid->font()).pixelSize() >= QFontInfo(opened.window->font()).pixelSize(),
              qPrintable(QString("grid text %1 px").arg(QFontInfo(grid->font()).pixelSize())));
 
-    // As many rows as the rule counts on: no scroll bar, the columns as the window built them
-    // with their wide widths.
+    // Rows no lower than the compact rows of the history box, however low the window.
+    QVERIFY2(grid->verticalHeader()->defaultSectionSize() >= CompactGridRowHeight,
+             qPrintable(QString("rows %1 px high").arg(grid->verticalHeader()->defaultSectionSize())));
+
+    // As many rows as the rule counts on (fewer where a list gives rows to a lower window, but
+    // never fewer than three lines): no scroll bar, the columns as the window built them with
+    // their wide widths.
+    int rowsShown = rule.rowsBeforeBar;
+    if (rule.rowsBeforeBar > 0) {
+        const int inView = grid->LinesInView() + grid->HeadingRows();
+        if (rule.givesRows && LowScreen(opened.window))
+            QVERIFY2(inView < rule.rowsBeforeBar && inView >= grid->HeadingRows() + 3,
+                     qPrintable(QString("%1 rows in view").arg(inView)));
+        else
+            QCOMPARE(inView, rule.rowsBeforeBar);
+        rowsShown = inView;
+    }
     for (const Narrowing& n : rule.narrowed)
         QCOMPARE(grid->ColumnWidth(n.column), n.wide);
-    FillRows(grid, qMax(rule.rowsBeforeBar, 3), rule.amounts);
+    FillRows(grid, qMax(rowsShown, 3), rule.amounts);
     QString problem = FitProblem(grid, false, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
@@ -801,7 +824,7 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     // and brings the scroll bar; a list twice as long scrolls beside the narrowed columns.
     QVERIFY2(rule.fill || rule.list, "a long list needs its records");
     RecordsCleared cleared{*program_};
-    const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
+    const int linesShown = rowsShown - grid->HeadingRows();
     for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
         const bool longList = lines > linesShown;
         ClearRecords(*program_);
