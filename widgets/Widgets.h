@@ -74,8 +74,8 @@ public:
 TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
                              int y, int width, int height = 22);
 
-// Labels that show an amount draw it against their right edge, as the lists' money columns do,
-// so that amounts line up at their decimal points.
+// Labels that show an amount in front of its unit ("元") draw it against their right edge, so
+// that the amount reads with its unit; an amount without a unit stands right after its caption.
 void AlignAmounts(std::initializer_list<QLabel*> labels);
 
 // The text shown whole when it fits the label, otherwise cut at a character boundary and
