@@ -19,9 +19,9 @@ FeeItemManagementWindow::FeeItemManagementWindow(QWidget* parent) : QDialog(pare
     SetOuterSize(this, 800, 600);
 
     std::tie(高级表格1, 透明标签1, 超级按钮1, 超级按钮2, 超级按钮3, 编辑框1) = BuildItemList(this);
-    // The columns take 799 px, a few more than the window holds: the initials column at the
-    // right edge is cut short rather than the list scrolling sideways.
-    高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns take 799 px, a few more than the window holds: the list scrolls sideways to
+    // the initials column at its right edge.
+    高级表格1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     KeepKeyOfCursorRow(高级表格1, 7, 编辑框1);
     高级表格1->SetRowsBeforeScrollBar(20);
     connect(超级按钮1, &PictureButton::clicked, this, &FeeItemManagementWindow::AddFeeItem);

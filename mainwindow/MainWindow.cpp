@@ -33,6 +33,14 @@
 static const char* const MakerLine = "Qelvoro软件工作室  版权所有  口腔门诊管理系统1.0";
 static const char* const MakerWebAddress = "https://www.qelvoro.com/";
 
+namespace {
+// The row of the five large buttons as the window of its given size places it.
+constexpr int BigButtonsLeft = 92;
+constexpr int BigButtonStep = 175;
+constexpr int BigButtonWidth = 130;
+constexpr int BigButtonTop = 160;
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
@@ -69,13 +77,12 @@ MainWindow::MainWindow(QWidget* parent)
         {&超级按钮门诊记录查询, "超级按钮门诊记录查询", "门诊记录查询", ":/pictures/records.png"},
         {&超级按钮后台管理, "超级按钮后台管理", "后台管理", ":/pictures/back_office.png"},
     };
-    int left = 92;
     for (const Big& b : bigButtons) {
         *b.member = new PictureButton(图片框1, QString::fromUtf8(b.caption), b.picture);
         (*b.member)->setObjectName(QString::fromUtf8(b.name));
-        (*b.member)->setGeometry(left, 160, 130, 140);
-        left += 175;
+        (*b.member)->setGeometry(0, BigButtonTop, BigButtonWidth, 140);
     }
+    PlaceBigButtons(width());
 
     超级按钮切换用户 = new PictureButton(图片框1, QString(), ":/pictures/switch_user.png");
     超级按钮切换用户->setObjectName("超级按钮切换用户");
@@ -227,6 +234,24 @@ void MainWindow::LayOutMainWindow()
     透明标签5->move(int(clientWidth * 0.95), 透明标签5->y());
     超级按钮切换用户->move(int(clientWidth * 0.89), 超级按钮切换用户->y());
     透明标签4->move(int(clientWidth * 0.88), 透明标签4->y());
+    PlaceBigButtons(clientWidth);
+}
+
+void MainWindow::PlaceBigButtons(int clientWidth)
+{
+    // The row keeps its place where the window holds it; in a narrower window it closes up,
+    // centred, so that every button stays inside.
+    const QList<PictureButton*> row{超级新患者接诊, 超级预约患者接诊, 超级按钮外加工, 超级按钮门诊记录查询,
+                                    超级按钮后台管理};
+    const int gaps = int(row.size()) - 1;
+    int left = BigButtonsLeft;
+    int step = BigButtonStep;
+    if (left + gaps * step + BigButtonWidth + BigButtonsLeft / 2 > clientWidth) {
+        step = qMax(BigButtonWidth, (clientWidth - BigButtonsLeft - BigButtonWidth) / gaps);
+        left = qMax(0, (clientWidth - gaps * step - BigButtonWidth) / 2);
+    }
+    for (int i = 0; i < row.size(); ++i)
+        row[i]->move(left + i * step, BigButtonTop);
 }
 
 bool MainWindow::LoginGate()

@@ -54,6 +54,7 @@ private:
     void BuildMenus();
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
     void LayOutMainWindow();
+    void PlaceBigButtons(int clientWidth);
     // True when logged in; otherwise offers the login window and returns false.
     bool LoginGate();
 

@@ -14,14 +14,14 @@ constexpr int InterfaceFontPointSize = 9;
 constexpr int GridFontPixelSize = 12;
 // Amounts in the same face, narrowed to this percentage of its width, so that the 50-pixel
 // money columns hold 99999.99.
-constexpr int MoneyFontStretch = 90;
+constexpr int MoneyFontStretch = 82;
 
 // Row height of every grid; the patient-history box of the reception window uses the
 // compact height to show its ten rows.
 constexpr int GridRowHeight = 23;
 constexpr int CompactGridRowHeight = 16;
 // Horizontal space between a cell's border and its text, on each side.
-constexpr int GridCellPadding = 1;
+constexpr int GridCellPadding = 3;
 constexpr int ScrollBarExtent = 14;
 
 // The interface font at the given point size.

@@ -52,6 +52,7 @@ AppointmentListWindow::AppointmentListWindow(QWidget* parent)
     高级表格1->SetRowsBeforeScrollBar(25);
     高级表格1->setGeometry(0, 40, 1016, 629);
     高级表格1->SetMoneyColumns({9, 10});
+    ListsGiveHeight(this, {{高级表格1}});
 
     透明标签2 = PlaceLabel(this, "透明标签2", QString(), 10, 672, 400, 24);
     超级按钮1 = FooterButton(this, "超级按钮1", "开始接诊", ":/pictures/start_visit.png", 796);

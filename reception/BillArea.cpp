@@ -63,6 +63,7 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
     BuildLabPage(labPage);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
+    高级表格2->SetRowsBeforeScrollBar(8);
     高级表格2->setGeometry(0, 120, 604, 196);
     按钮票据一清空 = MakeButton(this, "按钮票据一清空", "票据一清空");
     按钮票据一清空->setGeometry(290, 320, 100, 26);
@@ -140,7 +141,6 @@ void BillArea::BuildFeePage(QWidget* page)
     透明标签单位 = PlaceLabel(page, "透明标签单位", QString(), 48, 60, 60, 24);
     PlaceLabel(page, QString(), "单价：", 112, 60, 40, 24);
     透明标签单价 = PlaceLabel(page, "透明标签单价", QString(), 152, 60, 80, 24);
-    AlignAmounts({透明标签单价});
     编辑框成本价 = HiddenBox(page, "编辑框成本价");
     PlaceLabel(page, QString(), "数量：", 240, 60, 40, 24);
     编辑框数量 = Box(page, "编辑框数量", 280, 60, 60);
@@ -169,7 +169,6 @@ void BillArea::BuildLabPage(QWidget* page)
     透明标签收费单位 = PlaceLabel(page, "透明标签收费单位", QString(), 48, 60, 60, 24);
     PlaceLabel(page, QString(), "售价：", 112, 60, 40, 24);
     透明标签售价 = PlaceLabel(page, "透明标签售价", QString(), 152, 60, 80, 24);
-    AlignAmounts({透明标签售价});
     编辑框外加工成本价 = HiddenBox(page, "编辑框外加工成本价");
     PlaceLabel(page, QString(), "数量：", 240, 60, 40, 24);
     编辑框外加工数量 = Box(page, "编辑框外加工数量", 280, 60, 60);
@@ -290,6 +289,8 @@ void BillArea::AddLabLine()
 void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry)
 {
     bill.Add(line);
+    // The new line in view, below the lines that fill the bill's rows.
+    grid->scrollToBottom();
     grid->SetBlockAlignment(2, 1, grid->RowCount() - 1, lastTextColumn, Qt::AlignLeft);
     AdjustBillColumnWidths();
     ClearBillEntry();

@@ -65,6 +65,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
                           "注意：实际收取是您优惠后实际给患者的总价，此项有利于业务流水的统计。", 8, 674, 990, 24);
 
     临床区->LinkBills(票据区);
+    // On a low screen the history shows fewer visits, the bills lower lines.
+    ListsGiveHeight(this, {{高级表格1}, {票据区->高级表格2, 票据区->高级表格3}});
 
     connect(编辑框姓名, &QLineEdit::textChanged, this, &NewPatientReceptionWindow::LookUpName);
     OnFocusLost(编辑框姓名, [this] { CheckName(); });
@@ -296,7 +298,7 @@ void NewPatientReceptionWindow::LoadVisitHistory()
         记录集1.MoveNext();
     }
     高级表格1->SetBlockAlignment(1, 1, count, 2, Qt::AlignLeft);
-    高级表格1->SetColumnWidth(2, count > 9 ? 118 : 134);
+    高级表格1->SetColumnWidth(2, count > 高级表格1->LinesInView() ? 118 : 134);
     记录集1.Close();
 }
 

@@ -48,6 +48,8 @@ RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& e
     超级按钮1->setGeometry(510, 8, 88, 58);
 
     临床区->LinkBills(票据区);
+    // On a low screen the bills show their lines lower.
+    ListsGiveHeight(this, {{票据区->高级表格2, 票据区->高级表格3}});
     connect(选择框1, &QCheckBox::clicked, this, &RevisitReceptionWindow::FillFromEarlierVisit);
     connect(超级按钮1, &QToolButton::clicked, this, &RevisitReceptionWindow::SaveRevisit);
 
@@ -108,10 +110,10 @@ void RevisitReceptionWindow::BuildSummary()
     PlaceLabel(分组框4, QString(), "治疗措施", 8, 100, 56, 24);
     透明治疗措施 = PlaceLabel(分组框4, "透明治疗措施", QString(), 64, 100, 320, 24);
     PlaceLabel(分组框4, QString(), "收费金额", 8, 126, 56, 24);
-    透明已付款 = PlaceLabel(分组框4, "透明已付款", QString(), 64, 126, 80, 24);
+    透明已付款 = PlaceLabel(分组框4, "透明已付款", QString(), 64, 126, 82, 24);
     PlaceLabel(分组框4, QString(), "元", 146, 126, 16, 24);
     PlaceLabel(分组框4, QString(), "欠费金额", 196, 126, 56, 24);
-    透明欠费 = PlaceLabel(分组框4, "透明欠费", QString(), 252, 126, 80, 24);
+    透明欠费 = PlaceLabel(分组框4, "透明欠费", QString(), 252, 126, 82, 24);
     AlignAmounts({透明已付款, 透明欠费});
     PlaceLabel(分组框4, QString(), "元", 334, 126, 16, 24);
 }
@@ -128,18 +130,18 @@ void RevisitReceptionWindow::LoadEarlierVisit()
 {
     OpenWindowDatabase(this, 数据库连接1);
     SelectVisit(earlierVisit_);
-    透明姓名->setText(记录集1.Read("姓名"));
+    SetElidedText(透明姓名, 记录集1.Read("姓名"));
     透明性别->setText(记录集1.Read("性别"));
     透明年龄->setText(记录集1.Read("年龄"));
-    透明住址->setText(记录集1.Read("住址"));
+    SetElidedText(透明住址, 记录集1.Read("住址"));
     透明电话->setText(记录集1.Read("电话"));
-    透明参合证号->setText(记录集1.Read("参合证号"));
+    SetElidedText(透明参合证号, 记录集1.Read("参合证号"));
     透明标签患者ID->setText(记录集1.Read("患者ID"));
     透明预约日期->setText(FormatDate(ParseDateText(记录集1.Read("预约时间"))));
     透明就诊日期->setText(FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
-    透明牙位->setText(记录集1.Read("牙位"));
-    透明诊断->setText(记录集1.Read("初步诊断"));
-    透明治疗措施->setText(记录集1.Read("治疗措施"));
+    SetElidedText(透明牙位, 记录集1.Read("牙位"));
+    SetElidedText(透明诊断, 记录集1.Read("初步诊断"));
+    SetElidedText(透明治疗措施, 记录集1.Read("治疗措施"));
     透明已付款->setText(Money2(ToNumber(记录集1.Read("应收费"))));
     透明欠费->setText(Money2(ToNumber(记录集1.Read("欠费"))));
     透明医生->setText(记录集1.Read("接诊医生"));

@@ -49,6 +49,7 @@ void BusinessSummaryWindow::BuildControls()
     高级表格1->SetRowsBeforeScrollBar(24);
     高级表格1->setGeometry(0, 40, 1018, 620);
     透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 666, 996, 26);
+    ListsGiveHeight(this, {{高级表格1}});
 }
 
 void BusinessSummaryWindow::QueryBusinessSummary()

@@ -125,16 +125,16 @@ void LabOrderManagementWindow::BuildControls()
     透明初步诊断 = PlaceLabel(this, "透明初步诊断", QString(), 74, 250, 404);
     PlaceLabel(this, QString(), "治疗措施：", 8, 272, 66);
     透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), 74, 272, 404);
+    // Each amount right after its caption, a clear gap before the next caption.
     PlaceLabel(this, QString(), "标准收费：", 8, 294, 66);
-    透明标准收费 = PlaceLabel(this, "透明标准收费", QString(), 74, 294, 70);
-    PlaceLabel(this, QString(), "实际收取：", 150, 294, 66);
-    透明实际收取 = PlaceLabel(this, "透明实际收取", QString(), 216, 294, 70);
-    PlaceLabel(this, QString(), "欠费金额：", 292, 294, 66);
-    透明欠费 = PlaceLabel(this, "透明欠费", QString(), 358, 294, 64);
-    AlignAmounts({透明标准收费, 透明实际收取, 透明欠费});
+    透明标准收费 = PlaceLabel(this, "透明标准收费", QString(), 74, 294, 58);
+    PlaceLabel(this, QString(), "实际收取：", 146, 294, 66);
+    透明实际收取 = PlaceLabel(this, "透明实际收取", QString(), 212, 294, 58);
+    PlaceLabel(this, QString(), "欠费金额：", 284, 294, 66);
+    透明欠费 = PlaceLabel(this, "透明欠费", QString(), 350, 294, 58);
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText("还款");
-    选择框还款->setGeometry(424, 293, 60, 24);
+    选择框还款->setGeometry(422, 293, 60, 24);
     PlaceLabel(this, QString(), "接诊医生：", 8, 316, 66);
     透明接诊医生 = PlaceLabel(this, "透明接诊医生", QString(), 74, 316, 110);
     PlaceLabel(this, QString(), "现加工状态：", 200, 316, 78);
@@ -154,6 +154,7 @@ void LabOrderManagementWindow::BuildControls()
     高级表格3 = NamedControl<Grid>(this, "高级表格3");
     高级表格3->setGeometry(2, 406, 486, 288);
     高级表格3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListsGiveHeight(this, {{高级表格1}, {高级表格3}});
 
     ConnectListButtons(按钮查询, 按钮显示全部, App().LabOrderListMode, [this] { QueryLabOrders(); });
     connect(高级表格1, &Grid::CursorChanged, this, [this](int row) {
@@ -209,20 +210,20 @@ void LabOrderManagementWindow::ShowLabOrder()
     }
 
     RecordSet& order = 记录集1;
-    透明姓名->setText(order.Read("姓名"));
+    SetElidedText(透明姓名, order.Read("姓名"));
     透明性别->setText(order.Read("性别"));
     透明年龄->setText(order.Read("年龄"));
     透明门诊号->setText(order.Read("电话"));
     透明就诊时间->setText(order.Read("就诊时间"));
-    透明住址->setText(order.Read("住址"));
-    透明初步诊断->setText(order.Read("初步诊断"));
-    透明治疗措施->setText(order.Read("治疗措施"));
+    SetElidedText(透明住址, order.Read("住址"));
+    SetElidedText(透明初步诊断, order.Read("初步诊断"));
+    SetElidedText(透明治疗措施, order.Read("治疗措施"));
     透明标准收费->setText(Money2(ToNumber(order.Read("合计总费用"))));
     透明实际收取->setText(Money2(ToNumber(order.Read("实收"))));
     const double arrears = ToNumber(order.Read("欠费"));
     透明欠费->setText(Money2(arrears));
     选择框还款->setVisible(arrears > NothingAmount);
-    透明接诊医生->setText(order.Read("接诊医生"));
+    SetElidedText(透明接诊医生, order.Read("接诊医生"));
     透明现加工状态->setText(order.Read("外加工状态"));
 
     ApplyStateTable();

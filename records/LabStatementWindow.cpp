@@ -73,6 +73,7 @@ void LabStatementWindow::BuildControls()
     高级表格1->SetRowsBeforeScrollBar(23);
     高级表格1->setGeometry(0, 40, 1018, 620);
     高级表格1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListsGiveHeight(this, {{高级表格1}});
 
     透明标签5 = PlaceLabel(this, "透明标签5", QString(), 8, 668, 420);
     单选框成本价 = NamedControl<QRadioButton>(this, "单选框成本价");

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -104,22 +105,31 @@ void OutpatientRecordQueryWindow::BuildControls()
     PlaceLabel(this, QString(), "治疗措施：", x, 160, 64);
     透明治疗措施 = PlaceLabel(this, "透明治疗措施", QString(), x + 64, 161, 496);
     PlaceLabel(this, QString(), "简要病历：", x, 180, 64);
-    // The case note wraps over two lines, its first line level with its caption.
-    透明简要病历 = PlaceLabel(this, "透明简要病历", QString(), x + 64, 182, 496);
+    // The whole case note, its first line level with its caption: two lines in view, a longer
+    // note scrolls in its box.
+    auto* noteBox = new QScrollArea(this);
+    noteBox->setObjectName("简要病历框");
+    noteBox->setGeometry(x + 64, 182, 496, 36);
+    noteBox->setFrameShape(QFrame::NoFrame);
+    noteBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteBox->setWidgetResizable(true);
+    noteBox->viewport()->setAutoFillBackground(false);
+    透明简要病历 = new TransparentLabel(noteBox);
+    透明简要病历->setObjectName("透明简要病历");
     透明简要病历->setWordWrap(true);
     透明简要病历->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    透明简要病历->resize(496, 36);
+    noteBox->setWidget(透明简要病历);
 
+    // Each amount right after its caption, a clear gap before the next caption.
     PlaceLabel(this, QString(), "应收金额：", x, 218, 64);
-    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 219, 80);
-    PlaceLabel(this, QString(), "实收金额：", x + 150, 218, 64);
-    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 214, 219, 80);
-    PlaceLabel(this, QString(), "欠费金额：", x + 300, 218, 64);
-    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 364, 219, 80);
-    AlignAmounts({透明标准金额, 透明实收金额, 透明欠费});
+    透明标准金额 = PlaceLabel(this, "透明标准金额", QString(), x + 64, 219, 62);
+    PlaceLabel(this, QString(), "实收金额：", x + 146, 218, 64);
+    透明实收金额 = PlaceLabel(this, "透明实收金额", QString(), x + 210, 219, 62);
+    PlaceLabel(this, QString(), "欠费金额：", x + 292, 218, 64);
+    透明欠费 = PlaceLabel(this, "透明欠费", QString(), x + 356, 219, 62);
     选择框还款 = NamedControl<QCheckBox>(this, "选择框还款");
     选择框还款->setText(" 还款");
-    选择框还款->setGeometry(x + 450, 217, 70, 24);
+    选择框还款->setGeometry(x + 438, 217, 70, 24);
 
     高级表格2 = NamedControl<Grid>(this, "高级表格2");
     高级表格2->SetRowsBeforeScrollBar(8);
@@ -130,6 +140,7 @@ void OutpatientRecordQueryWindow::BuildControls()
     高级表格3->setGeometry(x - 2, 468, 576, 192);
     for (Grid* bill : {高级表格2, 高级表格3})
         bill->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListsGiveHeight(this, {{高级表格1}, {高级表格2, 高级表格3}});
 
     按钮删除病历 = MakeButton(this, "按钮删除病历", "删除病历");
     按钮删除病历->setGeometry(4, 666, 80, 28);
@@ -239,22 +250,18 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     透明就诊时间->setText(FormatDate(ParseDateText(visit.Read("就诊时间"))));
     const QString appointment = visit.Read("预约时间");
     透明预约时间->setText(appointment.isEmpty() ? QString() : FormatDate(ParseDateText(appointment)));
-    透明接诊医生->setText(visit.Read("接诊医生"));
+    SetElidedText(透明接诊医生, visit.Read("接诊医生"));
     // A long address is shortened so that the phone number stays in view.
     const QString beforeAddress = "姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
                                 + "  年龄： " + visit.Read("年龄") + "  住址： ";
     const QString afterAddress = "  联系电话：" + visit.Read("电话");
-    const QFontMetrics metrics(透明标签36->font());
-    const int addressRoom = 透明标签36->contentsRect().width()
-                          - metrics.horizontalAdvance(beforeAddress + afterAddress);
-    透明标签36->setText(beforeAddress
-                        + metrics.elidedText(visit.Read("住址"), Qt::ElideRight, qMax(addressRoom, 0))
-                        + afterAddress);
+    const int kept = 透明标签36->fontMetrics().horizontalAdvance(beforeAddress + afterAddress);
+    透明标签36->setText(beforeAddress + ElidedToLabel(透明标签36, visit.Read("住址"), kept) + afterAddress);
     透明体温->setText(visit.Read("体温") + " ℃");
     透明心率->setText(visit.Read("心率") + " 次/分");
     透明血压->setText(visit.Read("收缩压") + " / " + visit.Read("舒张压") + " mmHg");
-    透明牙位->setText(visit.Read("牙位"));
-    透明初步诊断->setText(visit.Read("初步诊断"));
+    SetElidedText(透明牙位, visit.Read("牙位"));
+    SetElidedText(透明初步诊断, visit.Read("初步诊断"));
     透明标准金额->setText(Money2(ToNumber(visit.Read("合计总费用"))));
     透明实收金额->setText(Money2(ToNumber(visit.Read("已付款"))));
     const double arrears = ToNumber(visit.Read("欠费"));
@@ -262,7 +269,7 @@ void OutpatientRecordQueryWindow::FillDetailLabels()
     透明欠费->setText(owing ? Money2(arrears) : QString());
     选择框还款->setVisible(owing);
     透明简要病历->setText(visit.Read("病历记录"));
-    透明治疗措施->setText(visit.Read("治疗措施"));
+    SetElidedText(透明治疗措施, visit.Read("治疗措施"));
 }
 
 void OutpatientRecordQueryWindow::PrintFeeBill()

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "app/AppState.h"
@@ -60,6 +61,7 @@ private slots:
     void amountsToTheCent();
     void labLine();
     void labLineRefusals();
+    void addedLineScrollsIntoView();
     void feeWidthBoundary_data();
     void feeWidthBoundary();
     void labWidthStaysNarrowUntilNextLine();
@@ -260,6 +262,37 @@ void BillsTest::labLine()
 
     AddFeeItem(bills, "拍片", "30.00", "5", "1");
     QCOMPARE(Totals(bills), QString("30.00|600.00|5.00|240.00|630.00|630.00|0.00"));
+}
+
+void BillsTest::addedLineScrollsIntoView()
+{
+    // Each line added to a bill that already fills its rows shows whole at the bottom of the
+    // bill, the line before it in view too.
+    TestProgram program;
+    program.Exec("insert into 外加工厂家 (厂家全称) values ('华美义齿')");
+    NewPatientReceptionWindow window;
+    ShowActive(&window);
+    BillArea* bills = window.票据区;
+    const auto lineInView = [](Grid* grid, int row) {
+        const QRect line = grid->visualRect(grid->model()->index(row, 0));
+        return line.isValid() && grid->viewport()->rect().contains(line);
+    };
+    for (int i = 1; i <= 12; ++i) {
+        AddFeeItem(bills, "项目" + QString::number(i), "10.00", "1", "1");
+        QCoreApplication::processEvents();
+        Grid* fee = bills->高级表格2;
+        QVERIFY2(lineInView(fee, fee->RowCount() - 1), qPrintable(QString("fee line %1 out of view").arg(i)));
+        QVERIFY(lineInView(fee, fee->RowCount() - 2) || i == 1);
+    }
+    QVERIFY(bills->高级表格2->verticalScrollBar()->value() > 0);
+    bills->组合框2->setCurrentIndex(0);
+    for (int i = 1; i <= 9; ++i) {
+        AddLabItem(bills, "11", "冠" + QString::number(i), "华美义齿", "100.00", "40", "1");
+        QCoreApplication::processEvents();
+        Grid* lab = bills->高级表格3;
+        QVERIFY2(lineInView(lab, lab->RowCount() - 1), qPrintable(QString("lab line %1 out of view").arg(i)));
+    }
+    QVERIFY(bills->高级表格3->verticalScrollBar()->value() > 0);
 }
 
 void BillsTest::labLineRefusals()

@@ -96,10 +96,12 @@ using ListingStep = std::function<void(QWidget* window, int lines)>;
 // A grid of a window: the rows (headings and title included) its width rule counts on showing
 // without a vertical scroll bar (0: the list has no such rule), the columns it narrows beyond
 // them, its money columns, how far its columns may run past a grid as wide as its window (only
-// where the window's given size cannot hold the given column widths), the money columns
+// where the window's given size cannot hold the given column widths; a horizontal scroll bar
+// reaches them), the money columns
 // whose alignment the window's own description fixes (the others are right-aligned), and the
 // records that fill it through the window's search and the step that lists them where the
-// window does not list them on opening (or that adds the lines itself).
+// window does not list them on opening (or that adds the lines itself), and whether the list
+// shows fewer rows where the window is lower than its given size (the others keep their rows).
 struct GridRule {
     QString name;
     int rowsBeforeBar;
@@ -109,6 +111,7 @@ struct GridRule {
     QList<int> amountsAlignedByWindow;
     LinesFixture fill;
     ListingStep list;
+    bool givesRows = false;
 };
 
 void VisitLines(TestProgram& program, int lines)
@@ -293,7 +296,7 @@ const QList<WindowCase>& Windows()
         {"BackOfficePasswordWindow", Alone<BackOfficePasswordWindow>, {}},
         {"ChangePermissionPasswordWindow", Alone<ChangePermissionPasswordWindow>, {}},
         {"NewPatientReceptionWindow", Alone<NewPatientReceptionWindow>,
-         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7},
+         {{"高级表格1", 10, {{2, 134, 118}}, {3}, 0, {}, PatientHistoryLines, ChoosePatient7, true},
           {"高级表格2", 8, {{1, 242, 226}}, FeeBillAmounts, 0, {}, {}, AddFeeBillLines},
           {"高级表格3", 6, {{2, 172, 156}}, LabBillAmounts, 0, {}, {}, AddLabBillLines}}},
         {"ReturningPatientPickerWindow", OpenedBy<NewPatientReceptionWindow, ReturningPatientPickerWindow>,
@@ -538,12 +541,16 @@ void FillRows(Grid* grid, int count, const QList<int>& amounts)
     Settle();
 }
 
-// Where the columns or rows of a grid do not fit it ("" when they do).
+// Where the columns or rows of a grid do not fit it ("" when they do): columns running past
+// the grid by overhang are reached with its horizontal scroll bar.
 QString FitProblem(const Grid* grid, bool barAllowed, int overhang)
 {
     QStringList problems;
-    if (grid->horizontalScrollBar()->isVisible())
+    if (overhang == 0 && grid->horizontalScrollBar()->isVisible())
         problems << "horizontal scroll bar";
+    const int hidden = VisibleColumnsWidth(grid) - grid->viewport()->width();
+    if (overhang > 0 && (!grid->horizontalScrollBar()->isVisible() || grid->horizontalScrollBar()->maximum() < hidden))
+        problems << QString("%1 px of the last column out of reach").arg(hidden);
     if (!barAllowed && grid->verticalScrollBar()->isVisible())
         problems << "vertical scroll bar";
     if (VisibleColumnsWidth(grid) > grid->viewport()->width() + overhang)
@@ -630,9 +637,15 @@ QString HeadingsProblem(Grid* grid)
     return {};
 }
 
+// A screen whose free area is lower than the windows' given height of 738 (with the frame).
+bool LowScreen(const QWidget* window)
+{
+    return window->screen()->availableGeometry().height() < 738;
+}
+
 // Where a window breaks the size rules on the screen it opens on ("" when it keeps them): a
-// fixed size without a maximise box, inside the screen's available area, every button
-// reachable (scrolled into view where the window scrolls).
+// fixed size without a maximise box, inside the screen's available area, and not scrolling:
+// every button and every amount in view as the window opens (lists may show fewer rows).
 QString ScreenProblem(QWidget* window)
 {
     QStringList problems;
@@ -646,14 +659,14 @@ QString ScreenProblem(QWidget* window)
         problems << QString("window %1,%2 %3x%4 outside the available %5x%6")
                         .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())
                         .arg(available.width()).arg(available.height());
+    if (window->findChild<QScrollArea*>("scrollArea"))
+        problems << "the window scrolls";
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(window) || button->window() != window)
             continue;
-        if (auto* area = window->findChild<QScrollArea*>("scrollArea"))
-            area->ensureWidgetVisible(button, 0, 0);
         const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
         if (!window->rect().contains(at))
-            problems << Describe(button) + " out of reach";
+            problems << Describe(button) + " out of view";
     }
     // Picture buttons drawn from pictures with a device pixel for each screen pixel (up to 2x).
     const qreal ratio = qMin(window->devicePixelRatioF(), 2.0);
@@ -682,9 +695,11 @@ private slots:
     void windowsFitTheScreenAtAFixedSize();
     void listsShowTheirRowsAndColumns_data();
     void listsShowTheirRowsAndColumns();
-    void amountLabelsStandRight_data();
-    void amountLabelsStandRight();
+    void amountsStandBesideTheirCaptions_data();
+    void amountsStandBesideTheirCaptions();
     void recordQueryShowsAWholeCaseNote();
+    void mainWindowKeepsItsButtonsInside_data();
+    void mainWindowKeepsItsButtonsInside();
     void everyOneLineBoxDropsControlCharacters_data();
     void everyOneLineBoxDropsControlCharacters();
 
@@ -782,11 +797,26 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     QVERIFY2(QFontInfo(grid->font()).pixelSize() >= QFontInfo(opened.window->font()).pixelSize(),
              qPrintable(QString("grid text %1 px").arg(QFontInfo(grid->font()).pixelSize())));
 
-    // As many rows as the rule counts on: no scroll bar, the columns as the window built them
-    // with their wide widths.
+    // Rows no lower than the compact rows of the history box, however low the window.
+    QVERIFY2(grid->verticalHeader()->defaultSectionSize() >= CompactGridRowHeight,
+             qPrintable(QString("rows %1 px high").arg(grid->verticalHeader()->defaultSectionSize())));
+
+    // As many rows as the rule counts on (fewer where a list gives rows to a lower window, but
+    // never fewer than three lines): no scroll bar, the columns as the window built them with
+    // their wide widths.
+    int rowsShown = rule.rowsBeforeBar;
+    if (rule.rowsBeforeBar > 0) {
+        const int inView = grid->LinesInView() + grid->HeadingRows();
+        if (rule.givesRows && LowScreen(opened.window))
+            QVERIFY2(inView < rule.rowsBeforeBar && inView >= grid->HeadingRows() + 3,
+                     qPrintable(QString("%1 rows in view").arg(inView)));
+        else
+            QCOMPARE(inView, rule.rowsBeforeBar);
+        rowsShown = inView;
+    }
     for (const Narrowing& n : rule.narrowed)
         QCOMPARE(grid->ColumnWidth(n.column), n.wide);
-    FillRows(grid, qMax(rule.rowsBeforeBar, 3), rule.amounts);
+    FillRows(grid, qMax(rowsShown, 3), rule.amounts);
     QString problem = FitProblem(grid, false, rule.overhang);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = ElidedAmounts(grid, rule.amounts);
@@ -801,7 +831,7 @@ void LayoutTest::listsShowTheirRowsAndColumns()
     // and brings the scroll bar; a list twice as long scrolls beside the narrowed columns.
     QVERIFY2(rule.fill || rule.list, "a long list needs its records");
     RecordsCleared cleared{*program_};
-    const int linesShown = rule.rowsBeforeBar - grid->HeadingRows();
+    const int linesShown = rowsShown - grid->HeadingRows();
     for (const int lines : {linesShown, linesShown + 1, linesShown * 2 + 10}) {
         const bool longList = lines > linesShown;
         ClearRecords(*program_);
@@ -857,7 +887,7 @@ void LayoutTest::listsShowTheirRowsAndColumns()
         QVERIFY(selected.row() >= firstLine);
 }
 
-void LayoutTest::amountLabelsStandRight_data()
+void LayoutTest::amountsStandBesideTheirCaptions_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("labels");
@@ -871,9 +901,23 @@ void LayoutTest::amountLabelsStandRight_data()
         << "LabOrderManagementWindow" << QStringList{"透明标准收费", "透明实际收取", "透明欠费"};
 }
 
-void LayoutTest::amountLabelsStandRight()
+// The shown sibling controls on the row of w, left to right.
+QList<QWidget*> RowOf(QWidget* w)
 {
-    // A label showing an amount draws the largest amount whole against its right edge.
+    QList<QWidget*> row;
+    for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other->isVisibleTo(w->parentWidget()) && !other->isWindow()
+            && other->geometry().top() < w->geometry().bottom() && w->geometry().top() < other->geometry().bottom())
+            row.append(other);
+    std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    return row;
+}
+
+void LayoutTest::amountsStandBesideTheirCaptions()
+{
+    // The largest amount shows whole right after its own caption, or against its unit "元" in
+    // a column of its own; a clear gap parts it from the next caption or control.
+    constexpr int ClearGap = 10;
     QFETCH(QString, window);
     QFETCH(QStringList, labels);
     MessageScript messages;
@@ -886,16 +930,34 @@ void LayoutTest::amountLabelsStandRight()
         label->setText("99999.99");
         const QString problem = TextProblem(label);
         QVERIFY2(problem.isEmpty(), qPrintable(name + ": " + problem));
-        QVERIFY2(VisibleRect(label).right() == label->geometry().right(),
-                 qPrintable(QString("%1 ends at %2 in a label ending at %3")
-                                .arg(name).arg(VisibleRect(label).right()).arg(label->geometry().right())));
+        const QList<QWidget*> row = RowOf(label);
+        const int at = int(row.indexOf(label));
+        QVERIFY2(at > 0, qPrintable(name + " has no caption before it"));
+        auto* caption = qobject_cast<QLabel*>(row[at - 1]);
+        QVERIFY2(caption && !caption->text().isEmpty(), qPrintable(name + " follows " + Describe(row[at - 1])));
+        const QRect drawn = VisibleRect(label);
+        auto* unit = at + 1 < row.size() ? qobject_cast<QLabel*>(row[at + 1]) : nullptr;
+        if (unit && unit->text() == "元") {
+            QVERIFY2(drawn.right() == label->geometry().right() && unit->x() == label->geometry().right() + 1,
+                     qPrintable(name + " stands apart from its unit"));
+            continue;
+        }
+        QVERIFY2(caption->geometry().right() + 1 == label->x() && drawn.left() == label->x(),
+                 qPrintable(QString("%1 starts %2 px after its caption").arg(name).arg(drawn.left() - caption->geometry().right() - 1)));
+        if (at + 1 < row.size()) {
+            const int gap = row[at + 1]->x() - drawn.right() - 1;
+            QVERIFY2(gap >= ClearGap, qPrintable(QString("%1 is %2 px from %3").arg(name).arg(gap).arg(Describe(row[at + 1]))));
+        }
     }
 }
 
 void LayoutTest::recordQueryShowsAWholeCaseNote()
 {
+    // Four lines and more: more than the two lines the box shows at once.
     const QString note = "左下第一磨牙冷热刺激痛三天，夜间自发痛，叩痛（+），牙龈轻度红肿；"
-                         "X线片示根尖周透射影，建议根管治疗后全冠修复，嘱一周后复诊。";
+                         "X线片示根尖周透射影，建议根管治疗后全冠修复，嘱一周后复诊。"
+                         "既往有青霉素过敏史，高血压病史五年，服药控制良好；"
+                         "右上第二前磨牙远中邻面龋，已充填，嘱勿咬硬物，保持口腔卫生，定期复查。";
     program_->Exec("insert into 病历记录 (门诊号, 姓名, 就诊时间, 病历记录) values (1, '王五', '2014-03-15', '"
                    + note + "')");
     MessageScript messages;
@@ -905,10 +967,56 @@ void LayoutTest::recordQueryShowsAWholeCaseNote()
     QVERIFY(shown);
     QCOMPARE(shown->text(), note);
     QVERIFY(shown->wordWrap());
+    // Every line is there: the label is as high as its wrapped text, and its box scrolls to
+    // the last line.
+    QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+    auto* box = qobject_cast<QScrollArea*>(shown->parentWidget()->parentWidget());
+    QVERIFY(box);
+    QVERIFY(box->verticalScrollBar()->maximum() > 0);
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    const QRect inView = QRect(shown->mapTo(box->viewport(), QPoint(0, 0)), shown->size());
+    QCOMPARE(inView.bottom(), box->viewport()->rect().bottom());
     QStringList problems;
     CheckControls(opened.window, problems);
     program_->Exec("delete from 病历记录");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+}
+
+void LayoutTest::mainWindowKeepsItsButtonsInside_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("given");
+    QTest::newRow("given size") << QSize(1018, 706) << true;
+    QTest::newRow("800 x 600 less a taskbar") << QSize(794, 528) << false;
+    QTest::newRow("1024 x 768 less a taskbar") << QSize(1018, 696) << false;
+}
+
+void LayoutTest::mainWindowKeepsItsButtonsInside()
+{
+    // The main window at the size a screen gives it: every control inside, the five large
+    // buttons in their row without overlapping, at their own places where the window has its
+    // given size.
+    QFETCH(QSize, client);
+    QFETCH(bool, given);
+    MessageScript messages;
+    Opened opened = Open("MainWindow");
+    QVERIFY(opened.window);
+    opened.window->setFixedSize(client);
+    Settle();
+    VERIFY_MESSAGES(messages);
+    QStringList problems;
+    CheckControls(opened.window, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    const QStringList row{"超级新患者接诊", "超级预约患者接诊", "超级按钮外加工", "超级按钮门诊记录查询", "超级按钮后台管理"};
+    int right = -1;
+    for (int i = 0; i < row.size(); ++i) {
+        auto* button = opened.window->findChild<PictureButton*>(row[i]);
+        QVERIFY(button);
+        QVERIFY2(button->x() > right, qPrintable(row[i] + " overlaps the button before it"));
+        right = button->geometry().right();
+        if (given)
+            QCOMPARE(button->pos(), QPoint(92 + i * 175, 160));
+    }
 }
 
 void LayoutTest::everyOneLineBoxDropsControlCharacters_data()

@@ -74,6 +74,8 @@ private slots:
     void escapeIsIgnoredWhereAsked();
     void focusLostWithinTheWindowOnly();
     void pictureButtonShowsItsPressedPicture();
+    void longLabelTextsAreElidedWhole_data();
+    void longLabelTextsAreElidedWhole();
 
     void testProgramGivesAFreshDatabaseAndFailingWrites();
     void messageScriptAnswersAndReportsMismatches();
@@ -409,6 +411,46 @@ void TestWidgets::focusLostWithinTheWindowOnly()
     age->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
     QCOMPARE(lost, 4);
+}
+
+void TestWidgets::longLabelTextsAreElidedWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keptRoom");
+    QTest::addColumn<bool>("elided");
+    const QString address = "山东省济南市历下区泉城路街道芙蓉街社区七十二号院三号楼二单元五零一室";
+    QTest::newRow("short address") << "济南市历下区" << 0 << false;
+    QTest::newRow("long address") << address << 0 << true;
+    QTest::newRow("address beside other text") << "历下区泉城路十二号" << 120 << true;
+    QTest::newRow("characters beyond the basic plane")
+        << QString("𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇𠀈𠀉").repeated(4) << 0 << true;
+    QTest::newRow("latin and digits") << QString("Room 1203, Block B, 88 Jingshi Road").repeated(2) << 0 << true;
+}
+
+void TestWidgets::longLabelTextsAreElidedWhole()
+{
+    // A text that does not fit its label ends in "…" after whole characters and fits; one
+    // that fits stays as it is.
+    QFETCH(QString, text);
+    QFETCH(int, keptRoom);
+    QFETCH(bool, elided);
+    QWidget window;
+    TransparentLabel* label = PlaceLabel(&window, "透明住址", QString(), 0, 0, 200);
+    QString shown = ElidedToLabel(label, text, keptRoom);
+    if (keptRoom == 0) {
+        SetElidedText(label, text);
+        QCOMPARE(label->text(), shown);
+    }
+    QCOMPARE(shown.endsWith(QChar(0x2026)), elided);
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width() - keptRoom);
+    if (!elided) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    const QString kept = shown.chopped(1);
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(text.startsWith(kept));
+    QVERIFY2(!kept.back().isHighSurrogate(), "cut inside a character");
 }
 
 void TestWidgets::pictureButtonShowsItsPressedPicture()

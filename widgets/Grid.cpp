@@ -319,6 +319,13 @@ void Grid::SetRowsBeforeScrollBar(int rows)
     updateGeometries();
 }
 
+int Grid::LinesInView() const
+{
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    const int room = viewportMargins().top() + viewport()->height() - headingsHeight_;
+    return rowHeight > 0 ? qMax(room, 0) / rowHeight : 0;
+}
+
 void Grid::SetMoneyColumns(const QList<int>& columns)
 {
     ProgramChange change(this, programChange_);

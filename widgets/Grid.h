@@ -51,6 +51,8 @@ public:
     // vertical scroll bar: the row height becomes what the grid's height gives each of them, so
     // that the rule narrows its column exactly when the scroll bar comes.
     void SetRowsBeforeScrollBar(int rows);
+    // The lines (below the heading rows) that show before the vertical scroll bar comes.
+    int LinesInView() const;
     // Columns holding amounts.
     void SetMoneyColumns(const QList<int>& columns);
 

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QValidator>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +154,92 @@ void ScrollControls(QDialog* dialog, const QSize& designed)
     area->show();
 }
 
+// The lists of a window that give height on a low screen, by column.
+class HeightGivers : public QObject {
+public:
+    HeightGivers(QWidget* window, const QList<QList<QWidget*>>& columns)
+        : QObject(window), columns(columns)
+    {
+        setObjectName("HeightGivers");
+    }
+    const QList<QList<QWidget*>> columns;
+};
+
+bool Overlap(int start1, int length1, int start2, int length2)
+{
+    return start1 < start2 + length2 && start2 < start1 + length1;
+}
+
+// Lowers the children of container by the height each one gives (given) and moves every child
+// up by what the children above it, in its own column, gave; returns the height the container's
+// lowest content moved up.
+int CloseUpChildren(QWidget* container, const QHash<QWidget*, int>& given)
+{
+    QList<QWidget*> children;
+    for (QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow())
+            children.append(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    // Each child's old place, and how far its bottom edge moves up.
+    QHash<QWidget*, QRect> placed;
+    QHash<QWidget*, int> bottomRise;
+    int rise = 0;
+    for (QWidget* w : children) {
+        const QRect at = w->geometry();
+        int up = 0;
+        for (auto above = placed.cbegin(); above != placed.cend(); ++above)
+            if (above.value().bottom() < at.top()
+                && Overlap(above.value().x(), above.value().width(), at.x(), at.width()))
+                up = qMax(up, bottomRise.value(above.key()));
+        const int lower = given.value(w);
+        placed.insert(w, at);
+        bottomRise.insert(w, up + lower);
+        rise = qMax(rise, up + lower);
+        if (up || lower)
+            w->setGeometry(at.x(), at.y() - up, at.width(), at.height() - lower);
+    }
+    return rise;
+}
+
+// Lowers the window by height, taken from its lists; false when it has none that give height.
+bool LowerByLists(QWidget* window, int height)
+{
+    auto* givers = window->findChild<HeightGivers*>("HeightGivers", Qt::FindDirectChildrenOnly);
+    if (!givers)
+        return false;
+    QHash<QWidget*, int> given;
+    QList<QWidget*> containers;
+    for (const QList<QWidget*>& column : givers->columns) {
+        int total = 0;
+        for (QWidget* list : column)
+            total += list->height();
+        int left = height;
+        for (int i = 0; i < column.size(); ++i) {
+            const int share = i + 1 == column.size() ? left : height * column[i]->height() / qMax(total, 1);
+            given[column[i]] += share;
+            left -= share;
+            for (QWidget* up = column[i]->parentWidget(); up && up != window; up = up->parentWidget())
+                if (!containers.contains(up))
+                    containers.append(up);
+        }
+    }
+    // The deepest boxes first: a box gives what its lowest content rose.
+    std::stable_sort(containers.begin(), containers.end(), [](QWidget* a, QWidget* b) {
+        int depthA = 0, depthB = 0;
+        for (QWidget* w = a; w; w = w->parentWidget())
+            ++depthA;
+        for (QWidget* w = b; w; w = w->parentWidget())
+            ++depthB;
+        return depthA > depthB;
+    });
+    for (QWidget* box : containers)
+        given[box] = CloseUpChildren(box, given);
+    CloseUpChildren(window, given);
+    window->setFixedSize(window->width(), window->height() - height);
+    return true;
+}
+
 // Fits a window about to be shown into its screen's available area.
 void FitIntoScreen(QWidget* window)
 {
@@ -161,8 +248,10 @@ void FitIntoScreen(QWidget* window)
         return;
     const QRect available = screen->availableGeometry();
     const QSize frame(FrameWidth, FrameHeight);
-    const QSize designed = window->size();
     const QSize room = available.size() - frame;
+    if (window->height() > room.height())
+        LowerByLists(window, window->height() - room.height());
+    const QSize designed = window->size();
     // A scroll bar along one side takes room across the other.
     QSize fitted = designed;
     if (designed.height() > room.height())
@@ -183,6 +272,11 @@ void FitIntoScreen(QWidget* window)
 }
 
 }  // namespace
+
+void ListsGiveHeight(QWidget* window, const QList<QList<QWidget*>>& columns)
+{
+    new HeightGivers(window, columns);
+}
 
 void SetOuterSize(QWidget* window, int width, int height)
 {
@@ -281,6 +375,17 @@ void AlignAmounts(std::initializer_list<QLabel*> labels)
 {
     for (QLabel* label : labels)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString ElidedToLabel(const QLabel* label, const QString& text, int keptRoom)
+{
+    const int room = label->contentsRect().width() - 2 * label->margin() - keptRoom;
+    return label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(room, 0));
+}
+
+void SetElidedText(QLabel* label, const QString& text)
+{
+    label->setText(ElidedToLabel(label, text));
 }
 
 PictureBox::PictureBox(QWidget* parent, const QString& picture) : QLabel(parent)

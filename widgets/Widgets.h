@@ -3,6 +3,7 @@
 // chain, lost focus, one-line boxes, outer sizes, picture buttons, text boxes of whole lines,
 // transparent and placed labels, amount labels and picture boxes.
 #include <QLabel>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QToolButton>
@@ -31,9 +32,16 @@ constexpr int FrameWidth = 6;
 constexpr int FrameHeight = 32;
 // Sizes a window from its outer size (the client area is the outer size less the frame). The
 // size is fixed: no resizing, no maximise box. A window larger than its screen's available
-// area (the taskbar excluded) opens inside that area, and its controls scroll within it, so
-// that every one of them can be reached; a main window lays itself out for the smaller size.
+// area (the taskbar excluded) opens inside that area: a window whose lists give height (below)
+// becomes lower, otherwise its controls scroll within it, so that every one of them can be
+// reached; a main window lays itself out for the smaller size.
 void SetOuterSize(QWidget* window, int width, int height);
+// Where the screen's free area is lower than the window, these lists give up the missing
+// height, so that the window's buttons and amounts stay in view without scrolling. Each
+// column of lists, from the window's top to its bottom, gives all of it, shared among its lists
+// in proportion to their heights; what lies below a list moves up with it, and the boxes that
+// hold a list become lower with it. A list that counts on a number of rows keeps them, lower.
+void ListsGiveHeight(QWidget* window, const QList<QList<QWidget*>>& columns);
 
 // A button made of one or two pictures (normal, pressed) and a caption under them.
 class PictureButton : public QToolButton {
@@ -66,9 +74,15 @@ public:
 TransparentLabel* PlaceLabel(QWidget* parent, const QString& objectName, const QString& text, int x,
                              int y, int width, int height = 22);
 
-// Labels that show an amount draw it against their right edge, as the lists' money columns do,
-// so that amounts line up at their decimal points.
+// Labels that show an amount in front of its unit ("元") draw it against their right edge, so
+// that the amount reads with its unit; an amount without a unit stands right after its caption.
 void AlignAmounts(std::initializer_list<QLabel*> labels);
+
+// The text shown whole when it fits the label, otherwise cut at a character boundary and
+// ended with "…" so that it fits the label's width less the room kept for other text.
+QString ElidedToLabel(const QLabel* label, const QString& text, int keptRoom = 0);
+// Shows a text that may be longer than the label: elided to its width.
+void SetElidedText(QLabel* label, const QString& text);
 
 // A picture stretched over the whole box.
 class PictureBox : public QLabel {
