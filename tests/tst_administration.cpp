@@ -164,7 +164,7 @@ class FailingPageWrite {
 public:
     FailingPageWrite(const QString& path, int writesBefore)
     {
-        target_ = QFileInfo(path).absoluteFilePath().toUtf8();
+        target_ = QFileInfo(path).absoluteFilePath();
         writesLeft_ = writesBefore;
         failed_ = false;
         base_ = sqlite3_vfs_find(nullptr);
@@ -212,7 +212,9 @@ private:
     {
         auto* file = reinterpret_cast<File*>(f);
         file->file.pMethods = nullptr;
-        file->target = name && (flags & SQLITE_OPEN_MAIN_DB) && target_ == name;
+        // SQLite names the file with the system's separators (backslashes on Windows).
+        file->target = name && (flags & SQLITE_OPEN_MAIN_DB)
+            && QFileInfo(QString::fromUtf8(name)).absoluteFilePath() == target_;
         const int result = base_->xOpen(base_, name, Real(f), flags, outFlags);
         if (result == SQLITE_OK)
             file->file.pMethods = &methods_;
@@ -229,7 +231,7 @@ private:
     static inline sqlite3_vfs* base_ = nullptr;
     static inline sqlite3_vfs vfs_{};
     static inline sqlite3_io_methods methods_{};
-    static inline QByteArray target_;
+    static inline QString target_;
     static inline int writesLeft_ = 0;
     static inline bool failed_ = false;
 };
