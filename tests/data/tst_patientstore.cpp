@@ -63,7 +63,6 @@ void PatientStoreTest::boundSearchesMatchQuotedStatements()
     const std::optional<QList<PatientData>> byName = store.FindByName(text);
     QVERIFY(byName);
     QCOMPARE(Keys(*byName), namesakes);
-    QCOMPARE(store.NewestKeyOfName(text), std::optional<QString>(namesakes.isEmpty() ? QString() : namesakes.last()));
 
     // The search: "select * from 患者资料 where 姓名&简码 like <pattern>".
     QVERIFY(rows.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(text)));
@@ -84,9 +83,9 @@ void PatientStoreTest::patientWrittenWholeChangedAndDeleted()
     AddFixture(c);
     PatientStore store(c.db);
     const PatientData added{QString(), "王'五", "男", "30", "东村", "123", "卡1", "WW", "2024-03-10 09:30:15"};
-    QVERIFY(store.AddPatient(added));
-    const QString key = c.Value("select max(患者ID) from 患者资料");
-    QCOMPARE(store.NewestKeyOfName("王'五"), std::optional<QString>(key));
+    QString key;
+    QVERIFY(store.AddPatient(added, &key));
+    QCOMPARE(key, c.Value("select max(患者ID) from 患者资料"));
     const std::optional<QList<PatientData>> found = store.FindByKey(key.toLongLong());
     QVERIFY(found && found->size() == 1);
     const PatientData& read = found->first();
