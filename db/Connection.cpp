@@ -38,7 +38,8 @@ constexpr qint64 UnnoticedWaitMs = 100;
 
 // SQLite's busy handler: called again and again while the lock another connection holds keeps
 // this one's statement from going on; it sleeps and asks to try again, until the wait limit.
-// The first sleeps are short, so that a lock held for a moment costs only that moment.
+// The sleeps are short, longer only after the first half second: a lock held for a moment
+// costs only that moment, and the short gaps between another desk's saves are found.
 int WaitForLock(void* state, int count)
 {
     auto* wait = static_cast<ConnectionWait*>(state);
@@ -56,7 +57,7 @@ int WaitForLock(void* state, int count)
         wait->told = true;
         NoticeDatabaseWait();
     }
-    const qint64 sleep = std::min<qint64>(count < 20 ? 1 : count < 60 ? 5 : 20, limit - waited);
+    const qint64 sleep = std::min<qint64>(waited < 500 ? 1 : 10, limit - waited);
     std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     return 1;
 }

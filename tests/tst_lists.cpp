@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
+#include "db/BillTotals.h"
 #include "db/DatabaseLog.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
@@ -99,6 +100,8 @@ class ListsTest : public QObject {
 private slots:
     void cellsOfALargeList_data();
     void cellsOfALargeList();
+    void cellsShowStoredValuesAsTheWindowsReadThem_data();
+    void cellsShowStoredValuesAsTheWindowsReadThem();
     void firstRowsAtOnceTheRestThroughTheEventLoop();
     void cursorHiddenColumnsAndAlignment();
     void aNewSearchReplacesTheRows();
@@ -137,6 +140,49 @@ void ListsTest::cellsOfALargeList()
     QCOMPARE(shown, cells);
     QCOMPARE(list.rows.Total(3), ArrearsTotal());
     QCOMPARE(list.rows.Total(4), ProfitTotal());
+}
+
+void ListsTest::cellsShowStoredValuesAsTheWindowsReadThem_data()
+{
+    QTest::addColumn<QString>("name");     // SQL values stored as 姓名, 就诊时间 and 欠费
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("texts") << "'张三'" << "'2020-03-21'" << "'12.5'";
+    QTest::newRow("numbers") << "42" << "'2020-03-21 08:05:09'" << "0.30000000000000004";
+    QTest::newRow("a decimal as a name") << "12.5" << "20200321" << "7";
+    QTest::newRow("nothing") << "null" << "null" << "null";
+    QTest::newRow("byte order mark") << "cast(x'EFBBBFE5BCA0E4B889' as text)" << "'0999-01-01'" << "'abc'";
+    QTest::newRow("bytes that are no UTF-8") << "cast(x'E5BC41FF' as text)" << "'2014-02-30'" << "' 3 '";
+    QTest::newRow("outside the basic plane") << "'🦷牙'" << "'下周三'" << "1e16";
+    QTest::newRow("blob") << "x'E5BCA0'" << "'2020-03-21T08:05:09'" << "-5";
+}
+
+// A list shows a stored value, and adds it to its totals, as the windows read it from its
+// text (ValueText): a list's own reading of the engine's values changes nothing.
+void ListsTest::cellsShowStoredValuesAsTheWindowsReadThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, day);
+    QFETCH(QString, amount);
+    TestProgram program;
+    QVERIFY(program.Exec(QString("insert into 病历记录 (门诊号, 姓名, 就诊时间, 欠费, 利润) values (1, %1, %2, %3, %3)")
+                             .arg(name, day, amount)));
+    Connection db;
+    QVERIFY(OpenProgramDatabase(db));
+    RecordSet visit(db);
+    QVERIFY(visit.Run("select * from 病历记录"));
+    const QString storedName = visit.Read("姓名");
+    const QString storedDay = visit.Read("就诊时间");
+    const double number = ToNumber(visit.Read("欠费"));
+    RecordListModel rows(db);
+    QVERIFY(rows.Show("select * from 病历记录", Columns));
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.Text(0, 2), storedName);
+    QCOMPARE(rows.Text(0, 1), FormatDate(ParseDateText(storedDay)));
+    QCOMPARE(rows.Text(0, 3), number > NothingAmount ? Money2(number) : QString());
+    QCOMPARE(rows.Text(0, 4), std::fabs(number) > NothingAmount ? Money2(number) : QString());
+    QCOMPARE(rows.Total(3), number > NothingAmount ? NumberText(number) : QString());
+    QCOMPARE(rows.Total(4), std::fabs(number) > NothingAmount ? NumberText(number) : QString());
 }
 
 // Show returns with the first rows (a screen and more); the rest come in while the event loop
