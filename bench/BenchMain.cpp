@@ -317,7 +317,7 @@ int main(int argc, char** argv)
     }
     out << "clinic of " << years << " years: " << size.patients << " patients, " << size.visits
         << " visits, " << size.feeLines << " fee lines, " << size.labLines << " lab lines (made in "
-        << generation.elapsed() << " ms)\n";
+        << generation.elapsed() << " ms; peak memory so far " << PeakMegabytes() << " MB)\n";
     out.flush();
     program.LogInAs("admin", "管理员");
     App().InstitutionName = "康乐口腔";
@@ -344,7 +344,8 @@ int main(int argc, char** argv)
     const QString labVisits = "select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc";
     const QString dueVisits = "select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'";
 
-    // 门诊记录查询
+    // 门诊记录查询. The searches are written as the visit store writes them (in the clinic's
+    // dialect, with the values its "?" take), so that the raw engine runs the same statements.
     std::unique_ptr<OutpatientRecordQueryWindow> query;
     RecordList(raw, "门诊记录查询 opening", allVisits, [&] {
         query = std::make_unique<OutpatientRecordQueryWindow>();
@@ -357,25 +358,25 @@ int main(int argc, char** argv)
     query->日期框1->setDate(lastDay.addYears(-years));
     query->日期框2->setDate(lastDay);
     const QString nameSearch =
-        "select * from 病历记录 where (姓名 || 拼音简码) like '%王%' and 性别 like '%男%' and 接诊医生 like '%%'"
+        "select * from 病历记录 where 姓名&拼音简码 like '%王%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addYears(-years)) + " and " + Day(lastDay) + " order by 门诊号 desc";
     RecordList(raw, "name search", nameSearch, [&] {
         ClickButton(query->按钮1);
         QApplication::processEvents();
     });
-    const QString nameCount = raw.Value("select count(*) from (" + nameSearch + ")");
+    const QString nameCount = raw.Value("select count(*) from (" + TranslateJetSql(nameSearch).sql + ")");
     Check(query->高级表格1->RowCount() == nameCount.toInt() + 1, "the name search lists the matching visits");
 
     query->编辑框姓名->clear();
     query->日期框1->setDate(lastDay.addMonths(-1));
     const QString dateSearch =
-        "select * from 病历记录 where (姓名 || 拼音简码) like '%%' and 性别 like '%男%' and 接诊医生 like '%%'"
+        "select * from 病历记录 where 姓名&拼音简码 like '%%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addMonths(-1)) + " and " + Day(lastDay) + " order by 门诊号 desc";
     RecordList(raw, "one-month date search", dateSearch, [&] {
         ClickButton(query->按钮1);
         QApplication::processEvents();
     });
-    const QString dateCount = raw.Value("select count(*) from (" + dateSearch + ")");
+    const QString dateCount = raw.Value("select count(*) from (" + TranslateJetSql(dateSearch).sql + ")");
     Check(query->高级表格1->RowCount() == dateCount.toInt() + 1, "the date search lists the month's visits");
 
     const QString fifth = query->高级表格1->CellText(5, 6);

@@ -497,9 +497,11 @@ bool RecordListModel::Show(const QString& sql, const QList<ListColumn>& columns,
     }
     bool failed = false;
     {
-        // Rows found but not readable are no rows: the list shows none rather than some.
+        // Rows found but not readable are no rows: a read that failed before its first rows
+        // lists none rather than some. (A failure further down, however soon it comes, leaves
+        // the first rows and the rows after them that were read.)
         QMutexLocker lock(&read->mutex);
-        failed = read->ended && read->failure != SQLITE_OK;
+        failed = read->ended && read->failure != SQLITE_OK && read->rowsRead < FirstRows;
         if (failed) {
             read->parts.clear();
             read->rowsRead = 0;
