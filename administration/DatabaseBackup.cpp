@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "db/Connection.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseCopy.h"
 #include "db/DatabaseLog.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sqlite3.h>
 
 namespace {
 
@@ -64,24 +64,11 @@ QString CopyCause(CopyTrouble trouble, const QString& source, const QString& fol
 }
 
 // Copies the bytes of an open connection's database file, as they are on disk, into a new
-// file through the connection's own file handle, under the lock the connection holds. A
-// second descriptor of the file would not do: closing it drops every lock the process holds
-// on the file.
-CopyTrouble CopyOpenDatabaseFile(sqlite3* db, const QString& target)
+// file, under the lock the connection holds (DatabaseFileReader).
+CopyTrouble CopyOpenDatabaseFile(Connection& db, const QString& target)
 {
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return CopyTrouble::Unreadable;
-    sqlite3_int64 offset = 0;
-    return WriteNewFile(target, [&](char* buffer, qint64 room) -> qint64 {
-        const int n = int(std::min<sqlite3_int64>(room, size - offset));
-        if (n > 0 && file->pMethods->xRead(file, buffer, n, offset) != SQLITE_OK)
-            return -1;
-        offset += n;
-        return n;
-    });
+    const std::function<qint64(char*, qint64)> reader = DatabaseFileReader(db);
+    return reader ? WriteNewFile(target, reader) : CopyTrouble::Unreadable;
 }
 
 // Copies the database file to target, a new file, while a read transaction keeps writers out.
@@ -91,14 +78,16 @@ QString CopySoundDatabase(const QString& target)
 {
     const QString live = DatabaseFile();
     Connection source;
-    if (!source.Open(live, App().DatabasePassword) || !source.Execute("begin"))
+    if (!source.Open(live, App().DatabasePassword))
+        return source.Busy() ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
+                             : "无法打开数据库文件：" + Native(live);
+    if (!source.BeginRead())
         return "无法打开数据库文件：" + Native(live);
     if (!PassesIntegrityCheck(source.Handle()))
-        return TroubleOf(sqlite3_errcode(source.Handle())) == DatabaseTrouble::Busy
-            ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
-            : "数据库文件已损坏或无法读取（未通过完整性检查）：" + Native(live);
-    const CopyTrouble trouble = CopyOpenDatabaseFile(source.Handle(), target);
-    source.Rollback();
+        return source.Busy() ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
+                             : "数据库文件已损坏或无法读取（未通过完整性检查）：" + Native(live);
+    const CopyTrouble trouble = CopyOpenDatabaseFile(source, target);
+    source.EndRead();
     source.Close();
     if (trouble != CopyTrouble::None)
         return CopyCause(trouble, live, QFileInfo(target).path());
@@ -114,7 +103,7 @@ QString CopySoundDatabase(const QString& target)
 // Keeps the database file as it is in the backup folder, under a name ending in "_恢复前.mdb":
 // read through db, the connection that holds the write lock, or, without one, as a file.
 // Empty when kept, otherwise why not.
-QString KeepFileInUse(sqlite3* db)
+QString KeepFileInUse(Connection* db)
 {
     const QString folder = BackupFolderInUse();
     QString cause = MakeBackupFolder(folder);
@@ -122,7 +111,7 @@ QString KeepFileInUse(sqlite3* db)
         const QString name = FreeBackupName(folder, "_恢复前.mdb");
         CopyTrouble trouble = CopyTrouble::None;
         if (db)
-            trouble = CopyOpenDatabaseFile(db, name);
+            trouble = CopyOpenDatabaseFile(*db, name);
         else
             CopyFile(DatabaseFile(), name, &trouble);
         cause = CopyCause(trouble, DatabaseFile(), folder);
@@ -136,9 +125,9 @@ QString BusyCause()
 }
 
 // Why writing the database file failed with SQLite's code, in the user's words.
-QString WriteCause(int code, const QString& live)
+QString WriteCause(DatabaseTrouble trouble, const QString& live)
 {
-    switch (TroubleOf(code)) {
+    switch (trouble) {
     case DatabaseTrouble::Busy:
         return BusyCause();
     case DatabaseTrouble::DiskFull:
@@ -170,7 +159,7 @@ QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool
     if (!error)
         QFile::remove(DatabaseFile() + "-journal");
     emit Events().DatabaseReplaced();
-    return error ? WriteCause(SQLITE_CANTOPEN, DatabaseFile()) : QString();
+    return error ? WriteCause(DatabaseTrouble::Unwritable, DatabaseFile()) : QString();
 }
 
 // Writes the checked copy into the database file in place through SQLite's online backup, in
@@ -184,49 +173,38 @@ QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
     Connection source;
     Connection destination;
     if (!source.Open(candidate, App().DatabasePassword))
-        return WriteCause(SQLITE_CANTOPEN, candidate);
+        return WriteCause(DatabaseTrouble::Unwritable, candidate);
     if (!destination.Open(live, App().DatabasePassword)) {
-        if (destination.LastError() == QLatin1String(sqlite3_errstr(SQLITE_BUSY)))
+        if (destination.Busy())
             return BusyCause();
         source.Close();
         return ReplaceDamagedFile(candidate, target, false);
     }
-    sqlite3_backup* backup = sqlite3_backup_init(destination.Handle(), "main", source.Handle(), "main");
-    if (!backup) {
-        LogFileFailure("restore", QString::fromUtf8(sqlite3_errmsg(destination.Handle())), live);
-        return WriteCause(sqlite3_errcode(destination.Handle()), live);
-    }
-    // The first step takes the write lock of the database file (waiting for a writer as long as
-    // any statement does) and copies nothing yet; the second copies every page and commits.
-    int result = sqlite3_backup_step(backup, 0);
+    // The file in use is kept in the backup folder under the write lock the restore took.
     bool kept = false;
-    if (result == SQLITE_OK) {
-        const QString cause = KeepFileInUse(destination.Handle());
-        if (!cause.isEmpty()) {
-            sqlite3_backup_finish(backup);
-            return cause;
-        }
-        kept = true;
-        result = sqlite3_backup_step(backup, -1);
-    }
-    const int finished = sqlite3_backup_finish(backup);
-    if (result == SQLITE_DONE && finished == SQLITE_OK) {
+    QString keptCause;
+    DatabaseTrouble trouble = DatabaseTrouble::Other;
+    const InPlaceWrite written = WriteDatabaseInPlace(destination, source, [&] {
+        keptCause = KeepFileInUse(&destination);
+        kept = keptCause.isEmpty();
+        return kept;
+    }, &trouble);
+    if (written == InPlaceWrite::Stopped)
+        return keptCause;
+    if (written == InPlaceWrite::Done) {
         emit Events().DatabaseReplaced();
         return QString();
     }
-    const int code = result != SQLITE_DONE ? result : finished;
-    LogFileFailure("restore", QString::fromUtf8(sqlite3_errstr(code)), live);
-    const DatabaseTrouble trouble = TroubleOf(code);
     // A page of the file in use that cannot be read stops the write; such a file is replaced
     // whole. A sound file that failed is left as it was.
     if (trouble != DatabaseTrouble::Busy && trouble != DatabaseTrouble::DiskFull
         && trouble != DatabaseTrouble::Unwritable && !PassesIntegrityCheck(destination.Handle())
-        && TroubleOf(sqlite3_errcode(destination.Handle())) != DatabaseTrouble::Busy) {
+        && !destination.Busy()) {
         source.Close();
         destination.Close();
         return ReplaceDamagedFile(candidate, target, kept);
     }
-    return WriteCause(code, live);
+    return WriteCause(trouble, live);
 }
 
 // Why a checked file cannot be restored, in the user's words.

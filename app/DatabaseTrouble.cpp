@@ -1,10 +1,12 @@
 #include "app/DatabaseTrouble.h"
 
 #include "app/AppState.h"
+#include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "platform/Platform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -32,11 +34,21 @@ protected:
     }
 };
 
+void ShowBusy()
+{
+    ShowMessage("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
+}
+
 void ShowTrouble(bool writing, DatabaseTrouble trouble, const QString& place)
 {
     // A search the engine refuses says nothing of the file.
     if (trouble == DatabaseTrouble::TooLong) {
         ShowMessage("查询条件过长，无法查询。", MbExclamation, "温馨提示！");
+        return;
+    }
+    // A file another desk holds longer than the wait is busy, not damaged, for a read too.
+    if (trouble == DatabaseTrouble::Busy) {
+        ShowBusy();
         return;
     }
     if (!writing) {
@@ -45,7 +57,6 @@ void ShowTrouble(bool writing, DatabaseTrouble trouble, const QString& place)
     }
     switch (trouble) {
     case DatabaseTrouble::Busy:
-        ShowMessage("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
         break;
     case DatabaseTrouble::Damaged:
         ShowMessage("数据库文件已损坏，请检查数据库文件。", MbError, "错误");
@@ -83,6 +94,23 @@ void NoticeFailure(bool writing, DatabaseTrouble trouble, const QString& place)
     });
 }
 
+// The wait cursor while a statement of the program waits for another desk's lock. Nothing of
+// the program runs while it waits, so the cursor goes when the event loop runs again: when the
+// action that waited has ended (or shows its message).
+bool waitCursorShown = false;
+
+void ShowWaiting()
+{
+    if (waitCursorShown || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    waitCursorShown = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        waitCursorShown = false;
+        QApplication::restoreOverrideCursor();
+    });
+}
+
 }  // namespace
 
 void WatchDatabaseFailures()
@@ -94,6 +122,15 @@ void WatchDatabaseFailures()
     }
     told = false;
     SetDatabaseFailureNotice(&NoticeFailure);
+    SetDatabaseWaitNotice(&ShowWaiting);
+}
+
+void ShowDatabaseReadFailure(const Connection& db)
+{
+    if (db.Busy())
+        ShowBusy();
+    else
+        ShowDatabaseReadFailure();
 }
 
 bool OpenWindowDatabase(QWidget* window, Connection& db)
@@ -101,7 +138,7 @@ bool OpenWindowDatabase(QWidget* window, Connection& db)
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (OpenProgramDatabase(db))
             return true;
-        ShowDatabaseReadFailure();
+        ShowDatabaseReadFailure(db);
     }
     QTimer::singleShot(0, window, &QWidget::close);
     return false;

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/AppEvents.h"
+#include "app/DatabaseTrouble.h"
 #include "app/ListFill.h"
 #include "db/Database.h"
 #include "db/UserStore.h"
@@ -76,7 +77,7 @@ void LoginWindow::LogIn()
     // when it opened; both are read again now rather than refusing a right password.
     if (组合框1->count() == 0) {
         if (!数据库连接1.IsOpen() && !OpenProgramDatabase(数据库连接1)) {
-            ShowDatabaseReadFailure();
+            ShowDatabaseReadFailure(数据库连接1);
             return;
         }
         FillLoginUserList();
@@ -84,7 +85,7 @@ void LoginWindow::LogIn()
     const QString name = 组合框1->currentText();
     const std::optional<Account> account = UserStore(数据库连接1).FindAccount(name);
     if (!account) {
-        ShowDatabaseReadFailure();
+        ShowDatabaseReadFailure(数据库连接1);
         return;
     }
     const QString stored = account->hash;

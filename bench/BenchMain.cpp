@@ -1,13 +1,18 @@
 // Times the clinic's windows on a made-up clinic of N years, beside the raw engine running the
 // same statements on the same file, and prints milliseconds, ratios and the peak memory. A
-// list shows its first rows and reads the rest while the event loop runs: both times are
-// printed, and how long another desk's save had to wait while each list was read.
+// list shows its first rows and reads the rest on a thread of its own while the event loop
+// runs; per list it prints the time to its first rows on screen, to its last row listed, how
+// long its read held the file (its one pass through its statement), the raw engine on the same
+// statement, and the longest time another desk's save waited while the list was searched and
+// read again.
 // With --check (the quick run of the test command) it also checks what the windows showed
 // and wrote, and fails when something is wrong; times are never checked.
 #include "app/AppState.h"
 #include "records/BackOfficePasswordWindow.h"
 #include "bench/ClinicGenerator.h"
+#include "db/BusyWaitLimit.h"
 #include "db/Connection.h"
+#include "db/JetDialect.h"
 #include "db/RecordListModel.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
@@ -121,7 +126,6 @@ struct Row {
     QString operation;
     double program = 0;
     double raw = -1;    // no raw counterpart
-    double whole = -1;  // a list: until its last row was read
 };
 
 QList<Row> table;
@@ -131,7 +135,21 @@ void Record(const QString& operation, double program, double raw = -1)
     table << Row{operation, program, raw};
 }
 
-// Lets the lists read the rest of their rows as the event loop does while the user looks.
+// A list: until its first rows were on screen, until its last row was listed, how long its
+// read held the file, the raw engine on its statement, and another desk's longest save while
+// it was searched and read again.
+struct ListRow {
+    QString list;
+    double first = 0;
+    double whole = 0;
+    double read = 0;
+    double raw = 0;
+    double deskWait = -1;
+};
+
+QList<ListRow> lists;
+
+// Lets the lists take the rest of their rows as the event loop does while the user looks.
 void ReadRestOfLists()
 {
     while (ListsStillReading())
@@ -139,15 +157,17 @@ void ReadRestOfLists()
 }
 
 // Times an action that shows a list: until its first rows are on screen (the action itself,
-// which shows and paints) and until the last row was read.
-void RecordList(const QString& operation, const std::function<void()>& action, double raw)
+// which shows and paints) and until the last row was listed; and the raw engine on the list's
+// statement (the search as its store writes it, in the engine's dialect), reading every column.
+void RecordList(RawEngine& raw, const QString& list, const QString& statement, const std::function<void()>& action)
 {
+    const double rawMs = raw.Time({TranslateJetSql(statement).sql});
     QElapsedTimer timer;
     timer.start();
     action();
     const double first = timer.nsecsElapsed() / 1e6;
     ReadRestOfLists();
-    table << Row{operation, first, raw, timer.nsecsElapsed() / 1e6};
+    lists << ListRow{list, first, timer.nsecsElapsed() / 1e6, LastListReadMilliseconds(), rawMs};
 }
 
 // Another desk saving over and over (a small change, one transaction each) on a thread of its
@@ -233,7 +253,11 @@ void RecordDeskWait(DeskSaving& desk, const QString& operation, const std::funct
     desk.Restart();
     action();
     ReadRestOfLists();
-    waits << Wait{operation, desk.Longest()};
+    const double longest = desk.Longest();
+    for (ListRow& row : lists)
+        if (row.list == operation)
+            row.deskWait = longest;
+    waits << Wait{operation, longest};
 }
 
 QString Day(const QDate& day)
@@ -279,6 +303,8 @@ int main(int argc, char** argv)
     QApplication::setFont(InterfaceFont());
     PreparePinyinInitials();
     TestProgram program;
+    // The program's own wait for another desk's lock, not the tests' short one.
+    SetBusyWaitLimit(ProgramBusyWaitMs);
     const QDate lastDay = ClinicLastDay();
     FakeClock clock(QDateTime(lastDay, QTime(17, 30)));
     ClinicSize size;
@@ -291,7 +317,7 @@ int main(int argc, char** argv)
     }
     out << "clinic of " << years << " years: " << size.patients << " patients, " << size.visits
         << " visits, " << size.feeLines << " fee lines, " << size.labLines << " lab lines (made in "
-        << generation.elapsed() << " ms)\n";
+        << generation.elapsed() << " ms; peak memory so far " << PeakMegabytes() << " MB)\n";
     out.flush();
     program.LogInAs("admin", "管理员");
     App().InstitutionName = "康乐口腔";
@@ -318,13 +344,13 @@ int main(int argc, char** argv)
     const QString labVisits = "select * from 病历记录 where (外加工 = '有' or 外加工 = '1') order by 门诊号 desc";
     const QString dueVisits = "select * from 病历记录 where 预约时间 is not null and 复诊状态 = '未复诊'";
 
-    // 门诊记录查询
+    // 门诊记录查询. The searches are written as the visit store writes them (in the clinic's
+    // dialect, with the values its "?" take), so that the raw engine runs the same statements.
     std::unique_ptr<OutpatientRecordQueryWindow> query;
-    RecordList("门诊记录查询 opening", [&] {
-               query = std::make_unique<OutpatientRecordQueryWindow>();
-               ShowAndPaint(query.get());
-           },
-           raw.Time(QStringList{allVisits} + visitStatements(newest) + QStringList{"select * from admin"}));
+    RecordList(raw, "门诊记录查询 opening", allVisits, [&] {
+        query = std::make_unique<OutpatientRecordQueryWindow>();
+        ShowAndPaint(query.get());
+    });
     Check(query->高级表格1->RowCount() == size.visits + 1, "the record query lists every visit");
     Check(query->编辑框门诊号->text() == newest, "the record query shows the newest visit");
 
@@ -332,27 +358,25 @@ int main(int argc, char** argv)
     query->日期框1->setDate(lastDay.addYears(-years));
     query->日期框2->setDate(lastDay);
     const QString nameSearch =
-        "select * from 病历记录 where (姓名 || 拼音简码) like '%王%' and 性别 like '%男%' and 接诊医生 like '%%'"
+        "select * from 病历记录 where 姓名&拼音简码 like '%王%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addYears(-years)) + " and " + Day(lastDay) + " order by 门诊号 desc";
-    RecordList("name search", [&] {
-               ClickButton(query->按钮1);
-               QApplication::processEvents();
-           },
-           raw.Time({nameSearch}));
-    const QString nameCount = raw.Value("select count(*) from (" + nameSearch + ")");
+    RecordList(raw, "name search", nameSearch, [&] {
+        ClickButton(query->按钮1);
+        QApplication::processEvents();
+    });
+    const QString nameCount = raw.Value("select count(*) from (" + TranslateJetSql(nameSearch).sql + ")");
     Check(query->高级表格1->RowCount() == nameCount.toInt() + 1, "the name search lists the matching visits");
 
     query->编辑框姓名->clear();
     query->日期框1->setDate(lastDay.addMonths(-1));
     const QString dateSearch =
-        "select * from 病历记录 where (姓名 || 拼音简码) like '%%' and 性别 like '%男%' and 接诊医生 like '%%'"
+        "select * from 病历记录 where 姓名&拼音简码 like '%%' and 性别 like '%男%' and 接诊医生 like '%%'"
         " and 就诊时间 between " + Day(lastDay.addMonths(-1)) + " and " + Day(lastDay) + " order by 门诊号 desc";
-    RecordList("one-month date search", [&] {
-               ClickButton(query->按钮1);
-               QApplication::processEvents();
-           },
-           raw.Time({dateSearch}));
-    const QString dateCount = raw.Value("select count(*) from (" + dateSearch + ")");
+    RecordList(raw, "one-month date search", dateSearch, [&] {
+        ClickButton(query->按钮1);
+        QApplication::processEvents();
+    });
+    const QString dateCount = raw.Value("select count(*) from (" + TranslateJetSql(dateSearch).sql + ")");
     Check(query->高级表格1->RowCount() == dateCount.toInt() + 1, "the date search lists the month's visits");
 
     const QString fifth = query->高级表格1->CellText(5, 6);
@@ -382,11 +406,10 @@ int main(int argc, char** argv)
 
     // 营业状况汇总查询
     std::unique_ptr<BusinessSummaryWindow> summary;
-    RecordList("营业状况汇总查询 opening", [&] {
-               summary = std::make_unique<BusinessSummaryWindow>();
-               ShowAndPaint(summary.get());
-           },
-           raw.Time({allVisits, "select * from admin"}));
+    RecordList(raw, "营业状况汇总查询 opening", allVisits, [&] {
+        summary = std::make_unique<BusinessSummaryWindow>();
+        ShowAndPaint(summary.get());
+    });
     Check(summary->透明标签5->text().startsWith("共找到" + QString::number(size.visits) + "条记录，"),
           "the summary counts every visit");
     const QString received = raw.Value("select sum(实收) from 病历记录 where 实收 > 0");
@@ -396,11 +419,10 @@ int main(int argc, char** argv)
 
     // 外加工订单管理
     std::unique_ptr<LabOrderManagementWindow> orders;
-    RecordList("外加工订单管理 opening", [&] {
-               orders = std::make_unique<LabOrderManagementWindow>();
-               ShowAndPaint(orders.get());
-           },
-           raw.Time(QStringList{labVisits, "select * from 外加工厂家", "select * from admin"}));
+    RecordList(raw, "外加工订单管理 opening", labVisits, [&] {
+        orders = std::make_unique<LabOrderManagementWindow>();
+        ShowAndPaint(orders.get());
+    });
     const QString labCount = raw.Value("select count(*) from (" + labVisits + ")");
     Check(orders->高级表格1->RowCount() == labCount.toInt() + 1, "the lab orders list every visit with lab work");
     const QString order = orders->编辑框门诊号->text();
@@ -417,32 +439,28 @@ int main(int argc, char** argv)
 
     // 外加工对账单
     std::unique_ptr<LabStatementWindow> statement;
-    RecordList("外加工对账单 opening", [&] {
-               statement = std::make_unique<LabStatementWindow>();
-               ShowAndPaint(statement.get());
-           },
-           raw.Time({"select * from 外加工项目登记 order by 修改时间 desc", "select * from 外加工厂家",
-                     "select * from 查看密码"}));
+    RecordList(raw, "外加工对账单 opening", "select * from 外加工项目登记 order by 修改时间 desc", [&] {
+        statement = std::make_unique<LabStatementWindow>();
+        ShowAndPaint(statement.get());
+    });
     Check(statement->高级表格1->RowCount() == size.labLines + 1, "the lab statement lists every lab line");
     Record("外加工对账单 closing", Milliseconds([&] { statement.reset(); }));
 
     // 预约患者接诊
     std::unique_ptr<AppointmentListWindow> appointments;
-    RecordList("预约患者接诊 opening", [&] {
-               appointments = std::make_unique<AppointmentListWindow>();
-               ShowAndPaint(appointments.get());
-           },
-           raw.Time({dueVisits + " order by 预约时间 desc",
-                     dueVisits + " and 预约时间 = " + Day(lastDay)}));
+    RecordList(raw, "预约患者接诊 opening", dueVisits + " order by 预约时间 desc", [&] {
+        appointments = std::make_unique<AppointmentListWindow>();
+        ShowAndPaint(appointments.get());
+    });
     const QString dueCount = raw.Value("select count(*) from (" + dueVisits + ")");
     Check(appointments->高级表格1->RowCount() == dueCount.toInt() + 1, "the appointment list shows every due visit");
     Record("预约患者接诊 closing", Milliseconds([&] { appointments.reset(); }));
 
     // A small window, and the back-office password window.
-    RecordList("a picker (诊断名称)", [&] {
+    Record("a picker (诊断名称)", Milliseconds([&] {
                DiagnosisPickerWindow picker(nullptr);
                ShowAndPaint(&picker);
-           },
+           }),
            raw.Time({"select * from 病种"}));
     Record("后台管理 password window", Milliseconds([&] {
                BackOfficePasswordWindow window;
@@ -493,6 +511,9 @@ int main(int argc, char** argv)
         queryAgain->日期框1->setDate(lastDay.addYears(-years));
         queryAgain->日期框2->setDate(lastDay);
         RecordDeskWait(desk, "name search", [&] { ClickButton(queryAgain->按钮1); });
+        queryAgain->编辑框姓名->clear();
+        queryAgain->日期框1->setDate(lastDay.addMonths(-1));
+        RecordDeskWait(desk, "one-month date search", [&] { ClickButton(queryAgain->按钮1); });
         queryAgain.reset();
         RecordDeskWait(desk, "营业状况汇总查询 opening", [&] {
             BusinessSummaryWindow window;
@@ -518,17 +539,25 @@ int main(int argc, char** argv)
         Check(!desk.Failed(), "every save of the other desk was committed");
     }
 
-    out << "\n| operation | program ms (first rows) | whole list ms | raw engine ms | ratio |\n"
-           "|---|---:|---:|---:|---:|\n";
-    for (const Row& row : table) {
-        out << "| " << row.operation << " | " << QString::number(row.program, 'f', 1) << " | "
-            << (row.whole < 0 ? QString("–") : QString::number(row.whole, 'f', 1)) << " | "
-            << (row.raw < 0 ? QString("–") : QString::number(row.raw, 'f', 1)) << " | "
-            << (row.raw <= 0 ? QString("–") : QString::number(row.program / row.raw, 'f', 2)) << " |\n";
-    }
-    out << "\n| while another desk saves | its longest save ms |\n|---|---:|\n";
+    const auto ms = [](double value) { return value < 0 ? QString("–") : QString::number(value, 'f', 1); };
+    const auto ratio = [](double value, double base) {
+        return base <= 0 ? QString("–") : QString::number(value / base, 'f', 2);
+    };
+    out << "\n| list | first rows on screen ms | whole list ms | its read held the file ms | raw engine, same "
+           "statement ms | read / raw | first rows / raw | another desk's longest save during the read ms |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const ListRow& row : lists)
+        out << "| " << row.list << " | " << ms(row.first) << " | " << ms(row.whole) << " | " << ms(row.read) << " | "
+            << ms(row.raw) << " | " << ratio(row.read, row.raw) << " | " << ratio(row.first, row.raw) << " | "
+            << ms(row.deskWait) << " |\n";
     for (const Wait& wait : waits)
-        out << "| " << wait.operation << " | " << QString::number(wait.longest, 'f', 1) << " |\n";
+        if (wait.operation == "no list (the save alone)")
+            out << "\nanother desk's longest save with no list read meanwhile: " << ms(wait.longest) << " ms\n";
+
+    out << "\n| operation | program ms | raw engine ms | ratio |\n|---|---:|---:|---:|\n";
+    for (const Row& row : table)
+        out << "| " << row.operation << " | " << ms(row.program) << " | " << ms(row.raw) << " | "
+            << ratio(row.program, row.raw) << " |\n";
     out << "\npeak memory (RSS): " << PeakMegabytes() << " MB\n";
     if (check) {
         for (const QString& failure : failures)

@@ -1,23 +1,79 @@
 #include "db/Connection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include "db/BusyWaitLimit.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
-#include "db/OpenReads.h"
 #include "db/Statement.h"
+
+// How a connection waits for another connection's lock: the time its wait began, whether the
+// user was told, and what ends it early.
+struct ConnectionWait {
+    QElapsedTimer since;
+    bool told = false;
+    const std::atomic<bool>* stop = nullptr;
+};
 
 namespace {
 
-// How long a statement waits for another connection's write to finish.
-constexpr int BusyTimeoutMs = 5000;
+std::atomic<int> busyWaitLimit{ProgramBusyWaitMs};
+
+// A wait shorter than this (another desk's commit, mostly) passes without a word.
+constexpr qint64 UnnoticedWaitMs = 100;
+
+// SQLite's busy handler: called again and again while the lock another connection holds keeps
+// this one's statement from going on; it sleeps and asks to try again, until the wait limit.
+// The sleeps are short, longer only after the first half second: a lock held for a moment
+// costs only that moment, and the short gaps between another desk's saves are found.
+int WaitForLock(void* state, int count)
+{
+    auto* wait = static_cast<ConnectionWait*>(state);
+    if (count == 0) {
+        wait->since.start();
+        wait->told = false;
+    }
+    if (wait->stop && wait->stop->load())
+        return 0;
+    const qint64 waited = wait->since.elapsed();
+    const int limit = busyWaitLimit.load();
+    if (waited >= limit)
+        return 0;
+    if (!wait->told && waited >= UnnoticedWaitMs) {
+        wait->told = true;
+        NoticeDatabaseWait();
+    }
+    const qint64 sleep = std::min<qint64>(waited < 500 ? 1 : 10, limit - waited);
+    std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
+    return 1;
+}
+
+// The handles of the connections inside a read transaction (Connection::BeginRead).
+QMutex readingMutex;
+QSet<sqlite3*> readingHandles;
+
+void MarkReadTransaction(sqlite3* db, bool reading)
+{
+    QMutexLocker lock(&readingMutex);
+    if (reading)
+        readingHandles.insert(db);
+    else
+        readingHandles.remove(db);
+}
 
 // SQLCipher 3's key derivation: PBKDF2-HMAC-SHA1 over the file's 16-byte salt (the file's
 // first bytes), 64000 rounds, a 256-bit key.
@@ -80,10 +136,31 @@ QByteArray DeriveKey(const QByteArray& password, const QByteArray& salt)
 
 }  // namespace
 
+int SetBusyWaitLimit(int milliseconds)
+{
+    return busyWaitLimit.exchange(std::max(0, milliseconds));
+}
+
+int BusyWaitLimit()
+{
+    return busyWaitLimit.load();
+}
+
+bool InReadTransaction(sqlite3* db)
+{
+    QMutexLocker lock(&readingMutex);
+    return readingHandles.contains(db);
+}
+
 int KeyDerivationsThisRun()
 {
     QMutexLocker lock(&keysMutex);
     return derivations;
+}
+
+Connection::Connection()
+    : wait_(std::make_unique<ConnectionWait>())
+{
 }
 
 Connection::~Connection()
@@ -94,6 +171,16 @@ Connection::~Connection()
 bool Connection::Open(const QString& path, const QString& password)
 {
     return OpenFile(path, password, SQLITE_OPEN_READWRITE);
+}
+
+bool Connection::OpenForOneThread(const QString& path, const QString& password)
+{
+    return OpenFile(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+}
+
+void Connection::StopWaitingWhen(const std::atomic<bool>* stop)
+{
+    wait_->stop = stop;
 }
 
 bool Connection::Create(const QString& path, const QString& password)
@@ -116,6 +203,16 @@ bool Connection::Create(const QString& path, const QString& password)
 }
 
 bool Connection::OpenFile(const QString& path, const QString& password, int flags)
+{
+    if (!OpenFileKeyed(path, password, flags))
+        return false;
+    // Kept for the connections of this connection's lists.
+    path_ = path;
+    password_ = password;
+    return true;
+}
+
+bool Connection::OpenFileKeyed(const QString& path, const QString& password, int flags)
 {
     Close();
     error_.clear();
@@ -166,8 +263,8 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
     // The wait comes first: the key probe below is a read, and another program's write must
     // make it wait, not fail as if the key were wrong.
     if (rc == SQLITE_OK) {
-        step = "busy timeout";
-        rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
+        step = "busy handler";
+        rc = sqlite3_busy_handler(db, &WaitForLock, wait_.get());
     }
     // One file format on every SQLCipher release: SQLCipher 3's settings with 4096-byte pages.
     // SQLCipher 4 fixes the bytes a new file reserves on each page when the key is given, from
@@ -233,10 +330,10 @@ bool Connection::OpenKeyed(const QString& path, const QByteArray& key, int flags
 
 void Connection::Close()
 {
+    path_.clear();
+    password_.clear();
     if (!handle_)
         return;
-    // A list still reading through this connection gets its rows before the connection goes.
-    FinishOpenListReads();
     if (reading_)
         EndRead();
     sqlite3_close_v2(handle_);
@@ -250,9 +347,6 @@ bool Connection::Execute(const QString& sql)
                                                 : QStringLiteral("no open database"), sql);
         return false;
     }
-    // A list of this program still reading would hold the file for as long as this write
-    // waited for it (and on this very connection the write could not begin at all).
-    FinishOpenListReads();
     // Transactions and changes to the schema: what fails here fails a write.
     if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportStatementFailure("statement", handle_, sql, true);
@@ -303,6 +397,11 @@ void Connection::EndRead()
         LogDatabaseFailure("end of read", handle_);
         sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
     }
+}
+
+bool Connection::Busy() const
+{
+    return handle_ ? TroubleOf(sqlite3_extended_errcode(handle_)) == DatabaseTrouble::Busy : locked_;
 }
 
 QString Connection::LastError() const

@@ -1,9 +1,12 @@
 #include "db/DatabaseLog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
-#include "db/OpenReads.h"
+#include "db/Connection.h"
 
+#include <atomic>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(DatabaseLog, "qelvoro.db")
@@ -11,6 +14,7 @@ Q_LOGGING_CATEGORY(DatabaseLog, "qelvoro.db")
 namespace {
 
 DatabaseFailureNotice failureNotice = nullptr;
+std::atomic<DatabaseWaitNotice> waitNotice{nullptr};
 
 // Letters, digits, "_", "$" and every character beyond ASCII (the Chinese names of tables and
 // columns) make up a word.
@@ -182,4 +186,23 @@ void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, b
     // one read (Connection::BeginRead).
     failureNotice(writing || (!sqlite3_get_autocommit(db) && !InReadTransaction(db)), trouble,
                   trouble == DatabaseTrouble::Unwritable ? UnwritablePlace(db, code) : QString());
+}
+
+void ReportReadFailure(int sqliteCode, const QString& message)
+{
+    if (failureNotice)
+        failureNotice(false, TroubleOf(sqliteCode, message), QString());
+}
+
+void SetDatabaseWaitNotice(DatabaseWaitNotice notice)
+{
+    waitNotice.store(notice);
+}
+
+void NoticeDatabaseWait()
+{
+    const DatabaseWaitNotice notice = waitNotice.load();
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (notice && application && QThread::currentThread() == application->thread())
+        notice();
 }

@@ -46,3 +46,15 @@ void SetDatabaseFailureNotice(DatabaseFailureNotice notice);
 // Logs a failed statement on an open connection and hands what it met to the notice. SQLite's
 // code is read here, before a rollback can replace it.
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing);
+// Hands a failed read, logged already where it failed (on a thread of a list's own), to the
+// notice: SQLite's (extended) code and message.
+void ReportReadFailure(int sqliteCode, const QString& message);
+
+// How the program shows its user that it waits for the file (another desk's lock): called on
+// the program's own thread, when a statement there, or a list's first rows, have waited longer
+// than a moment. The wait goes on inside the call that waits; nothing of the program runs
+// meanwhile, so the notice only marks it (the wait cursor). The data library only calls it.
+using DatabaseWaitNotice = void (*)();
+void SetDatabaseWaitNotice(DatabaseWaitNotice notice);
+// Calls the notice when on the program's own thread.
+void NoticeDatabaseWait();

@@ -334,7 +334,8 @@ void OrderSelect(QVector<Token>& t, qsizetype verb, JetStatement* result)
 
     if (plainList && tables.size() == 1 && IsNamePart(t[tables[0]])) {
         result->table = Unquoted(t[tables[0]]);
-        result->rowidSql = QStringLiteral("select rowid ") + Join(t, from, t.size() - 1);
+        result->fromSql = Join(t, from, t.size() - 1);
+        result->rowidSql = QStringLiteral("select rowid ") + result->fromSql;
     }
 }
 

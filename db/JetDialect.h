@@ -13,6 +13,9 @@ struct JetStatement {
     // finds the rowids of its rows in the result's order. Empty for any other statement.
     QString table;
     QString rowidSql;
+    // Its text from "from" on (the table, the conditions, the order): any list of the table's
+    // columns put before it reads the same rows in the same order.
+    QString fromSql;
 };
 
 // Rewrites sql outside its quoted literals and names; a SELECT from one table without

@@ -59,15 +59,6 @@ std::optional<QList<PatientData>> PatientStore::FindByKey(qint64 key)
     return Find(QStringLiteral("患者ID = ?"), QString::number(key));
 }
 
-std::optional<QString> PatientStore::NewestKeyOfName(const QString& name)
-{
-    const std::optional<QList<QStringList>> rows = ReadRows(
-        connection_, QStringLiteral("select 患者ID from 患者资料 where 姓名 = ? order by 患者ID desc limit 1"), {name});
-    if (!rows)
-        return std::nullopt;
-    return rows->isEmpty() ? QString() : rows->first().value(0);
-}
-
 std::optional<bool> PatientStore::AnyFound(const QString& text)
 {
     const std::optional<QList<QStringList>> rows =
@@ -82,10 +73,15 @@ bool PatientStore::SearchPatients(RecordListModel& list, const QString& text, co
     return list.Show("select * from 患者资料 where " + SearchCondition, columns, {LikeValue(text)});
 }
 
-bool PatientStore::AddPatient(const PatientData& patient)
+bool PatientStore::AddPatient(const PatientData& patient, QString* key)
 {
     RecordSet rows(connection_);
-    return rows.Run(QStringLiteral("select * from 患者资料")) && rows.AddRow() && WritePatient(rows, patient);
+    if (!rows.Run(QStringLiteral("select * from 患者资料")) || !rows.AddRow() || !WritePatient(rows, patient))
+        return false;
+    // The saved row is read back by the rowid of its insert, which is its key.
+    if (key)
+        *key = rows.Read(QStringLiteral("患者ID"));
+    return true;
 }
 
 bool PatientStore::ChangePatient(qint64 key, const PatientData& patient)

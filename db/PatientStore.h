@@ -32,8 +32,6 @@ public:
     std::optional<QList<PatientData>> FindByName(const QString& name);
     // The patient with this key: an empty list when there is none; none on a failed read.
     std::optional<QList<PatientData>> FindByKey(qint64 key);
-    // The key of the patient of this name added last; "" when there is none.
-    std::optional<QString> NewestKeyOfName(const QString& name);
     // Whether the search below finds any patient; none on a failed read.
     std::optional<bool> AnyFound(const QString& text);
     // The patients whose name followed by their initials holds text (case aside for Latin
@@ -42,8 +40,9 @@ public:
     static bool SearchPatients(RecordListModel& list, const QString& text, const QList<ListColumn>& columns);
 
     // Adds the patient (its key is given by the database) or changes the patient with this
-    // key; every column but the key is written, the time of the change as given.
-    bool AddPatient(const PatientData& patient);
+    // key; every column but the key is written, the time of the change as given. key gets the
+    // key of the row just added (whatever namesakes other desks add at the same moment).
+    bool AddPatient(const PatientData& patient, QString* key = nullptr);
     bool ChangePatient(qint64 key, const PatientData& patient);
     bool DeletePatient(qint64 key);
 

@@ -5,7 +5,6 @@
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
-#include "db/OpenReads.h"
 #include "db/Statement.h"
 
 RecordSet::RecordSet(Connection& connection)
@@ -38,9 +37,6 @@ bool RecordSet::Run(const QString& sql, const QVariantList& values)
         table_.reset();
         return false;
     }
-    // A list of this program still reading would hold the file while this write waits.
-    if (!select)
-        FinishOpenListReads();
     Statement statement(connection_.Handle(), translated.sql,
                         select ? OnFailure::ReportRead : OnFailure::ReportWrite);
     statement.Bind(values);
@@ -87,6 +83,21 @@ bool RecordSet::MoveNext()
         return table_->MoveNext();
     current_ = std::min(current_ + 1, result_.Count());
     return current_ < result_.Count();
+}
+
+QString RecordSet::ColumnName(int position) const
+{
+    return table_ ? table_->NameAt(position - 1) : QString();
+}
+
+QString RecordSet::ColumnKind(const QString& name) const
+{
+    return table_ ? table_->KindAt(table_->ColumnIndex(name)) : QString();
+}
+
+QString RecordSet::ColumnKind(int position) const
+{
+    return table_ ? table_->KindAt(position - 1) : QString();
 }
 
 bool RecordSet::AddRow()

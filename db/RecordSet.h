@@ -33,6 +33,12 @@ public:
     // Rows the last UPDATE or DELETE changed; 0 after a SELECT or a failure.
     int ChangedRows() const { return changed_; }
 
+    // The name and the kind of a column of the last "select * from T" (TEXT, INT, KEY, MONEY,
+    // DATE_TEXT, DATETIME_TEXT), by name or by 1-based position; "" for no such column.
+    QString ColumnName(int position) const;
+    QString ColumnKind(const QString& name) const;
+    QString ColumnKind(int position) const;
+
     // Adds a row to the table of the last "select * from T"; it becomes the current row.
     bool AddRow();
     // Writes a column of the current row, converted to the column's kind; false on a bad value.

@@ -1,11 +1,34 @@
 #include "db/Statement.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 
 namespace {
+
+// A C++ whole number of any width, signed or not (a bool is no number: it stays text), that
+// fits SQLite's integers.
+bool IsWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    case QMetaType::ULongLong:
+        return value.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+    default:
+        return false;
+    }
+}
 
 bool IsBlankOrEnd(char c)
 {
@@ -76,9 +99,9 @@ bool Statement::Bind(int index, const QVariant& value)
     int rc;
     if (!value.isValid()) {
         rc = sqlite3_bind_null(handle_, index);
-    } else if (value.typeId() == QMetaType::LongLong) {
+    } else if (IsWholeNumber(value)) {
         rc = sqlite3_bind_int64(handle_, index, value.toLongLong());
-    } else if (value.typeId() == QMetaType::Double) {
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         rc = sqlite3_bind_double(handle_, index, value.toDouble());
     } else {
         // The value goes in whole, a NUL or a quote inside it included.

@@ -31,8 +31,11 @@ public:
     // False once preparing, binding or stepping failed (and was reported).
     bool Ok() const { return !failed_; }
 
-    // Binds value to the index-th "?" (from 1): an invalid QVariant as null, qint64 and double
-    // as numbers, anything else as its text.
+    // Binds value to the index-th "?" (from 1): an invalid QVariant as null, a whole number
+    // of any C++ integer type (int, qint64, ...) as an integer, double as a real, anything
+    // else (texts, bools) as its text. A column's affinity converts the value as it would a
+    // literal: a TEXT column keeps an integer as its digits, an INT column a digit text as a
+    // number, so a comparison "= ?" finds the same rows whichever of the two is bound.
     bool Bind(int index, const QVariant& value);
     // Binds values to the "?" in order.
     bool Bind(const QVariantList& values);
@@ -42,6 +45,10 @@ public:
     bool Next();
     // Steps until the statement is done; true when it finished without failure.
     bool Run();
+
+    // The prepared statement itself, for a reader that takes the current row's values as the
+    // engine gives them.
+    sqlite3_stmt* Handle() const { return handle_; }
 
     int ColumnCount() const;
     QString ColumnName(int column) const;

@@ -8,7 +8,6 @@
 #include "db/Connection.h"
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
-#include "db/OpenReads.h"
 #include "db/Statement.h"
 #include "text/TextRoutines.h"
 
@@ -252,7 +251,6 @@ bool TableCursor::Write(int index, const QString& text)
 
 bool TableCursor::Save()
 {
-    FinishOpenListReads();
     sqlite3* db = connection_.Handle();
     if (!db || (!adding_ && !rowid_)) {
         LogDatabaseFailure("save", QStringLiteral("no row to save"), table_);

@@ -26,6 +26,10 @@ public:
     int Count();
     // The place of the table's first column of that name, whatever its case; -1 for none.
     int ColumnIndex(const QString& name) const;
+    // The name and the kind (TEXT, INT, KEY, MONEY, DATE_TEXT, DATETIME_TEXT) of the column at a
+    // place; "" for no such column.
+    QString NameAt(int index) const { return index >= 0 && index < columns_.size() ? columns_[index].name : QString(); }
+    QString KindAt(int index) const { return index >= 0 && index < columns_.size() ? columns_[index].kind : QString(); }
     // The current row's column at a place; "" when there is no current row or no such column.
     QString Read(int index);
     // Moves to the next row; false when there is none.

@@ -1,11 +1,14 @@
 #include "db/VisitStore.h"
 
 #include "db/BillTotals.h"
+#include "db/BoundQuery.h"
 #include "db/Connection.h"
 #include "db/RecordListModel.h"
 #include "db/RecordSet.h"
 #include "db/ResultRows.h"
 #include "text/TextRoutines.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -61,6 +64,33 @@ Condition LabLineCondition(const LabLineSearch& search)
              FormatDate(search.lastDay)}};
 }
 
+// The value of a named column of the visit; "" when it is not written.
+QString NamedValue(const NamedValues& values, const QString& column)
+{
+    for (const auto& [name, value] : values)
+        if (name == column)
+            return value;
+    return QString();
+}
+
+// Writes a column of the current row; a value the column refuses is noted in why.
+template <class Column>
+bool WriteChecked(RecordSet& rows, const Column& column, const QString& value, VisitRefusal* why)
+{
+    if (rows.Write(column, value))
+        return true;
+    why->reason = VisitRefusal::Reason::ValueRefused;
+    if constexpr (std::is_same_v<Column, int>) {
+        why->column = rows.ColumnName(column);
+        why->kind = rows.ColumnKind(column);
+    } else {
+        why->column = column;
+        why->kind = rows.ColumnKind(column);
+    }
+    why->value = value;
+    return false;
+}
+
 }  // namespace
 
 VisitStore::VisitStore(Connection& connection)
@@ -88,18 +118,46 @@ std::optional<qint64> VisitStore::FreeNumber(RecordSet& rows, qint64 wanted)
     return number;
 }
 
-bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number)
+std::optional<bool> VisitStore::SamePatient(const NewVisit& visit)
+{
+    const QString key = NamedValue(visit.columns, QStringLiteral("患者ID"));
+    const QString name = NamedValue(visit.columns, QStringLiteral("姓名"));
+    if (!key.isEmpty()) {
+        const std::optional<QList<QStringList>> patient =
+            ReadRows(connection_, QStringLiteral("select 姓名 from 患者资料 where 患者ID = ?"), {key});
+        if (!patient)
+            return std::nullopt;
+        // A new visit names a patient just chosen or registered; a revisit's patient may have
+        // been deleted since the earlier visit, which then names the patient alone.
+        if (patient->isEmpty() ? !visit.revisitOf : patient->first().value(0) != name)
+            return false;
+    }
+    if (visit.revisitOf) {
+        const std::optional<QList<QStringList>> earlier =
+            ReadRows(connection_, QStringLiteral("select 患者ID, 姓名 from 病历记录 where 门诊号 = ?"),
+                     {QString::number(*visit.revisitOf)});
+        if (!earlier)
+            return std::nullopt;
+        if (earlier->isEmpty() || earlier->first() != QStringList{key, name})
+            return false;
+    }
+    return true;
+}
+
+bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number, VisitRefusal* why)
 {
     if (!rows.Run(QStringLiteral("select * from 病历记录")) || !rows.AddRow())
         return false;
-    rows.Write(QStringLiteral("门诊号"), QString::number(number));
+    if (!WriteChecked(rows, QStringLiteral("门诊号"), QString::number(number), why))
+        return false;
     for (const auto& [column, value] : visit.columns)
-        rows.Write(column, value);
+        if (!WriteChecked(rows, column, value, why))
+            return false;
     return rows.Save();
 }
 
 bool VisitStore::WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
-                            qint64 number)
+                            qint64 number, VisitRefusal* why)
 {
     if (!rows.Run("select * from " + LineTableOf(kind).name))
         return false;
@@ -109,30 +167,52 @@ bool VisitStore::WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine
             return false;
         const QStringList cells = BillLineCells(kind, line, i + 1, QString::number(number));
         for (int c = 0; c < cells.size(); ++c)
-            rows.Write(c + 1, cells[c]);
-        rows.Write(QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()));
+            if (!WriteChecked(rows, c + 1, cells[c], why))
+                return false;
+        if (!WriteChecked(rows, QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()), why))
+            return false;
         for (const auto& [column, value] : named)
-            rows.Write(column, value);
+            if (!WriteChecked(rows, column, value, why))
+                return false;
         if (!rows.Save())
             return false;
     }
     return true;
 }
 
-bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs)
+bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs, VisitRefusal* why)
 {
-    if (!connection_.Begin())
+    VisitRefusal refusal;
+    if (!why)
+        why = &refusal;
+    *why = VisitRefusal();
+    // The write lock is taken first: the patient checked below stays as checked until the
+    // visit is stored.
+    if (!connection_.Begin()) {
+        why->reason = VisitRefusal::Reason::Database;
         return false;
+    }
+    const std::optional<bool> samePatient = SamePatient(visit);
+    if (samePatient == false)
+        why->reason = VisitRefusal::Reason::PatientChanged;
     RecordSet rows(connection_);
-    const std::optional<qint64> number = FreeNumber(rows, visit.number);
-    const bool written = number && WriteVisitRow(rows, visit, *number)
-        && WriteLines(rows, BillKind::Fee, visit.feeLines, visit.feeNamed, *number)
-        && WriteLines(rows, BillKind::Lab, visit.labLines, visit.labNamed, *number)
-        && (!visit.revisitOf
-            || rows.Run(QStringLiteral("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = ?"), {*visit.revisitOf}));
+    std::optional<qint64> number;
+    bool written = false;
+    if (samePatient == true) {
+        number = FreeNumber(rows, visit.number);
+        written = number && WriteVisitRow(rows, visit, *number, why)
+            && WriteLines(rows, BillKind::Fee, visit.feeLines, visit.feeNamed, *number, why)
+            && WriteLines(rows, BillKind::Lab, visit.labLines, visit.labNamed, *number, why)
+            && (!visit.revisitOf
+                || rows.Run(QStringLiteral("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = ?"),
+                            {*visit.revisitOf}));
+    }
     rows.Close();
-    if (!Finish(written))
+    if (!Finish(written)) {
+        if (why->reason == VisitRefusal::Reason::None)
+            why->reason = VisitRefusal::Reason::Database;
         return false;
+    }
     if (savedAs)
         *savedAs = *number;
     return true;
@@ -170,14 +250,20 @@ bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QStr
 bool VisitStore::RecordRepayment(qint64 number, const QString& amount, const QString& time,
                                  QString* arrearsAfter)
 {
-    RecordSet rows(connection_);
-    if (!FindVisit(rows, number) || rows.RecordCount() < 1)
+    // The arrears are read under the write lock: no other desk can change them between the
+    // read and the write.
+    if (!connection_.Begin())
         return false;
-    if (!rows.Write(QStringLiteral("欠费"), NumberText(Arrears(rows.Read(QStringLiteral("欠费")), amount)))
-        || !rows.Write(QStringLiteral("还款时间"), time) || !rows.Save())
+    RecordSet rows(connection_);
+    const bool saved = FindVisit(rows, number) && rows.RecordCount() >= 1
+        && rows.Write(QStringLiteral("欠费"), NumberText(Arrears(rows.Read(QStringLiteral("欠费")), amount)))
+        && rows.Write(QStringLiteral("还款时间"), time) && rows.Save();
+    const QString after = saved ? rows.Read(QStringLiteral("欠费")) : QString();
+    rows.Close();
+    if (!Finish(saved))
         return false;
     if (arrearsAfter)
-        *arrearsAfter = rows.Read(QStringLiteral("欠费"));
+        *arrearsAfter = after;
     return true;
 }
 

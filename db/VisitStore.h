@@ -21,6 +21,22 @@ struct ListColumn;
 // Column texts by column name.
 using NamedValues = QList<QPair<QString, QString>>;
 
+// Why a visit's save stored nothing.
+struct VisitRefusal {
+    enum class Reason {
+        None,
+        Database,        // the database refused a statement (reported as a failed write)
+        PatientChanged,  // the 患者ID written no longer names the patient the window shows
+        ValueRefused,    // a column refused its value
+    };
+    Reason reason = Reason::None;
+    // ValueRefused: the column, the value it refused, and the column's kind (INT, KEY,
+    // DATE_TEXT, DATETIME_TEXT; "" for a column the table lacks).
+    QString column;
+    QString value;
+    QString kind;
+};
+
 // A visit to write, with its bill lines.
 struct NewVisit {
     qint64 number = 0;                // 门诊号
@@ -69,18 +85,24 @@ public:
 
     // Writes the visit row, one row per fee line and per lab line (its cells by the positions of
     // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and,
-    // for a revisit, the mark of the earlier visit. A value a column refuses leaves that column
-    // empty. When another desk has meanwhile saved a visit under the visit's 门诊号, the visit
-    // and its lines take the next free number instead; savedAs gets the number the visit was
-    // stored under.
-    bool WriteVisit(const NewVisit& visit, qint64* savedAs = nullptr);
+    // for a revisit, the mark of the earlier visit, in one write transaction. When another desk
+    // has meanwhile saved a visit under the visit's 门诊号, the visit and its lines take the
+    // next free number instead; savedAs gets the number the visit was stored under.
+    // Nothing is written, and why says why, when a statement fails, when a column refuses its
+    // value (every write is checked), or when the patient is no longer the one the window
+    // shows (another desk restored the file meanwhile): the 患者ID of the visit's columns must
+    // name a patient of the visit's 姓名; a revisit's earlier visit must still be of that
+    // 患者ID and 姓名 (its patient may have been deleted since, but not renamed).
+    bool WriteVisit(const NewVisit& visit, qint64* savedAs = nullptr, VisitRefusal* why = nullptr);
     // Deletes the visit and all its lines.
     bool DeleteVisit(qint64 number);
     // Gives all lab lines of the visit the lab and the state, and the visit the state.
     // visitChanged tells whether a visit row took the state.
     bool SaveLabOrderState(qint64 number, const QString& lab, const QString& state,
                            bool* visitChanged = nullptr);
-    // Takes amount off the visit's arrears and notes when; arrearsAfter gets the stored arrears.
+    // Takes amount off the visit's arrears and notes when, in one write transaction: a
+    // repayment at another desk at the same moment waits for this one and takes its amount off
+    // what this one left. arrearsAfter gets the stored arrears.
     bool RecordRepayment(qint64 number, const QString& amount, const QString& time,
                          QString* arrearsAfter = nullptr);
     // The 门诊号 of the visit added last; "" when there is none.
@@ -105,9 +127,11 @@ public:
 private:
     // The visit's 门诊号 when it is free, otherwise one above the highest; none on a failure.
     std::optional<qint64> FreeNumber(RecordSet& rows, qint64 wanted);
-    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number);
+    // Whether the visit's patient is still the one its window shows; none on a failed read.
+    std::optional<bool> SamePatient(const NewVisit& visit);
+    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number, VisitRefusal* why);
     bool WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
-                    qint64 number);
+                    qint64 number, VisitRefusal* why);
     // Ends the transaction begun for a change: commits when done, otherwise rolls back.
     bool Finish(bool done);
 

@@ -189,7 +189,11 @@ void MainWindow::ShowInstitutionInfo()
     } else {
         app.InstitutionName.clear();
         app.InstitutionPhone.clear();
-        ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
+        // A file another program holds longer than the wait is busy; nothing to check.
+        if (数据库连接1.Busy())
+            ShowMessage("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
+        else
+            ShowMessage("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
     }
     透明机构名称->setText(app.InstitutionName + "业务管理系统");
     ShowInstitutionPhone();

@@ -92,7 +92,7 @@ void AppointmentListWindow::LoadAppointmentList()
                                         {"就诊时间", CellForm::Day}, {"接诊医生"}, {"实收"},
                                         {"欠费", CellForm::MoneyOrBlank}, {"门诊号"}});
     const int n = visits_.rowCount();
-    高级表格1->ShowRows(&visits_, 1);
+    高级表格1->FollowRows(&visits_, 1);
     高级表格1->SetColumnWidth(5, n < RowsBeforeNarrow ? DiagnosisWideWidth : DiagnosisWidth);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, n, 4, Qt::AlignCenter);

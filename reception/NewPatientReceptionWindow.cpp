@@ -271,12 +271,14 @@ void NewPatientReceptionWindow::RegisterPatient()
     patient.phone = 编辑框电话->text();
     patient.card = 编辑框参合证号->text();
     patient.initials = PinyinInitials(name).toUpper();
-    if (!patients.AddPatient(patient)) {
+    QString key;
+    if (!patients.AddPatient(patient, &key)) {
         ShowMessage("患者" + name + "的资料添加失败。。", MbOk, "温馨提示！");
         return;
     }
     ShowMessage("患者" + name + "的资料已添加成功。", MbOk, "温馨提示！");
-    SetBoxText(编辑框患者ID, patients.NewestKeyOfName(name).value_or(QString()));
+    // The key of the row just added, not of a namesake another desk added meanwhile.
+    SetBoxText(编辑框患者ID, key);
 }
 
 void NewPatientReceptionWindow::LoadVisitHistory()
@@ -329,7 +331,12 @@ void NewPatientReceptionWindow::SaveVisit()
     const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
                                透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
                                编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
-    if (!WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号))
+    const VisitSave saved =
+        WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号);
+    // The patient is chosen again (the key goes, what was typed stays).
+    if (saved == VisitSave::PatientChanged)
+        SetBoxText(编辑框患者ID, QString());
+    if (saved != VisitSave::Saved)
         return;
     NextOutpatientNumber();
     ResetAfterSave();

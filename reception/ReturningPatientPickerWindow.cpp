@@ -43,7 +43,7 @@ void ReturningPatientPickerWindow::SearchReturningPatients()
                    {{QString(), CellForm::SerialUp}, {"姓名"}, {"性别"}, {"年龄"}, {"住址"}, {"电话"}, {"患者ID"},
                     {"参合证号"}});
     const int count = patients_.rowCount();
-    高级表格1->ShowRows(&patients_, 1);
+    高级表格1->FollowRows(&patients_, 1);
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 1, count, 1, Qt::AlignLeft);
     高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);

@@ -188,7 +188,8 @@ void RevisitReceptionWindow::SaveRevisit()
     std::optional<qint64> revisitOf;
     if (ParseKey(编辑框门诊号->text(), &earlier))
         revisitOf = earlier;
-    if (!WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf))
+    if (WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf)
+        != VisitSave::Saved)
         return;
     emit RevisitSaved();
     accept();

@@ -64,6 +64,19 @@ NamedValues VisitColumns(const VisitPatient& patient, const ClinicalBlock& clini
     return columns;
 }
 
+// Why a column refused its value, in the user's words.
+QString RefusalText(const VisitRefusal& why)
+{
+    const QString value = why.value.isEmpty() ? QString("（空）") : "“" + why.value + "”";
+    if (why.kind == "DATE_TEXT")
+        return "“" + why.column + "”的内容" + value + "不是有效的日期，请按年-月-日（如2024-03-17）填写。";
+    if (why.kind == "DATETIME_TEXT")
+        return "“" + why.column + "”的内容" + value + "不是有效的日期时间。";
+    if (why.kind == "INT")
+        return "“" + why.column + "”的内容" + value + "不是整数。";
+    return "数据库中没有可以写入的“" + why.column + "”一栏。";
+}
+
 }  // namespace
 
 bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
@@ -96,9 +109,9 @@ bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills)
     return true;
 }
 
-bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
-                const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
-                std::optional<qint64> revisitOf)
+VisitSave WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
+                     const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
+                     std::optional<qint64> revisitOf)
 {
     bills.SetVisitNumber(patient.outpatientNumber);
 
@@ -120,9 +133,21 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
     visit.revisitOf = revisitOf;
 
     qint64 savedAs = 0;
-    if (!ParseKey(patient.outpatientNumber, &visit.number) || !VisitStore(connection).WriteVisit(visit, &savedAs)) {
+    VisitRefusal why;
+    if (!ParseKey(patient.outpatientNumber, &visit.number)
+        || !VisitStore(connection).WriteVisit(visit, &savedAs, &why)) {
+        if (why.reason == VisitRefusal::Reason::PatientChanged) {
+            ShowMessage("患者" + patient.name
+                            + (kind == ReceptionKind::NewPatient
+                                   ? "的资料已被更改（其他电脑可能恢复了数据库），本次病历未保存。请重新选择患者后再保存。"
+                                   : "的就诊记录已被更改（其他电脑可能恢复了数据库），本次病历未保存。请关闭本窗口，重新选择复诊患者。"),
+                        MbExclamation, "温馨提示！");
+            return VisitSave::PatientChanged;
+        }
         ShowMessage("病历保存失败，本次病历未保存。", MbError, "错误提示！");
-        return false;
+        if (why.reason == VisitRefusal::Reason::ValueRefused)
+            ShowMessage(RefusalText(why), MbError, "错误");
+        return VisitSave::NotSaved;
     }
     if (savedAs != visit.number) {
         const QString number = QString::number(savedAs);
@@ -132,5 +157,5 @@ bool WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& 
                     MbInformation, "温馨提示！");
     }
     ShowMessage("病历已经成功完整保存。", MbOk, "提示！");
-    return true;
+    return VisitSave::Saved;
 }

@@ -68,7 +68,7 @@ void BusinessSummaryWindow::QueryBusinessSummary()
                                  << ListColumn{"外加工费用", CellForm::PositiveMoney, true} << ListColumn{}
                                  << ListColumn{"门诊号"} << ListColumn{"接诊医生"});
     const int count = visits_.rowCount();
-    高级表格1->ShowRows(&visits_, 1);
+    高级表格1->FollowRows(&visits_, 1);
 
     高级表格1->SetColumnWidth(5, count > 23 ? 170 : 186);
     const int last = 高级表格1->RowCount() - 1;
@@ -80,8 +80,8 @@ void BusinessSummaryWindow::QueryBusinessSummary()
 
     // The sentence adds up the rows of this search; it comes once the last of them is read.
     透明标签5->clear();
-    visits_.WhenRead([this, count] {
-        透明标签5->setText("共找到" + QString::number(count) + "条记录，应收取总计" + visits_.Total(6) + "元，实际收取"
+    visits_.WhenRead([this] {
+        透明标签5->setText("共找到" + QString::number(visits_.rowCount()) + "条记录，应收取总计" + visits_.Total(6) + "元，实际收取"
                            + visits_.Total(7) + "元。其中治疗费用" + visits_.Total(10) + "元，外加工费用"
                            + visits_.Total(12) + "元。共计欠费" + visits_.Total(9) + "元,营业纯收入"
                            + visits_.Total(8) + "元。");

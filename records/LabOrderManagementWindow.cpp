@@ -175,7 +175,7 @@ void LabOrderManagementWindow::QueryLabOrders()
                                 VisitListColumns("初步诊断") << ListColumn{"门诊号"});
     const int count = visits_.rowCount();
     高级表格1->SetColumnWidth(5, count > 22 ? 181 : 197);
-    高级表格1->ShowRows(&visits_, 1);
+    高级表格1->FollowRows(&visits_, 1);
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 3, count, 4, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, count, 2, Left);

@@ -125,24 +125,27 @@ void LabStatementWindow::QueryLabStatement()
                                 {"成本价合计", CellForm::Text, true}, {"订单状态"}, {"单价"},
                                 {"合计", CellForm::Text, true}, {"姓名"}, {"性别"}, {"年龄"}});
     const int count = lines_.rowCount();
-    高级表格1->ShowRows(&lines_, 1);
+    高级表格1->FollowRows(&lines_, 1);
     高级表格1->SetColumnWidth(3, count > 22 ? 204 : 220);
     高级表格1->SetColumnWidth(12, 80);
     SetColumnWidths({13, 14}, 40);
     SetColumnWidths({10, 11, 8, 7}, 0);
 
-    LabStatementCostTotal = "0";
-    LabStatementSaleTotal = "0";
-    lines_.WhenRead([this] {
-        LabStatementCostTotal = NumberText(ToNumber(lines_.Total(8)));
-        LabStatementSaleTotal = NumberText(ToNumber(lines_.Total(11)));
-    });
-
     高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 10, count, 14, Qt::AlignCenter);
-    透明标签5->setText("共为您找到符合条件记录" + QString::number(count) + "条。");
-    LabStatementLineCount = count;
+
+    // The count and the totals are of the lines listed, once the last of them is.
+    LabStatementCostTotal = "0";
+    LabStatementSaleTotal = "0";
+    LabStatementLineCount = 0;
+    透明标签5->clear();
+    lines_.WhenRead([this] {
+        LabStatementCostTotal = NumberText(ToNumber(lines_.Total(8)));
+        LabStatementSaleTotal = NumberText(ToNumber(lines_.Total(11)));
+        LabStatementLineCount = lines_.rowCount();
+        透明标签5->setText("共为您找到符合条件记录" + QString::number(LabStatementLineCount) + "条。");
+    });
 }
 
 void LabStatementWindow::HideStatementPrices()

@@ -170,10 +170,15 @@ void OutpatientRecordQueryWindow::QueryVisitRecords()
 {
     VisitStore::SearchVisits(visits_, SearchOf(App().RecordQueryListMode),
                              VisitListColumns("初步诊断") << ListColumn{"门诊号"});
+    // The first rows are listed (every row of a short list); a long list's rest comes in while
+    // the window is in use, and the count is of the rows listed once the last of them is.
     const int count = visits_.rowCount();
-    透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(count) + "条。");
     高级表格1->SetColumnWidth(5, count > 24 ? 150 : 166);
-    高级表格1->ShowRows(&visits_, 1);
+    高级表格1->FollowRows(&visits_, 1);
+    透明标签6->clear();
+    visits_.WhenRead([this] {
+        透明标签6->setText("共计为您找到符合条件接诊记录" + QString::number(visits_.rowCount()) + "条。");
+    });
 
     // The first (newest) visit is shown.
     if (count < 1) {

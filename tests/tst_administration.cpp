@@ -973,8 +973,8 @@ void AdministrationTest::restoreMeetsAnotherDesksWrite_data()
 {
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<bool>("restored");
-    QTest::newRow("a short write") << 1000 << true;
-    QTest::newRow("a write that outlasts the wait") << 9000 << false;
+    QTest::newRow("a short write") << TestBusyWaitMs / 2 << true;
+    QTest::newRow("a write that outlasts the wait") << TestBusyWaitMs * 3 << false;
 }
 
 void AdministrationTest::restoreMeetsAnotherDesksWrite()

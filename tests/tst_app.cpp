@@ -573,13 +573,13 @@ void AppTest::logInWhileAnotherProgramLocks_data()
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<bool>("outlastsWait");   // held past the wait of opening the window
     // A short lock makes the key probe wait; a write lock leaves reading free.
-    QTest::newRow("exclusive, a second") << "begin exclusive" << 1000 << false;
+    QTest::newRow("exclusive, half a wait") << "begin exclusive" << TestBusyWaitMs / 2 << false;
     QTest::newRow("reserved, held on") << "begin immediate" << 60000 << false;
     QTest::newRow("exclusive, held on") << "begin exclusive" << 60000 << true;
 }
 
 // The right password is never refused because another program holds the database: the window
-// waits for the lock, and a lock that outlasts the wait is reported as a read failure; once it
+// waits for the lock, and a lock that outlasts the wait is reported as a busy file; once it
 // is gone, the same window reads its users again and logs in.
 void AppTest::logInWhileAnotherProgramLocks()
 {
@@ -593,7 +593,7 @@ void AppTest::logInWhileAnotherProgramLocks()
         QCOMPARE(window.组合框1->count(), 0);
         TypeText(window.编辑框密码, "1");
         MessageScript refused;
-        refused.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+        refused.Expect("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
         PressEnter(window.编辑框密码);
         VERIFY_MESSAGES(refused);
         QCOMPARE(App().LoginState.LoggedIn, 0);

@@ -200,7 +200,7 @@ void BusinessSummaryTest::searchStaysAsFoundWhileAnotherDeskSaves_data()
 {
     QTest::addColumn<int>("visits");
     QTest::newRow("read at once") << 300;
-    QTest::newRow("read in slices while the desk saves") << 3000;
+    QTest::newRow("still reading while the desk saves") << 3000;
 }
 
 // Another desk renames and bills visit 151 and deletes visit 150 right after the search: the
@@ -214,14 +214,17 @@ void BusinessSummaryTest::searchStaysAsFoundWhileAnotherDeskSaves()
     Grid* grid = window.高级表格1;
     window.日期框1->setDate(QDate(2014, 3, 1));
     window.日期框2->setDate(QDate(2014, 3, 31));
+    // The list's read goes slowly: a long list is still reading when the desk saves.
+    TestReadGate().slowMs = 1;
     ClickButton(window.按钮查询);
+    TestReadGate().Reset();
     QCOMPARE(ListsStillReading(), visits > 1000);
 
     OtherDeskSave save(program.DatabasePath(),
                        {"update 病历记录 set 姓名 = '改名', 合计总费用 = 5000, 欠费 = 5000 where 门诊号 = 151",
                         "delete from 病历记录 where 门诊号 = 150"});
     QVERIFY(save.Saved());
-    QVERIFY(!ListsStillReading());
+    QVERIFY(QTest::qWaitFor([] { return !ListsStillReading(); }));
 
     const int row151 = visits - 151 + 1;
     const int row150 = row151 + 1;

@@ -383,9 +383,12 @@ void LabStatementTest::pricesShownWhileALongStatementIsRead()
     program.Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
                  "insert into 外加工项目登记 (外加工项目名称, 加工厂家, 成本价合计, 合计, 门诊号, 修改时间) "
                  "select '烤瓷冠', '华美义齿', 1, 2.5, i, '2014-03-15' from n");
+    TestReadGate().slowMs = 1;
     LabStatementWindow window;
+    TestReadGate().Reset();
+    // The count is of the lines listed, once the last of them is.
     QVERIFY(ListsStillReading());
-    QCOMPARE(window.透明标签5->text(), QString("共为您找到符合条件记录3000条。"));
+    QCOMPARE(window.透明标签5->text(), QString());
     ShowView(window, window.单选框售价, "123");
     QVERIFY(!ListsStillReading());
     QCOMPARE(window.透明标签5->text(), QString("共为您找到符合条件记录3000条。售价合计：7500元。"));

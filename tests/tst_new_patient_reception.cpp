@@ -1,6 +1,12 @@
-// The new-patient reception window: creation, finding and registering the patient, the earlier
-// visits, the appointment date, the Enter chain and the outpatient number.
+// The new-patient reception window: creation, finding and registering the patient (also while
+// another desk registers namesakes), the earlier visits, the appointment date, the Enter chain
+// and the outpatient number.
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +17,7 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
+#include "db/PatientStore.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
@@ -79,6 +86,7 @@ private slots:
     void registrationChecks();
     void registrationAddsPatientAndReadsKeyBack();
     void registrationAsksAboutNamesakes();
+    void registrationWhileAnotherDeskRegistersNamesakes();
     void failedRegistrationAddsNothing();
     void registrationInReadOnlyFileNamesIt();
     void history();
@@ -494,6 +502,52 @@ void NewPatientReceptionTest::registrationAsksAboutNamesakes()
     VERIFY_MESSAGES(messages);
     QCOMPARE(program.Value("select count(*) from 患者资料"), QString("3"));
     QCOMPARE(window.编辑框患者ID->text(), program.Value("select max(患者ID) from 患者资料"));
+}
+
+// Another desk registers patients of the same name over and over while this window registers
+// its own: the window's key is always the key of the row it added, never a namesake's that
+// came a moment later.
+void NewPatientReceptionTest::registrationWhileAnotherDeskRegistersNamesakes()
+{
+    TestProgram program;
+    NewPatientReceptionWindow window;
+    const QString path = program.DatabasePath();
+    const QString password = App().DatabasePassword;
+    std::atomic<bool> stop{false};
+    auto otherDesk = std::async(std::launch::async, [path, password, &stop] {
+        Connection desk;
+        if (!desk.Open(path, password))
+            return 0;
+        PatientStore store(desk);
+        int added = 0;
+        // A desk that registers a patient every few milliseconds, as fast as no desk ever does.
+        while (!stop && added < 10000) {
+            added += store.AddPatient({QString(), "张三", "男", "60", "别的村", "别的台", "", "ZS",
+                                       "2024-03-10 09:00:00"}) ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return added;
+    });
+    // Every question (how many namesakes there are by then) is answered Yes.
+    const auto previous = Hooks().message;
+    QStringList shown;
+    Hooks().message = [&shown](const QString& text, int, const QString&) {
+        shown << text;
+        return AnswerYes;
+    };
+    for (int i = 0; i < 20; ++i) {
+        SetBoxText(window.编辑框姓名, "张三");
+        window.编辑框年龄->setText("35");
+        window.编辑框住址->setText("城关");
+        window.编辑框电话->setText("本台" + QString::number(i));
+        ClickButton(window.按钮添加到患者资料库);
+        QCOMPARE(shown.last(), QString("患者张三的资料已添加成功。"));
+        QCOMPARE(window.编辑框患者ID->text(),
+                 program.Value("select 患者ID from 患者资料 where 电话 = '本台" + QString::number(i) + "'"));
+    }
+    Hooks().message = previous;
+    stop = true;
+    QVERIFY(otherDesk.get() > 0);
 }
 
 void NewPatientReceptionTest::failedRegistrationAddsNothing()

@@ -130,7 +130,7 @@ void ReadFailuresTest::windowOpenedDuringLock_data()
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<int>("messages");
     // Longer than one wait, over while the user reads the message: the window reads again.
-    QTest::newRow("lock of six seconds") << 6000 << 1;
+    QTest::newRow("lock of one and a half waits") << TestBusyWaitMs * 3 / 2 << 1;
     // Outlasting both waits: the window does not stand there empty.
     QTest::newRow("lock that outlasts both waits") << 30000 << 2;
 }
@@ -144,8 +144,9 @@ void ReadFailuresTest::windowOpenedDuringLock()
     AddVisit(program, 7);
     LockHolder lock(program.DatabasePath(), "begin exclusive", holdMs);
     MessageScript script;
+    // The file is busy, not damaged.
     for (int i = 0; i < messages; ++i)
-        script.Expect("数据库读取失败，请检查数据库文件。", MbError, "错误");
+        script.Expect("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
     NewPatientReceptionWindow window;
     VERIFY_MESSAGES(script);
     if (messages == 1) {
@@ -164,7 +165,7 @@ void ReadFailuresTest::mainWindowReadsAgainAfterLogin()
     program.Exec("update 机构名称 set 机构名称 = '阳光口腔', 电话 = '0551-1234567' where id = 1");
     LockHolder lock(program.DatabasePath(), "begin exclusive", 30000);
     MessageScript script;
-    script.Expect("无法打开数据库文件门诊.mdb，请检查数据库文件和数据库密码设置。", MbError, "错误");
+    script.Expect("数据库正被其他程序占用，请稍后重试。", MbError, "错误");
     MainWindow window;
     VERIFY_MESSAGES(script);
     QCOMPARE(window.透明机构名称->text(), QString("业务管理系统"));

@@ -1,6 +1,8 @@
 // Repaying a visit's arrears through the repayment dialog of each owner window, and the
-// owners' gate in front of it.
+// owners' gate in front of it; another desk repaying the same visit at the same moment.
 #include <QtTest>
+
+#include <future>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <memory>
 
 #include "RecordsFixture.h"
+#include "app/AppState.h"
+#include "db/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderManagementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"
@@ -99,6 +103,7 @@ private slots:
     void cancelAndCloseBox();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void anotherDeskRepaysAtTheSameMoment();
     void gate_data();
     void gate();
 };
@@ -261,6 +266,38 @@ void RepaymentTest::failedSaveChangesNothing()
     QCOMPARE(view.arrears->text(), QString("300.00"));
     QVERIFY(!view.box->isHidden());
     QVERIFY(!view.box->isChecked());
+}
+
+// The user repays 100 of 300 while another desk repays 50 of the same visit: a third desk's
+// write lock holds both back until both are at it. Both repayments count, whichever goes first,
+// and the owner shows what its own repayment left.
+void RepaymentTest::anotherDeskRepaysAtTheSameMoment()
+{
+    TestProgram program;
+    program.LogInAs("admin", "管理员");
+    AddOwingVisit(program, "300");
+    FakeClock clock(QDateTime(QDate(2014, 2, 20), QTime(9, 5, 3)));
+    Owner view = OpenOwner("record query");
+    QCOMPARE(view.arrears->text(), QString("300.00"));
+
+    const QString path = program.DatabasePath();
+    const QString password = App().DatabasePassword;
+    LockHolder third(path, "begin immediate", TestBusyWaitMs / 2);
+    auto otherDesk = std::async(std::launch::async, [path, password] {
+        Connection desk;
+        QString left;
+        const bool repaid =
+            desk.Open(path, password) && VisitStore(desk).RecordRepayment(7, "50", "2014-02-20 09:05:04", &left);
+        return repaid ? left : QString("<failed>");
+    });
+    Repay(view, "100");
+    VERIFY_MODALS();
+    const QString otherLeft = otherDesk.get();
+    QCOMPARE(ReadField(program, "select * from 病历记录 where 门诊号 = 7", "欠费"), QString("150"));
+    const QString shown = view.arrears->text();
+    QVERIFY2((shown == "200.00" && otherLeft == "150") || (shown == "150.00" && otherLeft == "250"),
+             qPrintable(shown + " / " + otherLeft));
+    QVERIFY(!view.box->isHidden());
 }
 
 void RepaymentTest::gate_data()

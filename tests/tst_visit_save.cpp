@@ -1,14 +1,20 @@
 // Saving a visit from the new-patient reception window: the checks and questions, the visit row
-// and its fee and lab lines, the failure path and the reset for the next patient.
+// and its fee and lab lines, the failure path and the reset for the next patient. Another desk
+// meanwhile: a save waits for another desk's long read and goes through; a restore of an older
+// file between typing and saving stores nothing, and the patient is chosen again.
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "RecordsFixture.h"
+#include "administration/DatabaseBackup.h"
 #include "app/AppState.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
@@ -88,6 +94,8 @@ private slots:
     void numberTakenMeanwhileMovesToNextFree();
     void failedSaveSaysWhy_data();
     void failedSaveSaysWhy();
+    void saveWaitsForAnotherDesksLongRead();
+    void restoreBetweenTypingAndSaving();
     void typedAppointmentDate_data();
     void typedAppointmentDate();
     void unwritableDatabaseNamed_data();
@@ -549,6 +557,80 @@ void VisitSaveTest::failedSaveSaysWhy()
     VERIFY_MESSAGES(saved);
     QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
     QCOMPARE(clinic.program.Rows("select 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1"});
+}
+
+// Another desk reads for a while (its list, say): no commit can go through meanwhile. The save
+// waits for it, showing the wait cursor, and is stored.
+void VisitSaveTest::saveWaitsForAnotherDesksLongRead()
+{
+    Clinic clinic;
+    NewPatientReceptionWindow window;
+    QCoreApplication::processEvents();
+    FillVisit(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    const int readMs = TestBusyWaitMs / 2;
+    LockHolder reading(clinic.program.DatabasePath(), "begin", readMs);
+    QElapsedTimer waited;
+    waited.start();
+    MessageScript saved;
+    saved.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(saved);
+    QVERIFY2(waited.elapsed() >= readMs - 150, qPrintable(QString::number(waited.elapsed())));
+    // The wait cursor showed while the save waited; it goes when the event loop runs again.
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "门诊号, 姓名"), QStringList{"1|张三"});
+    QCOMPARE(clinic.program.Rows("select 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1"});
+}
+
+// The patient was chosen and the visit typed; then another desk restored an older file, in
+// which the patient's key names another patient. The save stores nothing and asks for the
+// patient again; what was typed stays. Registered anew, the same visit saves.
+void VisitSaveTest::restoreBetweenTypingAndSaving()
+{
+    Clinic clinic;
+    App().BackupFolder = clinic.program.Directory() + "/备份";
+    const QString older = clinic.program.Directory() + "/older.mdb";
+    clinic.program.Exec("update 患者资料 set 姓名 = '王五', 简码 = 'WW' where 患者ID = " + clinic.key);
+    QVERIFY(QFile::copy(clinic.program.DatabasePath(), older));
+    clinic.program.Exec("update 患者资料 set 姓名 = '张三', 简码 = 'ZS' where 患者ID = " + clinic.key);
+
+    NewPatientReceptionWindow window;
+    QCoreApplication::processEvents();
+    FillVisit(window);
+    QCOMPARE(window.编辑框患者ID->text(), clinic.key);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+
+    QString why;
+    QVERIFY2(RestoreDatabaseFile(older, &why), qPrintable(why));
+    QCOMPARE(clinic.program.Value("select 姓名 from 患者资料 where 患者ID = " + clinic.key), QString("王五"));
+
+    MessageScript refused;
+    refused.Expect("患者张三的资料已被更改（其他电脑可能恢复了数据库），本次病历未保存。请重新选择患者后再保存。",
+                   MbExclamation, "温馨提示！");
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(refused);
+    QCOMPARE(Count(clinic.program, "病历记录"), QString("0"));
+    QCOMPARE(Count(clinic.program, "一般诊疗项目门诊登记"), QString("0"));
+    QCOMPARE(window.编辑框患者ID->text(), QString());
+    QCOMPARE(window.编辑框姓名->text(), QString("张三"));
+    QCOMPARE(window.编辑框年龄->text(), QString("35"));
+    QCOMPARE(window.临床区->编辑框初步诊断->text(), QString("急性牙髓炎"));
+    QCOMPARE(window.临床区->编辑框病历摘要->toPlainText(), QString("左下后牙痛三天"));
+    QVERIFY(RowCells(window.票据区->高级表格2, 2).contains("检查"));
+
+    MessageScript again;
+    again.Expect("患者张三的资料已添加成功。", MbOk, "温馨提示！");
+    again.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.按钮添加到患者资料库);
+    const QString key = window.编辑框患者ID->text();
+    QVERIFY(!key.isEmpty() && key != clinic.key);
+    ClickButton(window.超级按钮保存病历);
+    VERIFY_MESSAGES(again);
+    QCOMPARE(StoredRows(clinic.program, "病历记录", "姓名, 患者ID, 初步诊断"), QStringList{"张三|" + key + "|急性牙髓炎"});
 }
 
 void VisitSaveTest::typedAppointmentDate_data()

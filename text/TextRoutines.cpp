@@ -92,7 +92,8 @@ QString FormatStoredDay(const QString& text)
     QDate day;
     QTime time;
     if (ParseStoredForm(text, &day, &time))
-        return FormatDate(day);
+        // A stored form of a four-digit year begins with its day as FormatDate writes it.
+        return day.year() >= 1000 ? text.left(10) : FormatDate(day);
     return FormatDate(ParseDateText(text));
 }
 
@@ -233,6 +234,21 @@ double ToNumber(const QString& text)
 {
     const double x = ParseNumber(text);
     return IsAmount(x) ? x : 0;
+}
+
+double ToNumber(double x)
+{
+    if (!IsAmount(x))
+        return 0;
+    // A whole amount has 15 digits at most: NumberText writes it as it is.
+    if (x == std::trunc(x))
+        return x == 0 ? 0 : x;
+    // NumberText's 15 significant digits, read back: the same decimal as its fixed notation.
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
+    double y = 0;
+    std::from_chars(buffer, end, y);
+    return y == 0 || !IsAmount(y) ? 0 : y;
 }
 
 QString StoredMoneyText(const QString& text)

@@ -32,6 +32,8 @@ double ParseNumber(const QString& text);
 // ParseNumber of a money text, a quantity or a visit number: a number that is not an amount
 // counts as 0 too.
 double ToNumber(const QString& text);
+// ToNumber(NumberText(x)) without the text: the number a window reads from a stored number.
+double ToNumber(double x);
 // A typed money text as a money column stores it: a number that is not an amount becomes "0"
 // (the column would otherwise hold it as an infinity or a 16-digit figure); any other text
 // stays as typed.

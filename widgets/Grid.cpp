@@ -124,10 +124,17 @@ public:
             RemoveRow(sourceFirst_ + row);
     }
 
-    // The grid takes a row for each of the shown model's rows, all drawn anew.
+    // The grid takes a row for each of the shown model's rows, all drawn anew. A block of the
+    // shown rows down to their last row grows with them: a long list's alignment covers the rows
+    // that come in after it was set.
     void FollowShownRows()
     {
+        const int last = rows_ - 1;
         SetRowCount(sourceFirst_ + (source_ ? source_->rowCount() : 0));
+        if (rows_ - 1 > last && last >= sourceFirst_)
+            for (Rule& rule : rules_)
+                if (rule.block.bottom() == last && rule.block.top() >= sourceFirst_)
+                    rule.block.setBottom(rows_ - 1);
         if (rows_ > sourceFirst_)
             emit dataChanged(index(sourceFirst_, 0), index(rows_ - 1, columns_ - 1));
     }

@@ -36,7 +36,8 @@ public:
     // this is called again (after the model found new rows).
     void ShowRows(QAbstractItemModel* rows, int firstRow);
     // Shows the rows of a row model as ShowRows does and follows it from then on: the grid gains,
-    // loses and redraws rows as the model does, until it shows other rows or is cleared.
+    // loses and redraws rows as the model does, until it shows other rows or is cleared. An
+    // alignment block down to the last shown row grows as rows come in below it.
     void FollowRows(QAbstractItemModel* rows, int firstRow);
 
     // Width 0 hides the column (never shown, never printed).

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "db/BusyWaitLimit.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/PasswordHashLimits.h"
@@ -21,6 +22,9 @@ QStringList ReadColumn(RecordSet& rows, const Column& column)
     return values;
 }
 
+// How long a statement of the tests waits for another connection's lock (the program: 30 s).
+constexpr int TestBusyWaitMs = 1000;
+
 struct ClinicFile {
     QTemporaryDir dir;
     Connection db;
@@ -28,6 +32,7 @@ struct ClinicFile {
 
     ClinicFile()
     {
+        SetBusyWaitLimit(TestBusyWaitMs);
         const QString path = dir.filePath(QStringLiteral("门诊.mdb"));
         if (!CreateDatabase(path, QStringLiteral("key"), {QStringLiteral("1"), QStringLiteral("123")})
             || !db.Open(path, QStringLiteral("key")) || !check.Open(path, QStringLiteral("key")))

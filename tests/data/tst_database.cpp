@@ -16,7 +16,9 @@
 #include "db/DatabaseLog.h"
 #include "db/JetDialect.h"
 #include "db/RecordSet.h"
+#include "db/ResultRows.h"
 #include "db/Schema.h"
+#include "db/Statement.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -142,6 +144,7 @@ private slots:
     void twoWordLike();
     void sameDayDateRange();
     void concatenationToleratesEmptyAndNull();
+    void wholeNumbersBindAsIntegers();
 
     void unsavedAddedRowDropped();
     void noCurrentRowReadsEmpty();
@@ -845,6 +848,47 @@ void DatabaseTest::concatenationToleratesEmptyAndNull()
     QVERIFY(AddRow(p.db, "病历记录", {{"门诊号", "9"}, {"欠费", "12.50"}}));
     QVERIFY(rows.Run("select 门诊号&'号'&欠费 from 病历记录"));
     QCOMPARE(rows.Read(1), QString("9号12.5"));
+}
+
+// A C++ whole number of any width binds as an integer (a bool, as before, as its text). What
+// the file holds is as it was when such a number went in as its digits: each column's kind
+// turns the value into its own form, and "= ?" finds the same rows whichever of the two is
+// bound.
+void DatabaseTest::wholeNumbersBindAsIntegers()
+{
+    Program p;
+    const QStringList types{"select typeof(?)"};
+    for (const QVariant& value : {QVariant(int(7)), QVariant(qint64(7)), QVariant(uint(7)), QVariant(short(7))}) {
+        const std::optional<ResultRows> type = ResultRows::Read(p.db.Handle(), "select typeof(?)", {value});
+        QVERIFY(type);
+        QCOMPARE(type->Text(0, 0), QString("integer"));
+    }
+    const std::optional<ResultRows> flag = ResultRows::Read(p.db.Handle(), "select typeof(?) || ?", {true, true});
+    QVERIFY(flag);
+    QCOMPARE(flag->Text(0, 0), QString("texttrue"));
+
+    for (const QVariant& number : {QVariant(int(12)), QVariant(QString("12"))}) {
+        Statement insert(p.db.Handle(),
+                         "insert into 一般诊疗项目门诊登记 (门诊号, 序号, 单价, 收费项目) values (?, ?, ?, ?)");
+        QVERIFY(insert.Bind({number, number, number, number}) && insert.Run());
+    }
+    QCOMPARE(p.StoredColumn("select typeof(门诊号) || '|' || typeof(序号) || '|' || typeof(单价) || '|' || 收费项目 "
+                            "from 一般诊疗项目门诊登记"),
+             (QStringList{"text|text|integer|12", "text|text|integer|12"}));
+    Statement visit(p.db.Handle(), "insert into 病历记录 (门诊号, 姓名) values (?, ?)");
+    QVERIFY(visit.Bind({int(12), int(34)}) && visit.Run());
+    QCOMPARE(p.Stored("select typeof(门诊号) || '|' || typeof(姓名) || '|' || 姓名 from 病历记录"),
+             QString("integer|text|34"));
+    for (const QVariant& number : {QVariant(int(12)), QVariant(QString("12"))}) {
+        const std::optional<ResultRows> lines =
+            ResultRows::Read(p.db.Handle(), "select count(*) from 一般诊疗项目门诊登记 where 门诊号 = ?", {number});
+        QVERIFY(lines);
+        QCOMPARE(lines->Text(0, 0), QString("2"));
+        const std::optional<ResultRows> visits =
+            ResultRows::Read(p.db.Handle(), "select count(*) from 病历记录 where 门诊号 = ?", {number});
+        QVERIFY(visits);
+        QCOMPARE(visits->Text(0, 0), QString("1"));
+    }
 }
 
 void DatabaseTest::unsavedAddedRowDropped()

@@ -1,7 +1,10 @@
 // The patient store on a real encrypted file: the bound searches find exactly the rows that
 // the clinic's statements with the typed text quoted into them find, in the same order, and a
-// patient is written whole, changed and deleted by its key.
+// patient is written whole, changed and deleted by its key. A new patient's key is the key of
+// the row just added, also while another desk adds namesakes at the same time.
 #include <QtTest>
+
+#include <future>
 
 #include "ClinicFile.h"
 #include "db/PatientStore.h"
@@ -39,6 +42,7 @@ private slots:
     void boundSearchesMatchQuotedStatements();
     void patientWrittenWholeChangedAndDeleted();
     void changeOfPatientGoneFails();
+    void namesakesAddedAtTheSameTime();
 };
 
 void PatientStoreTest::boundSearchesMatchQuotedStatements_data()
@@ -63,7 +67,6 @@ void PatientStoreTest::boundSearchesMatchQuotedStatements()
     const std::optional<QList<PatientData>> byName = store.FindByName(text);
     QVERIFY(byName);
     QCOMPARE(Keys(*byName), namesakes);
-    QCOMPARE(store.NewestKeyOfName(text), std::optional<QString>(namesakes.isEmpty() ? QString() : namesakes.last()));
 
     // The search: "select * from 患者资料 where 姓名&简码 like <pattern>".
     QVERIFY(rows.Run("select * from 患者资料 where 姓名&简码 like " + LikePattern(text)));
@@ -84,9 +87,9 @@ void PatientStoreTest::patientWrittenWholeChangedAndDeleted()
     AddFixture(c);
     PatientStore store(c.db);
     const PatientData added{QString(), "王'五", "男", "30", "东村", "123", "卡1", "WW", "2024-03-10 09:30:15"};
-    QVERIFY(store.AddPatient(added));
-    const QString key = c.Value("select max(患者ID) from 患者资料");
-    QCOMPARE(store.NewestKeyOfName("王'五"), std::optional<QString>(key));
+    QString key;
+    QVERIFY(store.AddPatient(added, &key));
+    QCOMPARE(key, c.Value("select max(患者ID) from 患者资料"));
     const std::optional<QList<PatientData>> found = store.FindByKey(key.toLongLong());
     QVERIFY(found && found->size() == 1);
     const PatientData& read = found->first();
@@ -116,6 +119,43 @@ void PatientStoreTest::changeOfPatientGoneFails()
     PatientStore store(c.db);
     QVERIFY(!store.ChangePatient(7, {QString(), "张三", "男", "30", "", "", "", "ZS", "2024-03-10 09:30:15"}));
     QCOMPARE(c.Value("select count(*) from 患者资料"), QString("0"));
+}
+
+// Two desks (two connections, each on a thread of its own) add patients of the same name at the
+// same time, over and over: each gets the key of the row it added, never its namesake's, though
+// the namesake is often the newest of the name by the time the key is known.
+void PatientStoreTest::namesakesAddedAtTheSameTime()
+{
+    ClinicFile c;
+    const QString path = c.dir.filePath("门诊.mdb");
+    constexpr int each = 40;
+    const auto desk = [path](const QString& phone) {
+        return std::async(std::launch::async, [=] {
+            Connection db;
+            QStringList keys;
+            if (!db.Open(path, "key"))
+                return keys;
+            PatientStore store(db);
+            for (int i = 0; i < each; ++i) {
+                QString key;
+                if (!store.AddPatient({QString(), "张三", "男", "30", "东村", phone, "", "ZS", "2024-03-10 09:30:15"}, &key))
+                    return keys;
+                keys << key;
+            }
+            return keys;
+        });
+    };
+    auto first = desk("一号台");
+    auto second = desk("二号台");
+    const QStringList firstKeys = first.get();
+    const QStringList secondKeys = second.get();
+    QCOMPARE(firstKeys.size(), each);
+    QCOMPARE(secondKeys.size(), each);
+    for (const QString& key : firstKeys)
+        QCOMPARE(c.Value("select 电话 || '' from 患者资料 where 患者ID = " + key), QString("一号台"));
+    for (const QString& key : secondKeys)
+        QCOMPARE(c.Value("select 电话 || '' from 患者资料 where 患者ID = " + key), QString("二号台"));
+    QCOMPARE(c.Value("select count(*) from 患者资料 where 姓名 = '张三'"), QString::number(2 * each));
 }
 
 QTEST_GUILESS_MAIN(PatientStoreTest)

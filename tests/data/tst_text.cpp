@@ -2,7 +2,10 @@
 // initials of names, numbers read from and written to texts, and keys taken from cells.
 #include <QtTest>
 
+#include <QRandomGenerator>
+
 #include <clocale>
+#include <cmath>
 #include <limits>
 
 #include "text/TextRoutines.h"
@@ -32,6 +35,10 @@ private slots:
     void toNumber();
     void numberText_data();
     void numberText();
+    void numberReadBackFromItsText_data();
+    void numberReadBackFromItsText();
+    void storedDayOfStoredForms_data();
+    void storedDayOfStoredForms();
     void money2_data();
     void money2();
     void storedMoneyText_data();
@@ -300,6 +307,56 @@ void TextTest::numberText()
     QFETCH(double, x);
     QFETCH(QString, expected);
     QCOMPARE(NumberText(x), expected);
+}
+
+void TextTest::numberReadBackFromItsText_data()
+{
+    QTest::addColumn<double>("x");
+    const double max = std::numeric_limits<double>::max();
+    const QList<QPair<const char*, double>> values{
+        {"zero", 0.0}, {"minus zero", -0.0}, {"whole", 380}, {"negative whole", -50}, {"cents", 12.5},
+        {"0.1 + 0.2", 0.1 + 0.2}, {"17 digits", 0.30000000000000004}, {"1/3", 1.0 / 3}, {"-2/3", -2.0 / 3},
+        {"half a cent", 1.005}, {"tiny", 1e-20}, {"below an amount", 1e-7}, {"15 digits", 999999999999999.0},
+        {"16 digits", 1e15}, {"just below 1e15", 999999999999999.9}, {"large fraction", 123456789012.345678},
+        {"infinity", std::numeric_limits<double>::infinity()}, {"nan", std::nan("")}, {"max", max},
+        {"denormal", std::numeric_limits<double>::denorm_min()}, {"2^53 + 1", 9007199254740993.0}};
+    for (const auto& [tag, x] : values)
+        QTest::newRow(tag) << x;
+    // Amounts of cents and fractions of all sizes, as a clinic's columns hold them.
+    QRandomGenerator random(31);
+    for (int i = 0; i < 2000; ++i) {
+        const double magnitude = std::pow(10.0, random.bounded(-9, 15));
+        const double x = (random.generateDouble() - 0.3) * magnitude;
+        QTest::newRow(qPrintable("random " + QString::number(i))) << (i % 3 == 0 ? std::round(x * 100) / 100 : x);
+    }
+}
+
+// The number a list reads from a stored number is the one the windows read from its text.
+void TextTest::numberReadBackFromItsText()
+{
+    QFETCH(double, x);
+    const double expected = ToNumber(NumberText(x));
+    const double read = ToNumber(x);
+    QVERIFY2(read == expected && std::signbit(read) == std::signbit(expected),
+             qPrintable(QString::number(x, 'g', 17) + ": " + QString::number(read, 'g', 17) + " instead of "
+                        + QString::number(expected, 'g', 17)));
+}
+
+void TextTest::storedDayOfStoredForms_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"2014-02-06", "2014-02-06 08:05:09", "2014-02-30", "2014-13-01", "0999-01-01",
+                             "0999-01-01 10:00:00", "1000-01-01", "9999-12-31 23:59:59", "2014-02-06 25:00:00",
+                             "2014-02-06T08:05:09", "2014-2-6", "２０１４-02-06", "2014-02-0x", "", "下周三",
+                             "2014/02/06", " 2014-02-06", "2014-02-06 08:05:0"})
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+// A list's day of a stored text, quick for the stored forms, is the general one.
+void TextTest::storedDayOfStoredForms()
+{
+    QFETCH(QString, text);
+    QCOMPARE(FormatStoredDay(text), FormatDate(ParseDateText(text)));
 }
 
 void TextTest::money2_data()

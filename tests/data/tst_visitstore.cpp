@@ -1,11 +1,16 @@
 // The visit store on a real encrypted file: a visit written with its lines, deleted with its
 // lines, a lab order's state, a repayment, and the reads the windows run. Every change is
-// also made to fail part way, and must then leave nothing of itself behind.
+// also made to fail part way, and must then leave nothing of itself behind. Two desks (two
+// connections, each on a thread of its own) repaying the same visit at once both count, and a
+// visit whose patient another desk changed meanwhile is not saved.
 #include <QtTest>
 
 #include "ClinicFile.h"
 #include "db/RecordListModel.h"
 #include "db/VisitStore.h"
+
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -63,6 +68,11 @@ private slots:
     void failedLabOrderStateChangesNothing();
     void recordRepayment();
     void failedRepaymentChangesNothing();
+    void twoDesksRepayAtOnce();
+    void refusedValueFailsTheSave_data();
+    void refusedValueFailsTheSave();
+    void saveChecksThePatient_data();
+    void saveChecksThePatient();
     void lastOutpatientNumberIsLastAdded();
     void readsFindOnlyTheirVisit();
     void searchesFindVisitsWithLabWorkAndTypedTexts();
@@ -281,6 +291,127 @@ void VisitStoreTest::failedRepaymentChangesNothing()
     // A repayment time that is no time is refused before anything is written.
     QVERIFY(c.Exec("drop trigger refuse"));
     QVERIFY(!VisitStore(c.db).RecordRepayment(1001, "100", "不是时间"));
+    QCOMPARE(c.Everything(), before);
+}
+
+// Two desks repay the same visit at the same moment, 100 and 50 of 380.5: each takes its amount
+// off what the other left, whichever comes first. A third desk's write lock holds both back
+// until they are both at it; without one write transaction for the read and the write, both
+// would read 380.5 meanwhile and one repayment would be lost.
+void VisitStoreTest::twoDesksRepayAtOnce()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    const QString path = c.dir.filePath("门诊.mdb");
+    Connection third;
+    QVERIFY(third.Open(path, "key"));
+    QVERIFY(third.Begin());
+    QVERIFY(third.Execute("update 机构名称 set 电话 = 电话"));
+    const auto repay = [path](const QString& amount, const QString& time) {
+        return std::async(std::launch::async, [=] {
+            Connection desk;
+            QString left;
+            const bool repaid = desk.Open(path, "key") && VisitStore(desk).RecordRepayment(1001, amount, time, &left);
+            return repaid ? left : QString("<failed>");
+        });
+    };
+    auto first = repay("100", "2026-12-20 09:30:00");
+    auto second = repay("50", "2026-12-20 09:30:01");
+    // Both wait for the third desk now (well within the wait).
+    QTest::qWait(TestBusyWaitMs / 4);
+    QVERIFY(third.Commit());
+    const QStringList left{first.get(), second.get()};
+    QCOMPARE(c.Value("select '' || 欠费 from 病历记录 where 门诊号 = 1001"), QString("230.5"));
+    // Each saw what the other had left, or the whole.
+    QVERIFY2(left == QStringList({"280.5", "230.5"}) || left == QStringList({"230.5", "330.5"}),
+             qPrintable(left.join(", ")));
+}
+
+void VisitStoreTest::refusedValueFailsTheSave_data()
+{
+    QTest::addColumn<QString>("table");   // where the refused value goes: 病历记录, or a lab line
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("appointment that is no date") << "病历记录" << "预约时间" << "下周三" << "DATE_TEXT";
+    QTest::newRow("repayment time that is no time") << "病历记录" << "还款时间" << "中午" << "DATETIME_TEXT";
+    QTest::newRow("a column the table lacks") << "病历记录" << "没有此列" << "1" << "";
+    QTest::newRow("lab line day that is no date") << "外加工项目登记" << "修改时间" << "昨天" << "DATE_TEXT";
+}
+
+// Every column write of a saved visit is checked: a value its column refuses fails the save
+// with its reason, and nothing of the visit is written.
+void VisitStoreTest::refusedValueFailsTheSave()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, kind);
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    const QStringList before = c.Everything();
+    NewVisit visit = SampleVisit(1002);
+    if (table == "病历记录")
+        visit.columns.append(qMakePair(column, value));
+    else
+        visit.labNamed.append(qMakePair(column, value));
+    VisitRefusal why;
+    QVERIFY(!VisitStore(c.db).WriteVisit(visit, nullptr, &why));
+    QCOMPARE(int(why.reason), int(VisitRefusal::Reason::ValueRefused));
+    QCOMPARE(why.column, column);
+    QCOMPARE(why.value, value);
+    QCOMPARE(why.kind, kind);
+    QCOMPARE(c.Everything(), before);
+    // The connection is left without a transaction.
+    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002), nullptr, &why));
+    QCOMPARE(int(why.reason), int(VisitRefusal::Reason::None));
+}
+
+void VisitStoreTest::saveChecksThePatient_data()
+{
+    QTest::addColumn<QString>("meanwhile");  // what another desk did to the file since the window chose the patient
+    QTest::addColumn<bool>("revisit");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing") << "" << false << true;
+    QTest::newRow("nothing, revisit") << "" << true << true;
+    QTest::newRow("key names another patient") << "update 患者资料 set 姓名 = '李四' where 患者ID = 7" << false << false;
+    QTest::newRow("key names another patient, revisit")
+        << "update 患者资料 set 姓名 = '李四' where 患者ID = 7" << true << false;
+    QTest::newRow("key names nobody") << "delete from 患者资料 where 患者ID = 7" << false << false;
+    // A revisit's patient may have been deleted since: the earlier visit still names the patient.
+    QTest::newRow("key names nobody, revisit") << "delete from 患者资料 where 患者ID = 7" << true << true;
+    QTest::newRow("earlier visit of another patient, revisit")
+        << "update 病历记录 set 姓名 = '李四', 患者ID = '8' where 门诊号 = 1001" << true << false;
+    QTest::newRow("earlier visit gone, revisit") << "delete from 病历记录 where 门诊号 = 1001" << true << false;
+}
+
+// A save writes nothing when the 患者ID it writes no longer names the patient the window shows
+// (another desk restored an older file meanwhile), and says so.
+void VisitStoreTest::saveChecksThePatient()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, revisit);
+    QFETCH(bool, saved);
+    Clinic c;
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (7, '王芳')"));
+    NewVisit earlier = SampleVisit(1001);
+    earlier.columns.append(qMakePair(QString("患者ID"), QString("7")));
+    QVERIFY(VisitStore(c.db).WriteVisit(earlier));
+    if (!meanwhile.isEmpty())
+        QVERIFY(c.Exec(meanwhile));
+    const QStringList before = c.Everything();
+
+    NewVisit visit = SampleVisit(1002);
+    visit.columns.append(qMakePair(QString("患者ID"), QString("7")));
+    if (revisit)
+        visit.revisitOf = 1001;
+    VisitRefusal why;
+    QCOMPARE(VisitStore(c.db).WriteVisit(visit, nullptr, &why), saved);
+    if (saved) {
+        QCOMPARE(c.Value("select 患者ID || '|' || 姓名 from 病历记录 where 门诊号 = 1002"), QString("7|王芳"));
+        return;
+    }
+    QCOMPARE(int(why.reason), int(VisitRefusal::Reason::PatientChanged));
     QCOMPARE(c.Everything(), before);
 }
 

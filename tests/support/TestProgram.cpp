@@ -57,6 +57,7 @@ TestProgram::TestProgram()
     LoadSettings();
     WatchDatabaseFailures();
     SetPasswordHashLimits(SmallestPasswordHashLimits());
+    SetBusyWaitLimit(TestBusyWaitMs);
     if (!CreateProgramDatabase(DatabasePath()))
         qFatal("cannot create the test database");
     if (!db_.Open(DatabasePath(), App().DatabasePassword))

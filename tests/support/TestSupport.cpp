@@ -22,7 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -396,16 +399,24 @@ bool DamageDatabasePage(const QString& path, qint64 page)
 OtherDeskSave::OtherDeskSave(const QString& path, const QStringList& statements)
 {
     const QString password = App().DatabasePassword;
-    saved_ = std::async(std::launch::async, [path, password, statements] {
-        Connection desk;
-        if (!desk.Open(path, password) || !desk.Begin())
-            return false;
-        for (const QString& sql : statements)
-            if (!desk.Execute(sql)) {
-                desk.Rollback();
+    auto took = took_;
+    saved_ = std::async(std::launch::async, [path, password, statements, took] {
+        QElapsedTimer timer;
+        timer.start();
+        const auto save = [&] {
+            Connection desk;
+            if (!desk.Open(path, password) || !desk.Begin())
                 return false;
-            }
-        return desk.Commit();
+            for (const QString& sql : statements)
+                if (!desk.Execute(sql)) {
+                    desk.Rollback();
+                    return false;
+                }
+            return desk.Commit();
+        };
+        const bool saved = save();
+        *took = timer.nsecsElapsed() / 1e6;
+        return saved;
     });
 }
 
@@ -420,6 +431,15 @@ bool OtherDeskSave::Saved()
         return false;
     while (saved_.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         QCoreApplication::processEvents();
+    milliseconds_ = *took_;
+    return saved_.get();
+}
+
+bool OtherDeskSave::SavedWithoutEvents(int waitMs)
+{
+    if (!saved_.valid() || saved_.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready)
+        return false;
+    milliseconds_ = *took_;
     return saved_.get();
 }
 
@@ -438,7 +458,7 @@ LockHolder::LockHolder(const QString& path, const QString& begin, int holdMs)
     state_->thread = std::thread([state, path, password, begin, holdMs] {
         Connection holder;
         const bool locked = holder.Open(path, password) && holder.Execute(begin)
-            && holder.Execute("update 机构名称 set id = id");
+            && holder.Execute(begin == "begin" ? "select count(*) from 病历记录" : "update 机构名称 set id = id");
         state->locked.set_value(locked);
         state->release.get_future().wait_for(std::chrono::milliseconds(holdMs));
         holder.Execute("commit");
@@ -456,4 +476,45 @@ LockHolder::~LockHolder()
 void LockHolder::Release()
 {
     std::call_once(state_->released, [this] { state_->release.set_value(); });
+}
+
+namespace {
+
+void TestGate(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const qint64 value = sqlite3_value_int64(values[0]);
+    ReadGate& gate = TestReadGate();
+    if (value == gate.pauseAt.load())
+        QThread::msleep(gate.pauseMs.load());
+    if (value == gate.failAt.load()) {
+        sqlite3_result_error_code(context, SQLITE_CORRUPT);
+        return;
+    }
+    sqlite3_result_int(context, 1);
+}
+
+int SlowDown(void*)
+{
+    const int ms = TestReadGate().slowMs.load();
+    if (ms > 0 && QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        QThread::msleep(ms);
+    return 0;
+}
+
+int RegisterTestGate(sqlite3* db, const char**, const void*)
+{
+    sqlite3_progress_handler(db, 1000, &SlowDown, nullptr);
+    return sqlite3_create_function(db, "test_gate", 1, SQLITE_UTF8, nullptr, &TestGate, nullptr, nullptr);
+}
+
+}  // namespace
+
+ReadGate& TestReadGate()
+{
+    static ReadGate gate;
+    static const bool installed = [] {
+        return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&RegisterTestGate)) == SQLITE_OK;
+    }();
+    Q_UNUSED(installed);
+    return gate;
 }

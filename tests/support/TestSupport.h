@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
 
+#include "db/BusyWaitLimit.h"
 #include "db/Connection.h"
 #include "db/PasswordHashLimits.h"
 #include "platform/Platform.h"
@@ -22,8 +24,13 @@ class QMainWindow;
 class QTableView;
 class QWidget;
 
+// How long a statement of the tests waits for another connection's lock before it fails as
+// busy (the program waits 30 s): the tests hold locks on purpose, and wait this long for them.
+constexpr int TestBusyWaitMs = 1000;
+
 // A temporary program directory holding a fresh 门诊.mdb made by CreateDatabase; App() points
-// at it (settings at their defaults, nobody logged in, clinic values empty).
+// at it (settings at their defaults, nobody logged in, clinic values empty). Statements wait
+// TestBusyWaitMs for another connection's lock.
 class TestProgram {
 public:
     TestProgram();
@@ -178,13 +185,21 @@ public:
     OtherDeskSave(const QString& path, const QStringList& statements);
     ~OtherDeskSave();
     bool Saved();
+    // Waits for the save without letting this program's events run: a save that needs
+    // anything of this program's thread never ends (the test then fails after waitMs).
+    bool SavedWithoutEvents(int waitMs);
+    // How long the save took, once it ended.
+    double Milliseconds() const { return milliseconds_; }
 
 private:
     std::future<bool> saved_;
+    std::shared_ptr<std::atomic<double>> took_ = std::make_shared<std::atomic<double>>(0);
+    double milliseconds_ = 0;
 };
 
 // Another program's connection to a database file, on a thread of its own, holding a lock
-// ("begin exclusive" or "begin immediate") from construction until Release() or until
+// ("begin exclusive" or "begin immediate" a write lock; "begin" a read of the visits, which
+// keeps every other connection from committing) from construction until Release() or until
 // holdMs have passed, whichever comes first.
 class LockHolder {
 public:
@@ -196,3 +211,26 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// A function test_gate(value) on every connection opened from now on, the connections a list
+// reads its rows through included: it gives 1, except that for the value failAt it fails its
+// statement as a damaged page would (SQLITE_CORRUPT), and for the value pauseAt it first
+// sleeps pauseMs. A list's search "where test_gate(门诊号)" so fails or lasts long at a row of
+// the test's choosing. With slowMs set, every statement on a thread other than the program's
+// own (a list's read, another desk) sleeps that long every thousand steps of the engine: a list
+// of a few thousand rows is then still reading long after its window opened. Reset() sets
+// them all to none.
+struct ReadGate {
+    std::atomic<qint64> failAt{-1};
+    std::atomic<qint64> pauseAt{-1};
+    std::atomic<int> pauseMs{0};
+    std::atomic<int> slowMs{0};
+    void Reset()
+    {
+        failAt = -1;
+        pauseAt = -1;
+        pauseMs = 0;
+        slowMs = 0;
+    }
+};
+ReadGate& TestReadGate();
