@@ -144,9 +144,27 @@ std::filesystem::path NativePath(const QString& path)
     return std::filesystem::path(path.toStdU16String());
 }
 
+// Writes the bytes of the file from over those of the file to, which keeps its place and its
+// open handles. False when a byte could not be read or written.
+bool OverwriteFile(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() || target.write(block) != block.size())
+            return false;
+    }
+    return target.flush();
+}
+
 // A database file too damaged to be read cannot be written in place: it is replaced as a file
 // by the checked copy, through the link when it is one (target is the file itself). The
-// connections that other desks hold keep the damaged file, of no use to them anyway.
+// connections that other desks hold keep the damaged file, of no use to them anyway. Windows
+// refuses to replace a file that is open, as the database file is at every desk: there the
+// copy's bytes are written over the damaged file's.
 QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool kept)
 {
     const QString cause = kept ? QString() : KeepFileInUse(nullptr);
@@ -155,11 +173,14 @@ QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool
     emit Events().DatabaseReplacing();
     std::error_code error;
     std::filesystem::rename(NativePath(candidate), NativePath(target), error);
+    const bool replaced = !error || OverwriteFile(candidate, target);
+    if (!replaced)
+        LogFileFailure("restore", QString::fromLocal8Bit(error.message()), target);
     // A journal left from the damaged file must never be played back into the restored one.
-    if (!error)
+    if (replaced)
         QFile::remove(DatabaseFile() + "-journal");
     emit Events().DatabaseReplaced();
-    return error ? WriteCause(DatabaseTrouble::Unwritable, DatabaseFile()) : QString();
+    return replaced ? QString() : WriteCause(DatabaseTrouble::Unwritable, DatabaseFile());
 }
 
 // Writes the checked copy into the database file in place through SQLite's online backup, in
