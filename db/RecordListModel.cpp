@@ -24,8 +24,9 @@ namespace {
 constexpr int BlockRows = 256;
 // Read before Show returns: a screen and more, and the whole of a short list.
 constexpr int FirstRows = 4 * BlockRows;
-// The values of the rows after the first are copied in chunks of about this size.
-constexpr int CopyChunkBytes = 1 << 20;
+// The values of the rows after the first are copied in chunks of about this size: small enough
+// for the allocator to give their room to the blocks of texts made from them afterwards.
+constexpr int CopyChunkBytes = 60 * 1024;
 // A wait for rows longer than this is shown to the user.
 constexpr qint64 UnnoticedWaitMs = 100;
 

@@ -81,8 +81,8 @@ void BusinessSummaryWindow::QueryBusinessSummary()
     // The sentence adds up the rows of this search; it comes once the last of them is read.
     透明标签5->clear();
     visits_.WhenRead([this] {
-        透明标签5->setText("共找到" + QString::number(visits_.rowCount()) + "条记录，应收取总计" + visits_.Total(6) + "元，实际收取"
-                           + visits_.Total(7) + "元。其中治疗费用" + visits_.Total(10) + "元，外加工费用"
+        透明标签5->setText("共找到" + QString::number(visits_.rowCount()) + "条记录，应收取总计" + visits_.Total(6)
+                           + "元，实际收取" + visits_.Total(7) + "元。其中治疗费用" + visits_.Total(10) + "元，外加工费用"
                            + visits_.Total(12) + "元。共计欠费" + visits_.Total(9) + "元,营业纯收入"
                            + visits_.Total(8) + "元。");
     });

@@ -131,10 +131,6 @@ void LabStatementWindow::QueryLabStatement()
     SetColumnWidths({13, 14}, 40);
     SetColumnWidths({10, 11, 8, 7}, 0);
 
-    高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
-    高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);
-    高级表格1->SetBlockAlignment(1, 10, count, 14, Qt::AlignCenter);
-
     // The count and the totals are of the lines listed, once the last of them is.
     LabStatementCostTotal = "0";
     LabStatementSaleTotal = "0";
@@ -146,6 +142,10 @@ void LabStatementWindow::QueryLabStatement()
         LabStatementLineCount = lines_.rowCount();
         透明标签5->setText("共为您找到符合条件记录" + QString::number(LabStatementLineCount) + "条。");
     });
+
+    高级表格1->SetBlockAlignment(1, 0, count, 1, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 5, count, 8, Qt::AlignCenter);
+    高级表格1->SetBlockAlignment(1, 10, count, 14, Qt::AlignCenter);
 }
 
 void LabStatementWindow::HideStatementPrices()
