@@ -21,7 +21,7 @@ export QT_QPA_FONTDIR=$build/fonts
 # Wine's server and background services are started first, apart from CTest: started by a
 # test, they would inherit its output pipes and keep CTest waiting after the last test.
 mkdir -p "$WINEPREFIX"
-wineserver -p >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 || true   # one may run already
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot -i >/dev/null 2>&1
 

@@ -2,7 +2,7 @@
 // owners' gate in front of it; another desk repaying the same visit at the same moment.
 #include <QtTest>
 
-#include <future>
+#include <thread>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -283,16 +283,15 @@ void RepaymentTest::anotherDeskRepaysAtTheSameMoment()
     const QString path = program.DatabasePath();
     const QString password = App().DatabasePassword;
     LockHolder third(path, "begin immediate", TestBusyWaitMs / 2);
-    auto otherDesk = std::async(std::launch::async, [path, password] {
+    QString otherLeft;
+    std::thread otherDesk([path, password, &otherLeft] {
         Connection desk;
-        QString left;
-        const bool repaid =
-            desk.Open(path, password) && VisitStore(desk).RecordRepayment(7, "50", "2014-02-20 09:05:04", &left);
-        return repaid ? left : QString("<failed>");
+        if (!desk.Open(path, password) || !VisitStore(desk).RecordRepayment(7, "50", "2014-02-20 09:05:04", &otherLeft))
+            otherLeft = "<failed>";
     });
     Repay(view, "100");
     VERIFY_MODALS();
-    const QString otherLeft = otherDesk.get();
+    otherDesk.join();
     QCOMPARE(ReadField(program, "select * from 病历记录 where 门诊号 = 7", "欠费"), QString("150"));
     const QString shown = view.arrears->text();
     QVERIFY2((shown == "200.00" && otherLeft == "150") || (shown == "150.00" && otherLeft == "250"),

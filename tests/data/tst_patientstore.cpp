@@ -4,7 +4,7 @@
 // the row just added, also while another desk adds namesakes at the same time.
 #include <QtTest>
 
-#include <future>
+#include <thread>
 
 #include "ClinicFile.h"
 #include "db/PatientStore.h"
@@ -129,26 +129,26 @@ void PatientStoreTest::namesakesAddedAtTheSameTime()
     ClinicFile c;
     const QString path = c.dir.filePath("门诊.mdb");
     constexpr int each = 40;
-    const auto desk = [path](const QString& phone) {
-        return std::async(std::launch::async, [=] {
+    const auto desk = [path](const QString& phone, QStringList* keys) {
+        return std::thread([=] {
             Connection db;
-            QStringList keys;
             if (!db.Open(path, "key"))
-                return keys;
+                return;
             PatientStore store(db);
             for (int i = 0; i < each; ++i) {
                 QString key;
                 if (!store.AddPatient({QString(), "张三", "男", "30", "东村", phone, "", "ZS", "2024-03-10 09:30:15"}, &key))
-                    return keys;
-                keys << key;
+                    return;
+                *keys << key;
             }
-            return keys;
         });
     };
-    auto first = desk("一号台");
-    auto second = desk("二号台");
-    const QStringList firstKeys = first.get();
-    const QStringList secondKeys = second.get();
+    QStringList firstKeys;
+    QStringList secondKeys;
+    std::thread first = desk("一号台", &firstKeys);
+    std::thread second = desk("二号台", &secondKeys);
+    first.join();
+    second.join();
     QCOMPARE(firstKeys.size(), each);
     QCOMPARE(secondKeys.size(), each);
     for (const QString& key : firstKeys)

@@ -9,7 +9,6 @@
 #include "db/RecordListModel.h"
 #include "db/VisitStore.h"
 
-#include <future>
 #include <thread>
 
 namespace {
@@ -307,20 +306,24 @@ void VisitStoreTest::twoDesksRepayAtOnce()
     QVERIFY(third.Open(path, "key"));
     QVERIFY(third.Begin());
     QVERIFY(third.Execute("update 机构名称 set 电话 = 电话"));
-    const auto repay = [path](const QString& amount, const QString& time) {
-        return std::async(std::launch::async, [=] {
+    QString leftFirst;
+    QString leftSecond;
+    const auto repay = [path](const QString& amount, const QString& time, QString* left) {
+        return std::thread([=] {
             Connection desk;
-            QString left;
-            const bool repaid = desk.Open(path, "key") && VisitStore(desk).RecordRepayment(1001, amount, time, &left);
-            return repaid ? left : QString("<failed>");
+            const bool repaid = desk.Open(path, "key") && VisitStore(desk).RecordRepayment(1001, amount, time, left);
+            if (!repaid)
+                *left = "<failed>";
         });
     };
-    auto first = repay("100", "2026-12-20 09:30:00");
-    auto second = repay("50", "2026-12-20 09:30:01");
+    std::thread first = repay("100", "2026-12-20 09:30:00", &leftFirst);
+    std::thread second = repay("50", "2026-12-20 09:30:01", &leftSecond);
     // Both wait for the third desk now (well within the wait).
     QTest::qWait(TestBusyWaitMs / 4);
     QVERIFY(third.Commit());
-    const QStringList left{first.get(), second.get()};
+    first.join();
+    second.join();
+    const QStringList left{leftFirst, leftSecond};
     QCOMPARE(c.Value("select '' || 欠费 from 病历记录 where 门诊号 = 1001"), QString("230.5"));
     // Each saw what the other had left, or the whole.
     QVERIFY2(left == QStringList({"280.5", "230.5"}) || left == QStringList({"230.5", "330.5"}),
