@@ -149,11 +149,12 @@ struct ListRow {
 
 QList<ListRow> lists;
 
-// Lets the lists take the rest of their rows as the event loop does while the user looks.
+// Lets the lists take the rest of their rows as the event loop does while the user looks: it
+// sleeps until an event comes (a list's rows are one), and takes no core from the lists' reads.
 void ReadRestOfLists()
 {
     while (ListsStillReading())
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Times an action that shows a list: until its first rows are on screen (the action itself,
@@ -219,8 +220,10 @@ public:
     double Longest()
     {
         const int saves = Saves();
-        while (!failed_ && Saves() < saves + 2)
+        while (!failed_ && Saves() < saves + 2) {
             QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::lock_guard<std::mutex> lock(mutex_);
         return longest_;
     }
