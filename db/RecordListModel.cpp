@@ -436,6 +436,11 @@ void RecordListModel::DropRead()
         if (read_->handle)
             sqlite3_interrupt(read_->handle);
     }
+    ReleaseRead();
+}
+
+void RecordListModel::ReleaseRead()
+{
     if (thread_.joinable())
         thread_.join();
     read_.reset();
@@ -554,13 +559,7 @@ void RecordListModel::TakeRows()
 void RecordListModel::EndRead()
 {
     // The thread has handed its last rows: it only closes its connection now.
-    if (thread_.joinable())
-        thread_.join();
-    read_.reset();
-    if (counting_) {
-        counting_ = false;
-        --listsReading;
-    }
+    ReleaseRead();
     // The count is known: the serials counted down from it can be shown.
     for (int c = 0; c < columns_.size(); ++c)
         if (columns_[c].form == CellForm::SerialDown && rows_ > 0)

@@ -110,6 +110,8 @@ private:
     void DropRead();
     // The read of the last search ended and every row of it is listed.
     void EndRead();
+    // Waits for the read's thread to end and lets the read go.
+    void ReleaseRead();
 
     Connection& connection_;
     QList<ListColumn> columns_;
