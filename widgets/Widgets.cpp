@@ -205,7 +205,8 @@ int CloseUpChildren(QWidget* container, const QHash<QWidget*, int>& given)
 // Lowers the window by height, taken from its lists; false when it has none that give height.
 bool LowerByLists(QWidget* window, int height)
 {
-    auto* givers = window->findChild<HeightGivers*>("HeightGivers", Qt::FindDirectChildrenOnly);
+    // Found by name: findChild() of a class needs its meta-object, which this one has no use for.
+    auto* givers = dynamic_cast<HeightGivers*>(window->findChild<QObject*>("HeightGivers", Qt::FindDirectChildrenOnly));
     if (!givers)
         return false;
     QHash<QWidget*, int> given;
