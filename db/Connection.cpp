@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -60,19 +59,6 @@ int WaitForLock(void* state, int count)
     const qint64 sleep = std::min<qint64>(waited < 500 ? 1 : 10, limit - waited);
     std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     return 1;
-}
-
-// The handles of the connections inside a read transaction (Connection::BeginRead).
-QMutex readingMutex;
-QSet<sqlite3*> readingHandles;
-
-void MarkReadTransaction(sqlite3* db, bool reading)
-{
-    QMutexLocker lock(&readingMutex);
-    if (reading)
-        readingHandles.insert(db);
-    else
-        readingHandles.remove(db);
 }
 
 // SQLCipher 3's key derivation: PBKDF2-HMAC-SHA1 over the file's 16-byte salt (the file's
@@ -144,12 +130,6 @@ int SetBusyWaitLimit(int milliseconds)
 int BusyWaitLimit()
 {
     return busyWaitLimit.load();
-}
-
-bool InReadTransaction(sqlite3* db)
-{
-    QMutexLocker lock(&readingMutex);
-    return readingHandles.contains(db);
 }
 
 int KeyDerivationsThisRun()

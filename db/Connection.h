@@ -15,9 +15,6 @@ struct ConnectionWait;
 // How many times this run derived a key from a password (each file once per password).
 int KeyDerivationsThisRun();
 
-// True while the connection with this handle is inside a read transaction (Connection::BeginRead).
-bool InReadTransaction(sqlite3* db);
-
 class Connection {
 public:
     Connection();

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 
-#include "db/Connection.h"
 
 #include <atomic>
 #include <sqlite3.h>
@@ -90,6 +91,16 @@ void WriteLogLine(const char* what, const QString& detail, const QString& concer
         qCWarning(DatabaseLog).noquote() << what << "failed:" << detail << "|" << concerning;
 }
 
+// The handles of the connections inside a read transaction.
+QMutex readingMutex;
+QSet<sqlite3*> readingHandles;
+
+bool InReadTransaction(sqlite3* db)
+{
+    QMutexLocker lock(&readingMutex);
+    return readingHandles.contains(db);
+}
+
 }  // namespace
 
 void LogDatabaseFailure(const char* what, sqlite3* db, const QString& sql)
@@ -173,6 +184,15 @@ DatabaseTrouble TroubleOf(int sqliteCode, const QString& message)
 void SetDatabaseFailureNotice(DatabaseFailureNotice notice)
 {
     failureNotice = notice;
+}
+
+void MarkReadTransaction(sqlite3* db, bool reading)
+{
+    QMutexLocker lock(&readingMutex);
+    if (reading)
+        readingHandles.insert(db);
+    else
+        readingHandles.remove(db);
 }
 
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing)

@@ -43,6 +43,10 @@ DatabaseTrouble TroubleOf(int sqliteCode, const QString& message = QString());
 using DatabaseFailureNotice = void (*)(bool writing, DatabaseTrouble trouble, const QString& place);
 void SetDatabaseFailureNotice(DatabaseFailureNotice notice);
 
+// Marks the connection with this handle as inside a read transaction (Connection::BeginRead) or
+// out of it: a failure inside such a transaction is a read's, not a write's.
+void MarkReadTransaction(sqlite3* db, bool reading);
+
 // Logs a failed statement on an open connection and hands what it met to the notice. SQLite's
 // code is read here, before a rollback can replace it.
 void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, bool writing);
