@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/UserStore.h"
+#include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
 

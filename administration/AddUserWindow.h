@@ -2,7 +2,8 @@
 // A new login account with the level "医生".
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;
@@ -28,5 +29,5 @@ private:
     void SaveUser();
     void ResetBoxes();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

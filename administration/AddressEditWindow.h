@@ -2,7 +2,8 @@
 // Adds an address or changes the address under the cursor of the address list.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,5 +31,5 @@ signals:
 private:
     void SaveAddress();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

@@ -2,10 +2,10 @@
 
 #include "app/AppEvents.h"
 #include "app/AppState.h"
-#include "db/Connection.h"
-#include "db/DatabaseCheck.h"
-#include "db/DatabaseCopy.h"
-#include "db/DatabaseLog.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DatabaseCheck.h"
+#include "db/engine/DatabaseCopy.h"
+#include "db/engine/DatabaseLog.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 

@@ -2,8 +2,9 @@
 // Deletes the selected account once its own password has been typed.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,6 @@ private:
     void ConfirmDelete();
 
     QString storedPassword_;   // the account's password hash as read at creation
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/Database.h"
-#include "db/UserStore.h"
+#include "db/engine/Database.h"
+#include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"

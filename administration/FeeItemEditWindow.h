@@ -2,9 +2,10 @@
 // Adds fee items one after another, or changes the item selected in the fee-item list.
 #include <QDialog>
 
-#include "db/CatalogueStore.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/stores/CatalogueStore.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,6 @@ private:
     // The item as the boxes hold it.
     FeeItem TypedFeeItem() const;
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

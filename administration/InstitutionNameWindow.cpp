@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/AppEvents.h"
-#include "db/ClinicStore.h"
+#include "db/stores/ClinicStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
 

@@ -2,7 +2,8 @@
 // Sets the clinic's name that the main window shows large and the daily windows put in their captions.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;
@@ -20,5 +21,5 @@ public:
 private:
     void SaveInstitutionName();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

@@ -2,7 +2,8 @@
 // Sets the clinic's phone that the main window shows.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,5 +22,5 @@ public:
 private:
     void SaveInstitutionPhone();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

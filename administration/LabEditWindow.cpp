@@ -5,7 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Widgets.h"

@@ -2,7 +2,8 @@
 // Adds a lab or renames the lab under the cursor of the lab list.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;
@@ -27,5 +28,5 @@ signals:
 private:
     void SaveLab();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

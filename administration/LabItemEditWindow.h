@@ -2,9 +2,10 @@
 // Adds lab items of one lab after another, or changes the item selected in the lab-item list.
 #include <QDialog>
 
-#include "db/CatalogueStore.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/stores/CatalogueStore.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class QComboBox;
 class QLineEdit;
@@ -39,6 +40,6 @@ private:
     // The item as the boxes hold it.
     LabItem TypedLabItem() const;
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

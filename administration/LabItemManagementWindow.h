@@ -3,8 +3,9 @@
 #include <QDialog>
 
 #include "app/AppState.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class Grid;
 class PictureButton;
@@ -33,6 +34,6 @@ private:
     void ModifyLabItem();
     void DeleteLabItem();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

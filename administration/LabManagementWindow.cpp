@@ -6,7 +6,7 @@
 #include "administration/LabEditWindow.h"
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"

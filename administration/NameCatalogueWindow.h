@@ -3,8 +3,9 @@
 // and the buttons "保存" and "删除", with a key box that follows the cursor row.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 #include "widgets/KeyedList.h"
 
 class Grid;
@@ -40,9 +41,9 @@ protected:
     NameCatalogueWindow(QWidget* parent, const Catalogue& catalogue);
 
     QLineEdit* nameBox_;
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 
 private:
     Catalogue catalogue_;
-    RecordSet 记录集1{数据库连接1};
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

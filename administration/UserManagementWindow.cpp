@@ -7,7 +7,7 @@
 #include "app/DatabaseTrouble.h"
 #include "app/ListFill.h"
 #include "app/Login.h"
-#include "db/UserStore.h"
+#include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"

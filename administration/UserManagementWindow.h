@@ -2,8 +2,9 @@
 // The login accounts: lists them and opens the add, edit and delete dialogs.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class Grid;
 class QLineEdit;
@@ -31,6 +32,6 @@ private:
     void EditUser();
     void DeleteUser();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "db/Connection.h"
-#include "db/Database.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/Database.h"
 #include "platform/Platform.h"
 
 AppState& App()
@@ -51,14 +51,9 @@ QString BackupFolderInUse()
     return ProgramFile(QStringLiteral("Qelvoro数据备份"));
 }
 
-bool OpenProgramDatabase(Connection& db)
+bool OpenProgramDatabase(ClinicDatabase& db)
 {
-    if (!db.Open(DatabaseFile(), App().DatabasePassword))
-        return false;
-    // A file from an older copy of the program gets the lists' indexes; without them it
-    // still works, only slower.
-    BringUpToDate(db);
-    return true;
+    return db.Open(DatabaseFile(), App().DatabasePassword);
 }
 
 bool CreateProgramDatabase(const QString& path)

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class Connection;
+class ClinicDatabase;
 
 struct LoginStateData {
     int LoggedIn = 0;   // 1 while a user is logged in
@@ -82,7 +82,7 @@ void LoadSettings();
 QString BackupFolderInUse();
 
 // Opens the program's database file with the configured database password.
-bool OpenProgramDatabase(Connection& db);
+bool OpenProgramDatabase(ClinicDatabase& db);
 
 // Writes a new database at path (the program's database file unless told otherwise), keyed
 // with the configured database password and shipping the configured passwords.

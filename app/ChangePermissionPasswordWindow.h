@@ -2,8 +2,9 @@
 // Changes the permission password; the old password is its guard.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -31,7 +32,7 @@ public:
 private:
     void LoadPermissionPassword();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
     QString stored_;
 };

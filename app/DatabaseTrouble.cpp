@@ -1,8 +1,8 @@
 #include "app/DatabaseTrouble.h"
 
 #include "app/AppState.h"
-#include "db/Connection.h"
-#include "db/DatabaseLog.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/DatabaseLog.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -125,7 +125,7 @@ void WatchDatabaseFailures()
     SetDatabaseWaitNotice(&ShowWaiting);
 }
 
-void ShowDatabaseReadFailure(const Connection& db)
+void ShowDatabaseReadFailure(const ClinicDatabase& db)
 {
     if (db.Busy())
         ShowBusy();
@@ -133,7 +133,7 @@ void ShowDatabaseReadFailure(const Connection& db)
         ShowDatabaseReadFailure();
 }
 
-bool OpenWindowDatabase(QWidget* window, Connection& db)
+bool OpenWindowDatabase(QWidget* window, ClinicDatabase& db)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (OpenProgramDatabase(db))

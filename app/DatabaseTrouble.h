@@ -1,7 +1,7 @@
 #pragma once
 // What the user is told when the database refuses a read or a write, and how a window that
 // could not open the database at all reads again.
-class Connection;
+class ClinicDatabase;
 class QWidget;
 
 // From now on a failed read shows the database read failure message (a search too long for the
@@ -15,10 +15,10 @@ void WatchDatabaseFailures();
 
 // Tells the user why the database could not be opened or read through db: busy (another
 // program held it longer than the wait) or unreadable.
-void ShowDatabaseReadFailure(const Connection& db);
+void ShowDatabaseReadFailure(const ClinicDatabase& db);
 
 // Opens a window's connection to the program's database. When the file cannot be read (most
 // often another program's lock that outlasted the wait) the user is told and, once answered,
 // it is tried once more, since such a lock is mostly gone by then. When that fails too the
 // window closes as soon as it runs instead of standing there empty; false then.
-bool OpenWindowDatabase(QWidget* window, Connection& db);
+bool OpenWindowDatabase(QWidget* window, ClinicDatabase& db);

@@ -1,7 +1,7 @@
 #include "app/ListFill.h"
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/engine/RecordSet.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 

@@ -4,8 +4,8 @@
 #include "app/AppEvents.h"
 #include "app/DatabaseTrouble.h"
 #include "app/ListFill.h"
-#include "db/Database.h"
-#include "db/UserStore.h"
+#include "db/engine/Database.h"
+#include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
 

@@ -2,8 +2,9 @@
 // Choosing an account and typing its password.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class PictureBox;
 class TransparentLabel;
@@ -31,6 +32,6 @@ private:
     void FillLoginUserList();
     void RefuseLogin(const QString& message);
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -1,9 +1,9 @@
 #include "app/PermissionPassword.h"
 
 #include "app/AppState.h"
-#include "db/ClinicStore.h"
-#include "db/Database.h"
-#include "db/RecordSet.h"
+#include "db/stores/ClinicStore.h"
+#include "db/engine/Database.h"
+#include "db/engine/RecordSet.h"
 
 QString LoadPermissionPassword(RecordSet& recordSet)
 {

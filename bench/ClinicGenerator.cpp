@@ -1,6 +1,6 @@
 #include "bench/ClinicGenerator.h"
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -18,7 +18,7 @@
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "app/StartUp.h"
-#include "db/ClinicStore.h"
+#include "db/stores/ClinicStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderManagementWindow.h"
 #include "records/LabStatementWindow.h"

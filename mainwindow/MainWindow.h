@@ -3,8 +3,9 @@
 // the login controls and the menus from which every other window is opened.
 #include <QMainWindow>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class PictureBox;
 class PictureButton;
@@ -23,7 +24,7 @@ public:
     void SetLoginControlsVisible(bool visible);
     // The connection that reads the clinic's name and phone; closed while a damaged file is
     // replaced and opened again when they are read next.
-    Connection& DatabaseConnection() { return 数据库连接1; }
+    ClinicDatabase& DatabaseConnection() { return 数据库连接1; }
 
     PictureBox* 图片框1;
     TransparentLabel* 透明机构名称;
@@ -83,6 +84,6 @@ private:
     void OpenHelpDocument();
     void OpenAbout();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

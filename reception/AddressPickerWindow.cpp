@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 #include "app/ListFill.h"
 #include "widgets/Widgets.h"

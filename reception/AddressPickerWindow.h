@@ -2,8 +2,9 @@
 // Choosing a common address for the window that opened the picker.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 #include "reception/PickerGrid.h"
 
 class Grid;
@@ -28,6 +29,6 @@ private:
 
     int code_ = 0;
     PickReceiver<QString> receiver_;
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

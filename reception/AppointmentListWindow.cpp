@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/ReceptionControls.h"
 #include "reception/RevisitReceptionWindow.h"

@@ -4,8 +4,9 @@
 // doctor chooses one and starts its revisit.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordListModel.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/models/RecordListModel.h"
 
 class Grid;
 class PictureButton;
@@ -42,6 +43,6 @@ private:
     // After a saved revisit: the list is rebuilt from an empty grid, without the visit revisited.
     void RebuildAfterRevisit();
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
     RecordListModel visits_{数据库连接1};
 };

@@ -2,9 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/ListFill.h"
-#include "db/BillTotals.h"
-#include "db/CatalogueStore.h"
-#include "db/RecordSet.h"
+#include "db/models/BillTotals.h"
+#include "db/stores/CatalogueStore.h"
+#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"

@@ -6,8 +6,8 @@
 // which hand their pick to it.
 #include <QWidget>
 
-#include "db/BillLines.h"
-#include "db/BillTotals.h"
+#include "db/models/BillLines.h"
+#include "db/models/BillTotals.h"
 #include "reception/BillItemPickerWindow.h"
 
 class Grid;

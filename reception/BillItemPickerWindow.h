@@ -10,7 +10,8 @@
 
 #include <optional>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 
 struct AppState;
@@ -61,7 +62,7 @@ protected:
     // The item a data row shows.
     virtual PickedBillItem ItemAt(int row) const = 0;
 
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 
 private:
     QPointer<QWidget> AppState::*tag_;

@@ -4,8 +4,9 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 #include "reception/PickerGrid.h"
 
 struct AppState;
@@ -41,6 +42,6 @@ protected:
 private:
     QPointer<QWidget> AppState::*tag_;
     PickReceiver<QString> receiver_;
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

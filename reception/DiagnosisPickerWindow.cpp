@@ -1,7 +1,7 @@
 #include "reception/DiagnosisPickerWindow.h"
 
 #include "app/AppState.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 
 DiagnosisPickerWindow::DiagnosisPickerWindow(QWidget* parent)
     : ClinicalPickerWindow(parent, {"DiagnosisPickerWindow", "双击可选择疾病名称", {"序号", "疾病诊断名称", "拼音简码"},

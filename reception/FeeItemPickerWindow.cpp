@@ -1,7 +1,7 @@
 #include "reception/FeeItemPickerWindow.h"
 
 #include "app/AppState.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 
 FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)

@@ -1,7 +1,7 @@
 #include "reception/LabItemPickerWindow.h"
 
 #include "app/AppState.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 
 LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)

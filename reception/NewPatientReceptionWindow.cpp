@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/PatientStore.h"
-#include "db/VisitStore.h"
+#include "db/stores/PatientStore.h"
+#include "db/stores/VisitStore.h"
 #include "platform/Look.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
@@ -332,7 +332,7 @@ void NewPatientReceptionWindow::SaveVisit()
                                透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
                                编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
     const VisitSave saved =
-        WriteVisit(数据库连接1, ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号);
+        WriteVisit(数据库连接1.Engine(), ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号);
     // The patient is chosen again (the key goes, what was typed stays).
     if (saved == VisitSave::PatientChanged)
         SetBoxText(编辑框患者ID, QString());

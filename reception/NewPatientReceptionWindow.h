@@ -3,9 +3,10 @@
 // the earlier visits, the two bills and the save that clears the form for the next patient.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/PatientStore.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/stores/PatientStore.h"
+#include "db/engine/RecordSet.h"
 
 class BillArea;
 class ClinicalBlock;
@@ -79,8 +80,8 @@ private:
     QList<PatientData> Namesakes(const QString& name);
     void OpenReturningPatientPicker();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
     // Set while the window is being destroyed: a focus change then checks no name.
     bool closing_ = false;
 };

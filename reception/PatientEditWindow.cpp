@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/PatientStore.h"
+#include "db/stores/PatientStore.h"
 #include "platform/Platform.h"
 #include "reception/AddressPickerWindow.h"
 #include "reception/ReceptionControls.h"

@@ -2,7 +2,8 @@
 // Changing or deleting the master data of the patient selected in the returning-patient picker.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class PictureButton;
 class QComboBox;
@@ -54,7 +55,7 @@ private:
     bool Unchanged() const;
 
     QString key_;
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 
     // The values as loaded, to tell whether anything was changed.
     QString loadedName_;

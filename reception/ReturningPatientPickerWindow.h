@@ -3,9 +3,10 @@
 // initials hold the name typed there, and the way to their master data.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/PatientStore.h"
-#include "db/RecordListModel.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/stores/PatientStore.h"
+#include "db/models/RecordListModel.h"
 
 class Grid;
 class QLineEdit;
@@ -35,6 +36,6 @@ signals:
 
 private:
     QString name_;
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
     RecordListModel patients_{数据库连接1};
 };

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/ClinicalBlock.h"
@@ -188,7 +188,7 @@ void RevisitReceptionWindow::SaveRevisit()
     std::optional<qint64> revisitOf;
     if (ParseKey(编辑框门诊号->text(), &earlier))
         revisitOf = earlier;
-    if (WriteVisit(数据库连接1, ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf)
+    if (WriteVisit(数据库连接1.Engine(), ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf)
         != VisitSave::Saved)
         return;
     emit RevisitSaved();

@@ -4,8 +4,9 @@
 // bills and the save that marks the earlier visit as revisited.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class BillArea;
 class ClinicalBlock;
@@ -76,6 +77,6 @@ private:
     void SelectVisit(const QString& key);
 
     const QString earlierVisit_;
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -1,7 +1,7 @@
 #include "reception/TreatmentPickerWindow.h"
 
 #include "app/AppState.h"
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 
 TreatmentPickerWindow::TreatmentPickerWindow(QWidget* parent)
     : ClinicalPickerWindow(parent, {"TreatmentPickerWindow", "双击选择治疗措施", {"序号", "治疗措施名称", "添加时间"},

@@ -1,8 +1,8 @@
 #include "reception/VisitWriter.h"
 
 #include "app/AppState.h"
-#include "db/BillTotals.h"
-#include "db/VisitStore.h"
+#include "db/models/BillTotals.h"
+#include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "reception/ClinicalBlock.h"
 #include "text/TextRoutines.h"

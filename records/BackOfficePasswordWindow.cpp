@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
-#include "db/Database.h"
+#include "db/engine/Database.h"
 #include "platform/Platform.h"
 #include "records/BusinessSummaryWindow.h"
 #include "widgets/Widgets.h"

@@ -2,8 +2,9 @@
 // Asks for the permission password before the business summary opens.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/RecordSet.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -25,7 +26,7 @@ public:
 private:
     void LoadPermissionPassword();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
     QString stored_;
 };

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 #include "records/RecordLists.h"
 #include "widgets/Grid.h"
 #include "widgets/KeyedList.h"

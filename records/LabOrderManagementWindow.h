@@ -3,9 +3,10 @@
 // and the next state of its order, and the repayment of its arrears.
 #include <QDialog>
 
-#include "db/Connection.h"
-#include "db/RecordListModel.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/models/RecordListModel.h"
+#include "db/engine/RecordSet.h"
 
 class Grid;
 class TransparentLabel;
@@ -70,8 +71,8 @@ private:
     void BuildControls();
     void ApplyStateTable();
 
-    Connection 数据库连接1;
-    RecordSet 记录集1{数据库连接1};
-    RecordSet 记录集2{数据库连接1};
+    ClinicDatabase 数据库连接1;
+    RecordSet 记录集1{数据库连接1.Engine()};
+    RecordSet 记录集2{数据库连接1.Engine()};
     RecordListModel visits_{数据库连接1};
 };

@@ -1,6 +1,6 @@
 #include "records/RecordLists.h"
 
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/AppState.h"
-#include "db/RecordListModel.h"
+#include "db/models/RecordListModel.h"
 
 class Grid;
 class RecordSet;

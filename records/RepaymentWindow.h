@@ -3,7 +3,8 @@
 // controls: the shown visit's number, its arrears label and the repayment check box.
 #include <QDialog>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
 
 class TransparentLabel;
 class QCheckBox;
@@ -39,5 +40,5 @@ public:
 
 private:
     RepaymentOwner owner_;
-    Connection 数据库连接1;
+    ClinicDatabase 数据库连接1;
 };

@@ -1,7 +1,7 @@
 #include "records/VisitSearchWindow.h"
 
 #include "app/ListFill.h"
-#include "db/UserStore.h"
+#include "db/stores/UserStore.h"
 #include "records/RecordLists.h"
 #include "widgets/Widgets.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/AppState.h"
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 
 class RecordSet;
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
 #include "support/TestSupport.h"
 
 using Fields = QVector<QPair<QString, QString>>;

@@ -20,8 +20,8 @@
 #include "administration/InstitutionPhoneWindow.h"
 #include "app/AppState.h"
 #include "mainwindow/MainWindow.h"
-#include "db/Database.h"
-#include "db/RecordSet.h"
+#include "db/engine/Database.h"
+#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "support/FilePermissions.h"
 #include "support/TestSupport.h"
@@ -731,7 +731,7 @@ void AdministrationTest::restoreRefusesUncheckedFiles()
     QCOMPARE(FileBytes(path), chosen);
     QVERIFY(ListFolderEntries(App().BackupFolder).isEmpty());
     QCOMPARE(StoredClinicValue(program.DatabasePath()), QString("现用诊所"));
-    RecordSet rows(main.DatabaseConnection());
+    RecordSet rows(main.DatabaseConnection().Engine());
     QVERIFY(rows.Run("select * from 机构名称"));
     QCOMPARE(rows.Read("机构名称"), QString("现用诊所"));
 }
@@ -788,7 +788,7 @@ void AdministrationTest::restoreBackup()
         QVERIFY(VerifyPassword("wang1", rows.Read("密码")));
     }
     // The main window works on the restored file through its reopened connection.
-    RecordSet rows(main.DatabaseConnection());
+    RecordSet rows(main.DatabaseConnection().Engine());
     QVERIFY(rows.Run("select * from 机构名称"));
     QCOMPARE(rows.Read("机构名称"), QString("备份时"));
     QVERIFY(rows.Run("update 机构名称 set 电话 = '999' where id = 1"));

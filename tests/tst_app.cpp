@@ -14,9 +14,10 @@
 #include "app/LoginWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "app/StartUp.h"
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/stores/ClinicDatabase.h"
+#include "db/engine/Database.h"
+#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "widgets/Widgets.h"
@@ -793,7 +794,7 @@ void AppTest::mainWindowScreenshot()
 void AppTest::programDatabaseFollowsSettings()
 {
     TestProgram program;
-    Connection db;
+    ClinicDatabase db;
     App().DatabasePassword = "another";
     const bool opened = OpenProgramDatabase(db);
     App().DatabasePassword = "qorvt";
@@ -801,7 +802,7 @@ void AppTest::programDatabaseFollowsSettings()
     QVERIFY(OpenProgramDatabase(db));
     // Opening again on the same connection replaces the first handle.
     QVERIFY(OpenProgramDatabase(db));
-    RecordSet rows(db);
+    RecordSet rows(db.Engine());
     QVERIFY(rows.Run("select * from admin"));
     QCOMPARE(rows.Read("用户名"), QString("admin"));
 

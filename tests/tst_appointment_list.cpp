@@ -7,7 +7,7 @@
 
 #include "app/AppState.h"
 #include "mainwindow/MainWindow.h"
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
 #include "reception/AppointmentListWindow.h"
 #include "reception/RevisitReceptionWindow.h"
 #include "support/ReceptionDriver.h"

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/NewPatientReceptionWindow.h"

@@ -10,7 +10,7 @@
 
 #include "RecordsFixture.h"
 #include "app/AppState.h"
-#include "db/RecordListModel.h"
+#include "db/models/RecordListModel.h"
 #include "records/BackOfficePasswordWindow.h"
 #include "records/BusinessSummaryWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"

@@ -9,8 +9,8 @@
 
 #include "RecordsFixture.h"
 #include "app/AppState.h"
-#include "db/Database.h"
-#include "db/RecordListModel.h"
+#include "db/engine/Database.h"
+#include "db/models/RecordListModel.h"
 #include "records/LabStatementWindow.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"

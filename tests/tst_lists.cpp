@@ -6,10 +6,10 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/BillTotals.h"
-#include "db/DatabaseLog.h"
-#include "db/RecordListModel.h"
-#include "db/RecordSet.h"
+#include "db/models/BillTotals.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/models/RecordListModel.h"
+#include "db/engine/RecordSet.h"
 #include "support/TestSupport.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
@@ -58,7 +58,7 @@ QString ProfitTotal()
 // A list of every visit, the newest first, below a heading row, with the key column hidden.
 struct VisitList {
     TestProgram program;
-    Connection db;
+    ClinicDatabase db;
     RecordListModel rows{db};
     Grid grid;
 
@@ -167,9 +167,9 @@ void ListsTest::cellsShowStoredValuesAsTheWindowsReadThem()
     TestProgram program;
     QVERIFY(program.Exec(QString("insert into 病历记录 (门诊号, 姓名, 就诊时间, 欠费, 利润) values (1, %1, %2, %3, %3)")
                              .arg(name, day, amount)));
-    Connection db;
+    ClinicDatabase db;
     QVERIFY(OpenProgramDatabase(db));
-    RecordSet visit(db);
+    RecordSet visit(db.Engine());
     QVERIFY(visit.Run("select * from 病历记录"));
     const QString storedName = visit.Read("姓名");
     const QString storedDay = visit.Read("就诊时间");
@@ -336,9 +336,9 @@ void ListsTest::writeOfThisProgramWaitsForTheReadAlone()
     bool done = false;
     list.rows.WhenRead([&done] { done = true; });
 
-    Connection other;
+    ClinicDatabase other;
     QVERIFY(OpenProgramDatabase(other));
-    RecordSet visits(other);
+    RecordSet visits(other.Engine());
     QVERIFY(visits.Run("update 病历记录 set 姓名 = '改名' where 门诊号 = 1"));
     QCOMPARE(visits.ChangedRows(), 1);
     QVERIFY(!done);
@@ -377,14 +377,14 @@ void ListsTest::writeOfThisProgramWaitsForTheReadAlone()
 void ListsTest::listReadInsideATransactionReadsWithIt()
 {
     VisitList list;
-    QVERIFY(list.db.Begin());
-    QVERIFY(list.db.Execute("update 病历记录 set 姓名 = '未提交' where 门诊号 = 3000"));
+    QVERIFY(list.db.Engine().Begin());
+    QVERIFY(list.db.Engine().Execute("update 病历记录 set 姓名 = '未提交' where 门诊号 = 3000"));
     QVERIFY(list.ShowSearch("select * from 病历记录 order by 门诊号 desc"));
     QVERIFY(!list.rows.Reading());
     QCOMPARE(list.grid.RowCount(), Visits + 1);
     QCOMPARE(list.grid.CellText(1, 2), QString("未提交"));
     QCOMPARE(list.grid.CellText(1, 0), QString("3000"));
-    QVERIFY(list.db.Rollback());
+    QVERIFY(list.db.Engine().Rollback());
 }
 
 // The failures the data layer reported, as the program's notice would get them.

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "db/PatientStore.h"
+#include "db/stores/PatientStore.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"

@@ -12,7 +12,7 @@
 
 #include "RecordsFixture.h"
 #include "app/AppState.h"
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/LabOrderManagementWindow.h"
 #include "records/OutpatientRecordQueryWindow.h"

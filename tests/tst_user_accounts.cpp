@@ -11,7 +11,7 @@
 #include "administration/UserManagementWindow.h"
 #include "app/AppState.h"
 #include "app/LoginWindow.h"
-#include "db/Database.h"
+#include "db/engine/Database.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "text/TextRoutines.h"

@@ -1,6 +1,7 @@
 // The shared controls and the test drivers the window tests rely on.
 #include "app/AppState.h"
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
+#include "db/stores/ClinicDatabase.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "widgets/Bill.h"
@@ -508,9 +509,9 @@ void TestWidgets::testProgramGivesAFreshDatabaseAndFailingWrites()
                  (QStringList{"1|11|1001", "2||1001"}));
 
         // A window's own connection sees the test's triggers.
-        Connection window;
+        ClinicDatabase window;
         QVERIFY(OpenProgramDatabase(window));
-        RecordSet rows(window);
+        RecordSet rows(window.Engine());
         program.FailInserts("外加工项目登记");
         program.FailUpdates("机构名称");
         program.FailDeletes("外加工项目登记");

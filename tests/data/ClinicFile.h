@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "db/BusyWaitLimit.h"
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/PasswordHashLimits.h"
-#include "db/RecordSet.h"
+#include "db/engine/BusyWaitLimit.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Database.h"
+#include "db/engine/PasswordHashLimits.h"
+#include "db/engine/RecordSet.h"
 
 // The texts of one column (a name, or a position from 1) of the rows the record set's last
 // SELECT found, in their order.

@@ -5,10 +5,10 @@
 
 #include "ClinicFile.h"
 #include "DatabaseLogCapture.h"
-#include "db/BoundQuery.h"
-#include "db/CatalogueStore.h"
-#include "db/ClinicStore.h"
-#include "db/UserStore.h"
+#include "db/engine/BoundQuery.h"
+#include "db/stores/CatalogueStore.h"
+#include "db/stores/ClinicStore.h"
+#include "db/stores/UserStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // texts themselves), the texts its grid shows, and its lines numbered as they come and go.
 #include <QtTest>
 
-#include "db/BillLines.h"
+#include "db/models/BillLines.h"
 
 class BillLinesTest : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // payment, worked out from the lines alone.
 #include <QtTest>
 
-#include "db/BillTotals.h"
+#include "db/models/BillTotals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "ClinicFile.h"
-#include "db/CatalogueStore.h"
-#include "db/RecordSet.h"
+#include "db/stores/CatalogueStore.h"
+#include "db/engine/RecordSet.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include <openssl/evp.h>
 
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/PasswordHashLimits.h"
-#include "db/RecordListModel.h"
-#include "db/RecordSet.h"
-#include "db/VisitStore.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Database.h"
+#include "db/engine/PasswordHashLimits.h"
+#include "db/models/RecordListModel.h"
+#include "db/engine/RecordSet.h"
+#include "db/stores/VisitStore.h"
 #include "format/FormatFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "ClinicFile.h"
-#include "db/PatientStore.h"
-#include "db/RecordListModel.h"
+#include "db/stores/PatientStore.h"
+#include "db/models/RecordListModel.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "ClinicFile.h"
-#include "db/RecordListModel.h"
-#include "db/VisitStore.h"
+#include "db/models/RecordListModel.h"
+#include "db/stores/VisitStore.h"
 
 #include <thread>
 

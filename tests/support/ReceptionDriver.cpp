@@ -1,6 +1,6 @@
 #include "support/ReceptionDriver.h"
 
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
 #include "reception/BillArea.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"

@@ -3,8 +3,8 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/Database.h"
-#include "db/PasswordHashLimits.h"
+#include "db/engine/Database.h"
+#include "db/engine/PasswordHashLimits.h"
 
 #include <QTest>
 #include <sqlite3.h>

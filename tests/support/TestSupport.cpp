@@ -1,7 +1,7 @@
 // Scripted message boxes, the platform fakes, modal window handling and user-like input.
 #include "support/TestSupport.h"
 
-#include "db/Database.h"
+#include "db/engine/Database.h"
 
 #include "app/AppState.h"
 #include "widgets/Grid.h"

@@ -12,9 +12,9 @@
 #include <future>
 #include <memory>
 
-#include "db/BusyWaitLimit.h"
-#include "db/Connection.h"
-#include "db/PasswordHashLimits.h"
+#include "db/engine/BusyWaitLimit.h"
+#include "db/engine/Connection.h"
+#include "db/engine/PasswordHashLimits.h"
 #include "platform/Platform.h"
 
 class Grid;

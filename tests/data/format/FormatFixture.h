@@ -4,7 +4,7 @@
 // one with MakeFormatFixture.cpp; tst_fileformat.cpp reads and writes both. What they hold:
 #include <QString>
 
-#include "db/Database.h"
+#include "db/engine/Database.h"
 
 namespace FormatFixture {
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "FormatFixture.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
-#include "db/VisitStore.h"
+#include "db/engine/Connection.h"
+#include "db/engine/RecordSet.h"
+#include "db/stores/VisitStore.h"
 
 namespace {
 

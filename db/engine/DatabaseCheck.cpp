@@ -1,4 +1,4 @@
-#include "db/DatabaseCheck.h"
+#include "db/engine/DatabaseCheck.h"
 
 #include <QFile>
 #include <QList>
@@ -6,12 +6,12 @@
 
 #include <sqlite3.h>
 
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
-#include "db/ResultRows.h"
-#include "db/Statement.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Database.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/ResultRows.h"
+#include "db/engine/Statement.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "db/TableCursor.h"
+#include "db/engine/TableCursor.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 #include <sqlite3.h>
 
-#include "db/Connection.h"
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
-#include "db/Statement.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/Statement.h"
 #include "text/TextRoutines.h"
 
 namespace {

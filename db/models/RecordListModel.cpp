@@ -1,10 +1,10 @@
-#include "db/RecordListModel.h"
+#include "db/models/RecordListModel.h"
 
-#include "db/BillTotals.h"
-#include "db/Connection.h"
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
-#include "db/Statement.h"
+#include "db/models/BillTotals.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/Statement.h"
 #include "text/TextRoutines.h"
 
 #include <QElapsedTimer>

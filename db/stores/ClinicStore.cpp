@@ -1,7 +1,7 @@
-#include "db/ClinicStore.h"
+#include "db/stores/ClinicStore.h"
 
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/Connection.h"
+#include "db/engine/RecordSet.h"
 
 ClinicStore::ClinicStore(Connection& connection)
     : connection_(connection)

@@ -1,4 +1,4 @@
-#include "db/JetDialect.h"
+#include "db/engine/JetDialect.h"
 
 #include <QDate>
 #include <QRegularExpression>

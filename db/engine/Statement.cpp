@@ -1,10 +1,10 @@
-#include "db/Statement.h"
+#include "db/engine/Statement.h"
 
 #include <limits>
 #include <sqlite3.h>
 
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
 
 namespace {
 

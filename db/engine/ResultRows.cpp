@@ -1,7 +1,7 @@
-#include "db/ResultRows.h"
+#include "db/engine/ResultRows.h"
 
-#include "db/JetDialect.h"
-#include "db/Statement.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/Statement.h"
 
 std::optional<ResultRows> ResultRows::Read(Statement& statement)
 {

@@ -1,8 +1,8 @@
-#include "db/CatalogueStore.h"
+#include "db/stores/CatalogueStore.h"
 
-#include "db/BoundQuery.h"
-#include "db/Connection.h"
-#include "db/RecordSet.h"
+#include "db/engine/BoundQuery.h"
+#include "db/engine/Connection.h"
+#include "db/engine/RecordSet.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -11,7 +11,9 @@
 
 #include <optional>
 
-#include "db/BillLines.h"
+#include "db/models/BillLines.h"
+
+#include "db/stores/ClinicDatabase.h"
 
 class Connection;
 class RecordListModel;
@@ -82,6 +84,7 @@ struct LabLineSearch {
 class VisitStore {
 public:
     explicit VisitStore(Connection& connection);
+    explicit VisitStore(ClinicDatabase& file) : VisitStore(file.Engine()) {}
 
     // Writes the visit row, one row per fee line and per lab line (its cells by the positions of
     // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and,

@@ -1,9 +1,9 @@
-#include "db/PatientStore.h"
+#include "db/stores/PatientStore.h"
 
-#include "db/BoundQuery.h"
-#include "db/Connection.h"
-#include "db/RecordListModel.h"
-#include "db/RecordSet.h"
+#include "db/engine/BoundQuery.h"
+#include "db/engine/Connection.h"
+#include "db/models/RecordListModel.h"
+#include "db/engine/RecordSet.h"
 #include "text/TextRoutines.h"
 
 namespace {

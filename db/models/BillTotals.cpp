@@ -1,4 +1,4 @@
-#include "db/BillTotals.h"
+#include "db/models/BillTotals.h"
 
 #include "text/TextRoutines.h"
 

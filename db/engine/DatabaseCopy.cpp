@@ -1,9 +1,9 @@
-#include "db/DatabaseCopy.h"
+#include "db/engine/DatabaseCopy.h"
 
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
 
 std::function<qint64(char*, qint64)> DatabaseFileReader(Connection& db)
 {

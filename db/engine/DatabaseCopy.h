@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "db/DatabaseLog.h"
+#include "db/engine/DatabaseLog.h"
 
 class Connection;
 

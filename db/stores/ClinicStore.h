@@ -3,12 +3,15 @@
 // the permission password (查看密码).
 #include <QString>
 
+#include "db/stores/ClinicDatabase.h"
+
 class Connection;
 class RecordSet;
 
 class ClinicStore {
 public:
     explicit ClinicStore(Connection& connection);
+    explicit ClinicStore(ClinicDatabase& file) : ClinicStore(file.Engine()) {}
 
     // The row of the name and phone, and the row of the permission password's hash, as the
     // current row of rows (a record set of the same connection).

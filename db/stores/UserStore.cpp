@@ -1,9 +1,9 @@
-#include "db/UserStore.h"
+#include "db/stores/UserStore.h"
 
-#include "db/BoundQuery.h"
-#include "db/Connection.h"
-#include "db/Database.h"
-#include "db/RecordSet.h"
+#include "db/engine/BoundQuery.h"
+#include "db/engine/Connection.h"
+#include "db/engine/Database.h"
+#include "db/engine/RecordSet.h"
 
 UserStore::UserStore(Connection& connection)
     : connection_(connection)

@@ -1,4 +1,4 @@
-#include "db/DatabaseLog.h"
+#include "db/engine/DatabaseLog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

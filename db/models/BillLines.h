@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/Schema.h"
+#include "db/engine/Schema.h"
 
 // An amount of money in cents, exact.
 using Cents = qint64;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "db/ResultRows.h"
-#include "db/TableCursor.h"
+#include "db/engine/ResultRows.h"
+#include "db/engine/TableCursor.h"
 
 class Connection;
 

@@ -1,4 +1,4 @@
-#include "db/Connection.h"
+#include "db/engine/Connection.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,10 +15,10 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
-#include "db/BusyWaitLimit.h"
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
-#include "db/Statement.h"
+#include "db/engine/BusyWaitLimit.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/Statement.h"
 
 // How a connection waits for another connection's lock: the time its wait began, whether the
 // user was told, and what ends it early.

@@ -3,7 +3,7 @@
 // arrears left after a payment or a repayment. Worked out from the bills' lines only.
 #include <QString>
 
-#include "db/BillLines.h"
+#include "db/models/BillLines.h"
 
 // An amount at or below this (in size) counts as nothing: a typed amount received or repaid
 // may carry more decimals than a cent, and such a hair must not show as owed or received.

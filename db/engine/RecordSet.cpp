@@ -1,11 +1,11 @@
-#include "db/RecordSet.h"
+#include "db/engine/RecordSet.h"
 
 #include <sqlite3.h>
 
-#include "db/Connection.h"
-#include "db/DatabaseLog.h"
-#include "db/JetDialect.h"
-#include "db/Statement.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/JetDialect.h"
+#include "db/engine/Statement.h"
 
 RecordSet::RecordSet(Connection& connection)
     : connection_(connection)

@@ -22,6 +22,8 @@
 #include <memory>
 #include <thread>
 
+#include "db/stores/ClinicDatabase.h"
+
 class Connection;
 struct ListRead;
 
@@ -67,6 +69,10 @@ public:
     // The list reads the file that connection has open at each search, through a connection
     // of its own; inside a transaction of connection it reads through connection itself.
     explicit RecordListModel(Connection& connection, QObject* parent = nullptr);
+    explicit RecordListModel(ClinicDatabase& file, QObject* parent = nullptr)
+        : RecordListModel(file.Engine(), parent)
+    {
+    }
     ~RecordListModel() override;
 
     // Runs a SELECT of one table (the clinic's dialect) and lists its rows in these columns;

@@ -1,7 +1,7 @@
-#include "db/BoundQuery.h"
+#include "db/engine/BoundQuery.h"
 
-#include "db/Connection.h"
-#include "db/ResultRows.h"
+#include "db/engine/Connection.h"
+#include "db/engine/ResultRows.h"
 
 std::optional<QList<QStringList>> ReadRows(Connection& connection, const QString& sql, const QStringList& values)
 {

@@ -1,4 +1,4 @@
-#include "db/BillLines.h"
+#include "db/models/BillLines.h"
 
 #include <QRegularExpression>
 

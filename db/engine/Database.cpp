@@ -1,4 +1,4 @@
-#include "db/Database.h"
+#include "db/engine/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +9,11 @@
 
 #include <sodium.h>
 
-#include "db/Connection.h"
-#include "db/DatabaseLog.h"
-#include "db/PasswordHashLimits.h"
-#include "db/RecordSet.h"
-#include "db/ResultRows.h"
+#include "db/engine/Connection.h"
+#include "db/engine/DatabaseLog.h"
+#include "db/engine/PasswordHashLimits.h"
+#include "db/engine/RecordSet.h"
+#include "db/engine/ResultRows.h"
 
 // Outside any namespace, as the resource's registration function requires.
 static void LoadSchemaResource()

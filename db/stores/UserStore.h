@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "db/stores/ClinicDatabase.h"
+
 class Connection;
 class RecordSet;
 
@@ -17,6 +19,7 @@ struct Account {
 class UserStore {
 public:
     explicit UserStore(Connection& connection);
+    explicit UserStore(ClinicDatabase& file) : UserStore(file.Engine()) {}
 
     // Every account in the order added, on rows (a record set of the same connection).
     static bool ListUsers(RecordSet& rows);

@@ -1,11 +1,11 @@
-#include "db/VisitStore.h"
+#include "db/stores/VisitStore.h"
 
-#include "db/BillTotals.h"
-#include "db/BoundQuery.h"
-#include "db/Connection.h"
-#include "db/RecordListModel.h"
-#include "db/RecordSet.h"
-#include "db/ResultRows.h"
+#include "db/models/BillTotals.h"
+#include "db/engine/BoundQuery.h"
+#include "db/engine/Connection.h"
+#include "db/models/RecordListModel.h"
+#include "db/engine/RecordSet.h"
+#include "db/engine/ResultRows.h"
 #include "text/TextRoutines.h"
 
 #include <type_traits>

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "db/stores/ClinicDatabase.h"
+
 class Connection;
 class RecordSet;
 
@@ -35,6 +37,7 @@ struct FeeItem {
 class CatalogueStore {
 public:
     explicit CatalogueStore(Connection& connection);
+    explicit CatalogueStore(ClinicDatabase& file) : CatalogueStore(file.Engine()) {}
 
     // Each list in the order its rows were added, on rows (a record set of the same connection).
     static bool ListLabs(RecordSet& rows);

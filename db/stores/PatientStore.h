@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "db/stores/ClinicDatabase.h"
+
 class Connection;
 class RecordListModel;
 struct ListColumn;
@@ -27,6 +29,7 @@ struct PatientData {
 class PatientStore {
 public:
     explicit PatientStore(Connection& connection);
+    explicit PatientStore(ClinicDatabase& file) : PatientStore(file.Engine()) {}
 
     // The patients of exactly this name, in the order they were added; none on a failed read.
     std::optional<QList<PatientData>> FindByName(const QString& name);

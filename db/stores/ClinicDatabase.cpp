@@ -1,0 +1,34 @@
+#include "db/stores/ClinicDatabase.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/Database.h"
+
+ClinicDatabase::ClinicDatabase()
+    : connection_(std::make_unique<Connection>())
+{
+}
+
+ClinicDatabase::~ClinicDatabase() = default;
+
+bool ClinicDatabase::Open(const QString& path, const QString& password)
+{
+    if (!connection_->Open(path, password))
+        return false;
+    BringUpToDate(*connection_);
+    return true;
+}
+
+void ClinicDatabase::Close()
+{
+    connection_->Close();
+}
+
+bool ClinicDatabase::IsOpen() const
+{
+    return connection_->IsOpen();
+}
+
+bool ClinicDatabase::Busy() const
+{
+    return connection_->Busy();
+}
