@@ -20,6 +20,19 @@
 #include "db/engine/JetDialect.h"
 #include "db/engine/Statement.h"
 
+#ifdef Q_CC_MINGW
+// Every desk's reads and writes run on threads of their own that end when done. MinGW's
+// emulated thread-local storage frees a thread's variables before their destructors run, and
+// Qt keeps the JIT stack of its regular expressions in one: a thread that matched a pattern
+// through the JIT could crash as it ended. The patterns here are short and match as fast
+// without it, so it is off for the whole program, before the first pattern is compiled.
+static void MatchPatternsWithoutJit()
+{
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+Q_CONSTRUCTOR_FUNCTION(MatchPatternsWithoutJit)
+#endif
+
 // How a connection waits for another connection's lock: the time its wait began, whether the
 // user was told, and what ends it early.
 struct ConnectionWait {
