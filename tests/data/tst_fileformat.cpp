@@ -109,6 +109,7 @@ void FileFormatTest::keptFileOpensReadsAndWrites_data()
     QTest::addColumn<QString>("fixture");
     QTest::newRow("made with SQLCipher 3.4") << "sqlcipher3.mdb";
     QTest::newRow("made with SQLCipher 4.6") << "sqlcipher4.mdb";
+    QTest::newRow("made on Windows with SQLCipher 3.4") << "windows-sqlcipher3.mdb";
 }
 
 void FileFormatTest::keptFileOpensReadsAndWrites()

@@ -1,7 +1,8 @@
 #pragma once
 // The small clinic databases kept in this folder, one made by each SQLCipher release the program
-// is built with (sqlcipher3.mdb on Debian 12, sqlcipher4.mdb on Debian 13). make-fixture.sh makes
-// one with MakeFormatFixture.cpp; tst_fileformat.cpp reads and writes both. What they hold:
+// is built with (sqlcipher3.mdb on Debian 12, sqlcipher4.mdb on Debian 13) and one made by the
+// Windows build (windows-sqlcipher3.mdb). make-fixture.sh makes one with MakeFormatFixture.cpp;
+// tst_fileformat.cpp reads and writes each. What they hold:
 #include <QString>
 
 #include "db/engine/Database.h"

@@ -1,7 +1,8 @@
 // Makes the format fixture of the SQLCipher release this program links: a new database written by
 // CreateDatabase with the shipped key and passwords, and one patient with one visit and its bill
 // lines written as the reception windows write them. Usage: make_format_fixture FOLDER; writes
-// FOLDER/sqlcipher<major version>.mdb and never overwrites.
+// FOLDER/sqlcipher<major version>.mdb (windows-sqlcipher<major version>.mdb when built for
+// Windows) and never overwrites.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,12 @@ int main(int argc, char** argv)
     }
     const QString version = CipherVersion(db);
     db.Close();
-    const QString path = folder.filePath("sqlcipher" + version.section('.', 0, 0) + ".mdb");
+#ifdef Q_OS_WIN
+    const QString system = "windows-";
+#else
+    const QString system;
+#endif
+    const QString path = folder.filePath(system + "sqlcipher" + version.section('.', 0, 0) + ".mdb");
     if (version.isEmpty() || QFile::exists(path) || !QFile::rename(made, path)) {
         std::fprintf(stderr, "make_format_fixture: cannot name the file for SQLCipher %s\n", qPrintable(version));
         return 1;
