@@ -50,13 +50,23 @@ int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& money
 
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field)
 {
-    ReadTransaction read(records.Database());
-    const int count = records.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        box->addItem(records.Read(field), i);
-        records.MoveNext();
+    QStringList items;
+    {
+        ReadTransaction read(records.Database());
+        const int count = records.RecordCount();
+        for (int i = 1; i <= count; ++i) {
+            items << records.Read(field);
+            records.MoveNext();
+        }
     }
     records.Close();
+    FillCombo(box, items);
+}
+
+void FillCombo(QComboBox* box, const QStringList& items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        box->addItem(items[i], i + 1);
     box->setCurrentIndex(-1);
     if (box->isEditable())
         box->clearEditText();

@@ -21,3 +21,5 @@ int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& money
 // box (item values 1, 2, ...), in one read of the database, and closes the record set. The box
 // is left without a chosen item and, if the user may type into it, without a text.
 void FillCombo(QComboBox* box, RecordSet& records, const QString& field);
+// The same for texts already read.
+void FillCombo(QComboBox* box, const QStringList& items);

@@ -11,6 +11,11 @@ QString LoadPermissionPassword(RecordSet& recordSet)
     return recordSet.Read("密码");
 }
 
+QString LoadPermissionPassword(ClinicDatabase& db)
+{
+    return ClinicStore(db).PermissionPasswordHash().value_or(QString());
+}
+
 bool IsDefaultPermissionPassword(const QString& storedHash)
 {
     return IsDefaultPassword(App().DefaultPermissionPassword, storedHash);

@@ -137,6 +137,18 @@ std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& 
                     {LikeValue(typed), lab});
 }
 
+std::optional<QStringList> CatalogueStore::LabNames()
+{
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 厂家全称 from 外加工厂家 order by rowid"), {});
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (const QStringList& row : *rows)
+        names << row.value(0);
+    return names;
+}
+
 std::optional<bool> CatalogueStore::HasLab(const QString& name)
 {
     return HasRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("厂家全称"), name);

@@ -51,6 +51,8 @@ public:
     static bool ListTreatmentsByName(RecordSet& rows);
     static bool ListAddressesByName(RecordSet& rows);
     static bool FindLabItem(RecordSet& rows, qint64 key);
+    // The labs' names (厂家全称) in the order they were added; none on a failed read.
+    std::optional<QStringList> LabNames();
     static bool FindFeeItem(RecordSet& rows, qint64 key);
 
     // The searches of the item pickers: an item matches when its name followed by its initials

@@ -1,5 +1,6 @@
 #include "db/stores/ClinicStore.h"
 
+#include "db/engine/BoundQuery.h"
 #include "db/engine/Connection.h"
 #include "db/engine/RecordSet.h"
 
@@ -16,6 +17,15 @@ bool ClinicStore::FindInstitution(RecordSet& rows)
 bool ClinicStore::FindPermissionPassword(RecordSet& rows)
 {
     return rows.Run(QStringLiteral("select * from 查看密码"));
+}
+
+std::optional<QString> ClinicStore::PermissionPasswordHash()
+{
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 密码 from 查看密码 order by rowid limit 1"), {});
+    if (!rows)
+        return std::nullopt;
+    return rows->isEmpty() ? QString() : rows->first().value(0);
 }
 
 bool ClinicStore::SaveInstitutionName(const QString& name)

@@ -3,6 +3,8 @@
 // the permission password (查看密码).
 #include <QString>
 
+#include <optional>
+
 #include "db/stores/ClinicDatabase.h"
 
 class Connection;
@@ -17,6 +19,9 @@ public:
     // current row of rows (a record set of the same connection).
     static bool FindInstitution(RecordSet& rows);
     static bool FindPermissionPassword(RecordSet& rows);
+    // The stored hash of the permission password (the first row of 查看密码; "" when there is
+    // none); none on a failed read.
+    std::optional<QString> PermissionPasswordHash();
 
     // Each writes its text into every row of id 1, all of them or, after a failure, none;
     // false when there is no such row.
