@@ -701,8 +701,11 @@ void AppTest::changePermissionPasswordAndHints()
         backOffice.编辑框1->setText("secret9");
         ClickButton(backOffice.按钮1);
         VERIFY_MESSAGES(messages);
+        // The right password opens the business summary.
         backOffice.编辑框1->setText("Secret9");
+        OnModal("BusinessSummaryWindow", [](QDialog* summary) { summary->reject(); });
         ClickButton(backOffice.按钮1);
+        VERIFY_MODALS();
         QCOMPARE(backOffice.result(), int(QDialog::Accepted));
 
         // Changing it back to the default shows the hints again in windows opened later.

@@ -611,9 +611,11 @@ void TestWidgets::modalWithoutHandlerIsRejectedAndReported()
     OnModal("NeverOpened", [](QDialog*) {});
     QDialog stray;
     stray.setObjectName("StrayWindow");
+    // The watchdog fails the running test when it rejects the window, whether the test asks
+    // for the modal problems or not.
+    QEXPECT_FAIL("", "a modal window without handler fails the test", Continue);
     QCOMPARE(stray.exec(), int(QDialog::Rejected));
     const QString problems = ModalProblems();
-    QVERIFY2(problems.contains("StrayWindow"), qPrintable(problems));
     QVERIFY2(problems.contains("NeverOpened"), qPrintable(problems));
     QCOMPARE(ModalProblems(), QString());
 }

@@ -70,7 +70,6 @@ struct ModalHandler {
 
 struct ModalWatch {
     QList<ModalHandler> handlers;         // armed, in the order the windows will come
-    QStringList problems;
     QList<QPointer<QWidget>> handled;     // open modal windows a handler has taken
     QPointer<QWidget> top;                // the modal window on top, watched since topSince
     QElapsedTimer topSince;
@@ -119,10 +118,13 @@ void PollModals()
 
     if (watch.topSince.elapsed() < WatchdogMilliseconds)
         return;
-    watch.problems << QString("modal window \"%1\" (%2) %3 and was rejected")
-                          .arg(modal->objectName(), modal->windowTitle(),
-                               watch.handled.contains(modal) ? "was left open by its handler"
-                                                             : "had no handler");
+    // The test fails at once, whether or not it asks VerifyModals() later: a window the test
+    // did not handle would otherwise pass unseen.
+    const QString problem = QString("modal window \"%1\" (%2) %3 and was rejected")
+                                .arg(modal->objectName(), modal->windowTitle(),
+                                     watch.handled.contains(modal) ? "was left open by its handler"
+                                                                   : "had no handler");
+    QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
     watch.topSince.start();
     if (dialog)
         dialog->reject();
@@ -255,10 +257,9 @@ void OnModal(const QString& objectName, std::function<void(QDialog*)> fn)
 QString ModalProblems()
 {
     ModalWatch& watch = Watch();
-    QStringList all = watch.problems;
+    QStringList all;
     for (const ModalHandler& handler : watch.handlers)
         all << QString("no modal window \"%1\" came for its handler").arg(handler.objectName);
-    watch.problems.clear();
     watch.handlers.clear();
     return all.join('\n');
 }

@@ -139,10 +139,10 @@ private:
 };
 
 // Arms a handler for the next modal window with this objectName: it runs fn inside that
-// window's event loop. A modal window that no handler takes is rejected after a while and the
-// test is failed by VerifyModals().
+// window's event loop. A modal window that no handler takes, or that its handler leaves open,
+// is rejected after a while and fails the test that is running.
 void OnModal(const QString& objectName, std::function<void(QDialog*)> fn);
-// Empty when every armed handler ran and no unexpected modal window came.
+// Empty when every armed handler ran.
 QString ModalProblems();
 #define VERIFY_MODALS() \
     do { \
