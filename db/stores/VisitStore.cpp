@@ -8,6 +8,8 @@
 #include "db/engine/ResultRows.h"
 #include "text/TextRoutines.h"
 
+#include <QPair>
+
 #include <type_traits>
 
 namespace {

@@ -5,7 +5,6 @@
 // after a failure, not at all.
 #include <QDate>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
