@@ -345,8 +345,6 @@ void NewPatientReceptionWindow::SaveVisit()
     }
     if (!ConfirmVisitSave(draft_))
         return;
-    draft_.doctor = App().LoginState.UserName;
-    draft_.savedOn = FormatDate(Now());
     const VisitSave saved = WriteVisit(数据库连接1, draft_);
     // Saved under the next free number when another desk took the one shown.
     透明标签门诊号->setText(draft_.number);

@@ -190,8 +190,6 @@ void RevisitReceptionWindow::SaveRevisit()
 {
     if (!ConfirmVisitSave(draft_))
         return;
-    draft_.doctor = App().LoginState.UserName;
-    draft_.savedOn = FormatDate(Now());
     // The earlier visit is marked in the same transaction as the new one is written.
     const VisitSave saved = WriteVisit(数据库连接1, draft_);
     // Saved under the next free number when another desk took the one shown.

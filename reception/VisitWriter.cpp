@@ -1,5 +1,6 @@
 #include "reception/VisitWriter.h"
 
+#include "app/AppState.h"
 #include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -51,6 +52,8 @@ bool ConfirmVisitSave(const ReceptionDraft& draft)
 
 VisitSave WriteVisit(ClinicDatabase& file, ReceptionDraft& draft)
 {
+    draft.doctor = App().LoginState.UserName;
+    draft.savedOn = FormatDate(Now());
     draft.SetVisitNumber(draft.number);
     qint64 savedAs = 0;
     VisitRefusal why;

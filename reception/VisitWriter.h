@@ -18,8 +18,9 @@ enum class VisitSave {
                      // restored at another desk meanwhile); the user was asked to choose again
 };
 
-// Shows the draft's 门诊号 in every bill line, then stores the draft as a visit with its lines
-// and, for a revisit, the mark of the earlier visit, all or nothing. Shows
+// Makes the draft the visit of the doctor logged in, its lab lines recorded today, shows its
+// 门诊号 in every bill line, then stores the draft as a visit with its lines and, for a
+// revisit, the mark of the earlier visit, all or nothing. Shows
 // "病历已经成功完整保存。" when everything was stored; otherwise the failure message and its
 // reason (a value a column refused, or what the database met). Before anything is written the
 // store checks that the draft's 患者ID still names the patient shown; when not, the user is
