@@ -125,6 +125,8 @@ void ReceptionDraftTest::moneyInCents_data()
         << "0.6|0.6|0.3|0.3|0.6";
     QTest::newRow("a discount") << QStringList{"99999.99"} << QStringList{"12345.67"} << "90000"
                                 << "99999.99|90000|12345.67|77654.33|99999.99";
+    QTest::newRow("received with a fraction of a cent, profit to the cent")
+        << QStringList{"50"} << QStringList{"20"} << "100.005" << "50|100.005|20|80.01|50";
     QTest::newRow("nothing received") << QStringList{"50"} << QStringList{"20.05"} << ""
                                       << "50|<null>|20.05|-20.05|50";
     QTest::newRow("received text that is no number, kept as typed")
