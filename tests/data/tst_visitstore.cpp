@@ -10,6 +10,7 @@
 #include "db/stores/VisitStore.h"
 
 #include <memory>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -79,6 +80,7 @@ private slots:
     void saveChecksThePatient();
     void lastOutpatientNumberIsLastAdded();
     void readsFindOnlyTheirVisit();
+    void visitsOfPatientInTheOrderAdded();
     void searchesFindVisitsWithLabWorkAndTypedTexts();
 };
 
@@ -447,6 +449,29 @@ void VisitStoreTest::readsFindOnlyTheirVisit()
     QCOMPARE(rows.Read("门诊号"), QString("10011"));
     QVERIFY(VisitStore::FindLabLines(rows, 4711));
     QCOMPARE(rows.RecordCount(), 0);
+}
+
+void VisitStoreTest::visitsOfPatientInTheOrderAdded()
+{
+    Clinic c;
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (7, '王芳')"));
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (71, '王芳')"));
+    const QList<std::tuple<qint64, QString, QString>> visits{
+        {1005, "7", "牙髓炎"}, {1001, "71", "龋齿"}, {1002, "7", "牙周炎"}};
+    for (const auto& [number, key, diagnosis] : visits) {
+        auto visit = SampleVisit(number);
+        visit->patient.key = key;
+        visit->clinical.diagnosis = diagnosis;
+        visit->clinical.treatment = "洁治";
+        QVERIFY(VisitStore(c.db).WriteVisit(*visit));
+    }
+    const std::optional<QList<PatientVisit>> found = VisitStore(c.db).VisitsOfPatient("7");
+    QVERIFY(found);
+    QStringList rows;
+    for (const PatientVisit& visit : *found)
+        rows << QStringList{visit.visitDate, visit.diagnosis, visit.treatment, visit.arrears}.join('|');
+    QCOMPARE(rows, (QStringList{"2026-12-14|牙髓炎|洁治|380.5", "2026-12-14|牙周炎|洁治|380.5"}));
+    QCOMPARE(VisitStore(c.db).VisitsOfPatient("8").value_or(QList<PatientVisit>{{}}).size(), 0);
 }
 
 void VisitStoreTest::searchesFindVisitsWithLabWorkAndTypedTexts()
