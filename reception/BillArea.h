@@ -12,7 +12,6 @@
 #include "reception/BillItemPickerWindow.h"
 
 class ClinicDatabase;
-
 class Grid;
 class QComboBox;
 class QGroupBox;
