@@ -4,7 +4,6 @@
 #include "app/ListFill.h"
 #include "db/models/BillTotals.h"
 #include "db/stores/CatalogueStore.h"
-#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "reception/FeeItemPickerWindow.h"
 #include "reception/LabItemPickerWindow.h"
@@ -46,10 +45,20 @@ constexpr int LabLinesBeforeNarrow = 4;
 constexpr int LabItemWidth = 172;
 constexpr int LabItemNarrowWidth = 156;
 
+// The picked item into the entry of its page; the quantity and the tooth typed there stay.
+void TakePick(BillLine& entry, const PickedBillItem& item)
+{
+    entry.name = item.name;
+    entry.detail = item.detail;
+    entry.unit = item.unit;
+    entry.price = item.price;
+    entry.cost = item.cost;
+}
+
 }  // namespace
 
-BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
-    : QWidget(owner), owner_(owner), records_(records), kind_(kind)
+BillArea::BillArea(QWidget* owner, ClinicDatabase& file, ReceptionDraft& draft)
+    : QWidget(owner), owner_(owner), file_(file), draft_(draft)
 {
     setObjectName("BillArea");
 
@@ -105,6 +114,13 @@ BillArea::BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind)
     connect(按钮票据二清空, &QPushButton::clicked, this, &BillArea::ClearLabBill);
     connect(按钮票据二删除, &QPushButton::clicked, this, &BillArea::DeleteLabLine);
     connect(按钮票据二打印, &QPushButton::clicked, this, &BillArea::PrintLabBill);
+    // The draft takes every change of the boxes it keeps, typed or written, before the arrears
+    // follow the amount received.
+    KeepText(编辑框数量, draft_.feeEntry.quantity);
+    KeepText(编辑框外加工牙位, draft_.labEntry.tooth);
+    KeepText(编辑框外加工数量, draft_.labEntry.quantity);
+    KeepText(编辑框已付款, draft_.paid);
+    KeepText(编辑框欠费金额, draft_.arrears);
     connect(编辑框已付款, &QLineEdit::textChanged, this, &BillArea::UpdateArrears);
 
     // The Enter steps of the entry pages.
@@ -179,7 +195,7 @@ void BillArea::BuildLabPage(QWidget* page)
 
 void BillArea::BuildPaymentStrip()
 {
-    const BillAreaVariant& variant = VariantOf(kind_);
+    const BillAreaVariant& variant = VariantOf(draft_.kind);
     分组框6 = NamedControl<QGroupBox>(this, "分组框6");
     分组框6->setGeometry(0, 550, 604, 70);
     PlaceLabel(分组框6, QString(), QString::fromUtf8(variant.totalCaption), 8, 24, 70, 24);
@@ -196,31 +212,31 @@ void BillArea::BuildPaymentStrip()
 
 void BillArea::SetUpFeeBill()
 {
-    const BillAreaVariant& variant = VariantOf(kind_);
+    const BillAreaVariant& variant = VariantOf(draft_.kind);
     SetUpBillGrid(高级表格2, "一般诊疗项目收费清单  （票据一）", 10, 9,
                   {"序号", "收费项目", "规格或备注", "单位", "单价", "成本价", "数量", "合计",
                    "成本价合计", "门诊号"},
                   {50, variant.feeNameWidth, variant.feeRemarkWidth, 50, 50, 0,
                    variant.feeQuantityWidth, 60, 0, 0});
     高级表格2->SetMoneyColumns(FeeBillMoneyColumns);
-    高级表格2->FollowRows(&feeBill_, 2);
+    高级表格2->FollowRows(&draft_.feeBill, 2);
 }
 
 void BillArea::SetUpLabBill()
 {
-    const int span = VariantOf(kind_).labTitleSpan;
+    const int span = VariantOf(draft_.kind).labTitleSpan;
     SetUpBillGrid(高级表格3, "外加工项目收费清单  （票据二）", span, span - 1,
                   {"序号", "牙位", "外加工项目名称", "加工厂家", "单位", "单价", "成本价", "数量",
                    "合计", "成本价合计", "门诊号"},
                   {40, 80, LabItemWidth, 120, 40, 50, 0, 40, 60, 0, 0});
     高级表格3->SetMoneyColumns(LabBillMoneyColumns);
-    高级表格3->FollowRows(&labBill_, 2);
+    高级表格3->FollowRows(&draft_.labBill, 2);
 }
 
 void BillArea::FillLabCombo()
 {
-    CatalogueStore::ListLabs(records_);
-    FillCombo(组合框2, records_, "厂家全称");
+    // A failed read has been reported; the combo then stays empty.
+    FillCombo(组合框2, CatalogueStore(file_).LabNames().value_or(QStringList()));
     组合框2->setCurrentIndex(组合框2->count() > 0 ? 0 : -1);
 }
 
@@ -247,43 +263,37 @@ void BillArea::OpenLabItemPicker()
 
 void BillArea::AddFeeLine()
 {
-    if (透明标签收费项目->text().isEmpty()) {
+    if (draft_.feeEntry.name.isEmpty()) {
         ShowMessage("操作程序有误！请先选择收费项目。", MbOk, "温馨提示！");
         FocusEntry(编辑框收费项目);
         return;
     }
-    if (编辑框数量->text().isEmpty()) {
+    if (draft_.feeEntry.quantity.isEmpty()) {
         ShowMessage("操作程序有误！请填写数量后再添加到票据。", MbOk, "温馨提示！");
         FocusEntry(编辑框数量);
         return;
     }
-    AddLine(feeBill_, 高级表格2,
-            {QString(), 透明标签收费项目->text(), 透明标签备注信息->text(), 透明标签单位->text(), 透明标签单价->text(),
-             编辑框成本价->text(), 编辑框数量->text()},
-            2, 编辑框收费项目);
+    AddLine(draft_.feeBill, 高级表格2, draft_.feeEntry, 2, 编辑框收费项目);
 }
 
 void BillArea::AddLabLine()
 {
-    if (编辑框外加工牙位->text().isEmpty()) {
+    if (draft_.labEntry.tooth.isEmpty()) {
         ShowMessage("请填写您需要做外加工项目的牙位信息。", MbOk, "温馨提示！");
         FocusEntry(编辑框外加工牙位);
         return;
     }
-    if (编辑框外加工数量->text().isEmpty()) {
+    if (draft_.labEntry.quantity.isEmpty()) {
         ShowMessage("请填写您需要做外加工的数量信息。", MbOk, "温馨提示！");
         FocusEntry(编辑框外加工数量);
         return;
     }
-    if (透明标签加工项目->text().isEmpty()) {
+    if (draft_.labEntry.name.isEmpty()) {
         ShowMessage("请在加工项目栏内输入条件并选择厂家然后点击查找选择。", MbOk, "温馨提示！");
         FocusEntry(编辑框加工项目);
         return;
     }
-    AddLine(labBill_, 高级表格3,
-            {编辑框外加工牙位->text(), 透明标签加工项目->text(), 透明标签生产厂家->text(), 透明标签单位颗->text(),
-             透明标签售价->text(), 编辑框外加工成本价->text(), 编辑框外加工数量->text()},
-            3, 编辑框外加工牙位);
+    AddLine(draft_.labBill, 高级表格3, draft_.labEntry, 3, 编辑框外加工牙位);
 }
 
 void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry)
@@ -300,15 +310,20 @@ void BillArea::AddLine(BillLines& bill, Grid* grid, const BillLine& line, int la
 
 void BillArea::AdjustBillColumnWidths()
 {
-    const BillAreaVariant& variant = VariantOf(kind_);
-    高级表格2->SetColumnWidth(1, feeBill_.Count() > FeeLinesBeforeNarrow
+    const BillAreaVariant& variant = VariantOf(draft_.kind);
+    高级表格2->SetColumnWidth(1, draft_.feeBill.Count() > FeeLinesBeforeNarrow
                                       ? variant.feeNameNarrowWidth : variant.feeNameWidth);
-    高级表格3->SetColumnWidth(2, labBill_.Count() > LabLinesBeforeNarrow
+    高级表格3->SetColumnWidth(2, draft_.labBill.Count() > LabLinesBeforeNarrow
                                       ? LabItemNarrowWidth : LabItemWidth);
 }
 
 void BillArea::ClearBillEntry()
 {
+    // The picks go; the lab page keeps its tooth position.
+    const QString tooth = draft_.labEntry.tooth;
+    draft_.feeEntry = BillLine();
+    draft_.labEntry = BillLine();
+    draft_.labEntry.tooth = tooth;
     for (QLabel* label : {透明标签收费项目, 透明标签备注信息, 透明标签单价, 透明标签单位})
         label->clear();
     编辑框成本价->clear();
@@ -324,9 +339,9 @@ void BillArea::ClearBillEntry()
 void BillArea::DeleteFeeLine()
 {
     const int row = 高级表格2->CursorRow();
-    if (feeBill_.Count() == 0 || row < 2)
+    if (draft_.feeBill.Count() == 0 || row < 2)
         return;
-    feeBill_.Remove(row - 2);
+    draft_.feeBill.Remove(row - 2);
     RecomputeBillTotals();
     AdjustBillColumnWidths();
 }
@@ -334,25 +349,25 @@ void BillArea::DeleteFeeLine()
 void BillArea::DeleteLabLine()
 {
     const int row = 高级表格3->CursorRow();
-    if (labBill_.Count() == 0 || row < 2)
+    if (draft_.labBill.Count() == 0 || row < 2)
         return;
-    labBill_.Remove(row - 2);
+    draft_.labBill.Remove(row - 2);
     RecomputeBillTotals();
 }
 
 void BillArea::ClearFeeBill()
 {
-    if (feeBill_.Count() == 0)
+    if (draft_.feeBill.Count() == 0)
         return;
-    feeBill_.Clear();
+    draft_.feeBill.Clear();
     RecomputeBillTotals();
 }
 
 void BillArea::ClearLabBill()
 {
-    if (labBill_.Count() == 0)
+    if (draft_.labBill.Count() == 0)
         return;
-    labBill_.Clear();
+    draft_.labBill.Clear();
     RecomputeBillTotals();
 }
 
@@ -366,36 +381,26 @@ void BillArea::PrintLabBill()
     PrintBill(高级表格3, owner_);
 }
 
-BillTotals BillArea::Totals() const
-{
-    return ComputeBillTotals(feeBill_, labBill_, 编辑框已付款->text());
-}
-
 void BillArea::RecomputeBillTotals()
 {
-    const BillTotals totals = Totals();
+    const BillTotals totals = draft_.Totals();
     编辑框合计价格->setText(totals.feeTotal);
     编辑框外加工合计价格->setText(totals.labTotal);
     透明标签57->setText(totals.grandTotal);
     编辑框项目成本价合计->setText(totals.feeCost);
     编辑框外加工成本合计->setText(totals.labCost);
-    totalsShown_ = true;
+    draft_.totalsWorkedOut = true;
     SetBoxText(编辑框已付款, totals.grandTotal);
 }
 
 void BillArea::UpdateArrears()
 {
-    编辑框欠费金额->setText(Totals().arrears);
-}
-
-void BillArea::SetVisitNumber(const QString& number)
-{
-    feeBill_.SetVisitNumber(number);
-    labBill_.SetVisitNumber(number);
+    编辑框欠费金额->setText(draft_.Totals().arrears);
 }
 
 void BillArea::TakeFeeItem(const PickedBillItem& item)
 {
+    TakePick(draft_.feeEntry, item);
     透明标签收费项目->setText(item.name);
     透明标签备注信息->setText(item.detail);
     透明标签单位->setText(item.unit);
@@ -407,6 +412,7 @@ void BillArea::TakeFeeItem(const PickedBillItem& item)
 
 void BillArea::TakeLabItem(const PickedBillItem& item)
 {
+    TakePick(draft_.labEntry, item);
     透明标签加工项目->setText(item.name);
     透明标签生产厂家->setText(item.detail);
     透明标签收费单位->setText(item.unit);

@@ -1,33 +1,31 @@
 #pragma once
 // The bill area of the two reception windows: the fee-entry and lab-entry pages, bill 1 (fee
 // items) and bill 2 (lab work) with their buttons, the hidden totals and the payment strip.
-// The bills are data (FeeBill, LabBill) that the two grids show; the totals are worked out
-// from their lines. It works on its owner's record set and opens the item pickers for its owner,
-// which hand their pick to it.
+// It shows and edits its owner's reception draft: the items picked and their quantities, both
+// bills (which the two grids show), the amount received and the arrears; the totals are worked
+// out from the bills' lines. It reads on its owner's database and opens the item pickers for
+// its owner, which hand their pick to it.
 #include <QWidget>
 
-#include "db/models/BillLines.h"
 #include "db/models/BillTotals.h"
+#include "db/models/ReceptionDraft.h"
 #include "reception/BillItemPickerWindow.h"
 
+class ClinicDatabase;
 class Grid;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class RecordSet;
 class TransparentLabel;
-
-// Which reception window a shared part belongs to; the two differ in a few widths and captions
-// and in what the saved lines carry.
-enum class ReceptionKind { NewPatient, Revisit };
 
 class BillArea : public QWidget {
     Q_OBJECT
 public:
-    // Builds the controls and both bills; FillLabCombo runs once the owner's connection is open.
-    BillArea(QWidget* owner, RecordSet& records, ReceptionKind kind);
+    // Builds the controls and shows both bills of the draft, in the widths and captions of the
+    // draft's kind of reception; FillLabCombo runs once the owner's database is open.
+    BillArea(QWidget* owner, ClinicDatabase& file, ReceptionDraft& draft);
 
     QTabWidget* 高级选择夹1;
 
@@ -97,18 +95,8 @@ public:
     void RecomputeBillTotals();
     void UpdateArrears();
 
-    // The totals of both bills and the arrears for the amount in 编辑框已付款.
-    BillTotals Totals() const;
-    // Whether the totals on show were worked out: until the first recompute the total boxes
-    // hold their empty form texts.
-    bool TotalsShown() const { return totalsShown_; }
-
-    const BillLines& FeeBill() const { return feeBill_; }
-    const BillLines& LabBill() const { return labBill_; }
-    int FeeLineCount() const { return feeBill_.Count(); }
-    int LabLineCount() const { return labBill_.Count(); }
-    // Shows the visit's 门诊号 in every line of both bills.
-    void SetVisitNumber(const QString& number);
+    int FeeLineCount() const { return draft_.feeBill.Count(); }
+    int LabLineCount() const { return draft_.labBill.Count(); }
 
     // What a pick of the fee-item and of the lab-item picker writes into the entry pages.
     void TakeFeeItem(const PickedBillItem& item);
@@ -126,9 +114,6 @@ private:
     void AddLine(BillLines& bill, Grid* grid, const BillLine& line, int lastTextColumn, QWidget* nextEntry);
 
     QWidget* owner_;
-    RecordSet& records_;
-    ReceptionKind kind_;
-    BillLines feeBill_{BillKind::Fee};
-    BillLines labBill_{BillKind::Lab};
-    bool totalsShown_ = false;
+    ClinicDatabase& file_;
+    ReceptionDraft& draft_;
 };

@@ -1,6 +1,7 @@
 #include "reception/ClinicalBlock.h"
 
 #include "app/AppState.h"
+#include "db/models/ReceptionDraft.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/DiagnosisPickerWindow.h"
@@ -34,7 +35,7 @@ QString AppointmentDay(const QString& days)
 
 }  // namespace
 
-ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName,
+ClinicalBlock::ClinicalBlock(QWidget* parent, ClinicalNotes& notes, const QString& diagnosisButtonName,
                              const QString& treatmentButtonName)
     : QWidget(parent)
 {
@@ -78,6 +79,16 @@ ClinicalBlock::ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName
     按钮取消 = MakeButton(this, "按钮取消", "×");
     按钮取消->setGeometry(336, 203, 40, 26);
 
+    KeepText(编辑框体温, notes.temperature);
+    KeepText(编辑框心率, notes.heartRate);
+    KeepText(编辑框收缩压, notes.systolic);
+    KeepText(编辑框舒张压, notes.diastolic);
+    KeepText(编辑框牙位, notes.tooth);
+    KeepText(编辑框病历摘要, notes.notes);
+    KeepText(编辑框初步诊断, notes.diagnosis);
+    KeepText(编辑框治疗措施, notes.treatment);
+    KeepText(编辑框天数, notes.appointmentDays);
+    KeepText(编辑框复诊日期, notes.appointment);
     connect(编辑框天数, &QLineEdit::textChanged, this, &ClinicalBlock::UpdateRevisitDate);
     connect(按钮取消, &QPushButton::clicked, this, [this] { SetBoxText(编辑框天数, QString()); });
     connect(诊断按钮, &QPushButton::clicked, this, &ClinicalBlock::OpenDiagnosisPicker);

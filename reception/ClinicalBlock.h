@@ -1,9 +1,11 @@
 #pragma once
 // The clinical part of both reception windows: vital signs, tooth position, case notes,
-// diagnosis and treatment with their picker buttons, and the revisit appointment.
+// diagnosis and treatment with their picker buttons, and the revisit appointment. It shows and
+// edits the clinical data of its window's reception draft.
 #include <QWidget>
 
 class BillArea;
+struct ClinicalNotes;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -11,8 +13,8 @@ class QPushButton;
 class ClinicalBlock : public QWidget {
     Q_OBJECT
 public:
-    // The two picker buttons carry the names their window gives them.
-    ClinicalBlock(QWidget* parent, const QString& diagnosisButtonName,
+    // The two picker buttons carry the names their window gives them; notes are the draft's.
+    ClinicalBlock(QWidget* parent, ClinicalNotes& notes, const QString& diagnosisButtonName,
                   const QString& treatmentButtonName);
 
     // Ties the block to its window's bill area: the tooth position is copied to the lab page,

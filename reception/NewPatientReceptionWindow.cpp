@@ -44,7 +44,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
 
     分组框3 = NamedControl<QGroupBox>(this, "分组框3");
     分组框3->setGeometry(4, 222, 392, 260);
-    临床区 = new ClinicalBlock(分组框3, "按钮5", "按钮4");
+    临床区 = new ClinicalBlock(分组框3, draft_.clinical, "按钮5", "按钮4");
     临床区->setGeometry(4, 18, 384, 236);
 
     分组框4 = NamedControl<QGroupBox>(this, "分组框4");
@@ -55,7 +55,7 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     UseCompactRows(高级表格1);  // ten rows of history in the box
     高级表格1->SetMoneyColumns({3});
 
-    票据区 = new BillArea(this, 记录集1, ReceptionKind::NewPatient);
+    票据区 = new BillArea(this, 数据库连接1, draft_);
     票据区->setGeometry(400, 46, 604, 620);
     超级按钮保存病历 = new PictureButton(票据区->分组框6, "保存病历", ":/pictures/save_visit.png");
     超级按钮保存病历->setObjectName("超级按钮保存病历");
@@ -68,6 +68,15 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
     // On a low screen the history shows fewer visits, the bills lower lines.
     ListsGiveHeight(this, {{高级表格1}, {票据区->高级表格2, 票据区->高级表格3}});
 
+    // The draft takes every change of the patient block first. The patient's key is the
+    // draft's; the hidden box shows it, and what is written into the box goes into the draft.
+    KeepText(编辑框姓名, draft_.patient.name);
+    KeepText(组合框性别, draft_.patient.sex);
+    KeepText(编辑框年龄, draft_.patient.age);
+    KeepText(编辑框电话, draft_.patient.phone);
+    KeepText(编辑框住址, draft_.patient.address);
+    KeepText(编辑框参合证号, draft_.patient.card);
+    KeepText(编辑框患者ID, draft_.patient.key);
     connect(编辑框姓名, &QLineEdit::textChanged, this, &NewPatientReceptionWindow::LookUpName);
     OnFocusLost(编辑框姓名, [this] { CheckName(); });
     connect(按钮3, &QPushButton::clicked, this, &NewPatientReceptionWindow::SearchPatient);
@@ -87,7 +96,8 @@ NewPatientReceptionWindow::NewPatientReceptionWindow(QWidget* parent)
 
     // Creation.
     setWindowTitle(App().InstitutionName + "新患者接诊");
-    透明标签就诊时间->setText(FormatDate(Now()));
+    draft_.visitDate = FormatDate(Now());
+    透明标签就诊时间->setText(draft_.visitDate);
     透明标签1->setText("当前接诊医生：" + App().LoginState.UserName);
     透明标签63->setText(App().ProductTitle);
     WriteListHeadings(高级表格1,
@@ -150,7 +160,13 @@ void NewPatientReceptionWindow::FillPatientFields(const PatientData& patient)
     编辑框住址->setText(patient.address);
     编辑框电话->setText(patient.phone);
     编辑框参合证号->setText(patient.card);
-    SetBoxText(编辑框患者ID, patient.key);
+    SetPatientKey(patient.key);
+}
+
+void NewPatientReceptionWindow::SetPatientKey(const QString& key)
+{
+    draft_.patient.key = key;
+    SetBoxText(编辑框患者ID, draft_.patient.key);
 }
 
 void NewPatientReceptionWindow::ClearPatientFields()
@@ -176,16 +192,16 @@ void NewPatientReceptionWindow::LookUpName()
         return;
     }
     const QList<PatientData> namesakes = Namesakes(name);
-    const QString key = 编辑框患者ID->text();
+    const QString key = draft_.patient.key;
     if (namesakes.isEmpty()) {
         ClearPatientFields();
-        SetBoxText(编辑框患者ID, QString());
+        SetPatientKey(QString());
     } else if (namesakes.size() == 1) {
         FillPatientFields(namesakes.first());
     } else if (std::none_of(namesakes.begin(), namesakes.end(),
                             [&key](const PatientData& patient) { return patient.key == key; })) {
         // Several namesakes: the key of an earlier patient must not stay on the form.
-        SetBoxText(编辑框患者ID, QString());
+        SetPatientKey(QString());
     }
 }
 
@@ -234,7 +250,7 @@ void NewPatientReceptionWindow::TakePatient(const PatientData& patient)
     else if (patient.sex == "女")
         组合框性别->setCurrentIndex(1);
     透明标签患者ID->setText(patient.key);
-    SetBoxText(编辑框患者ID, patient.key);
+    SetPatientKey(patient.key);
     SetBoxText(编辑框参合证号, patient.card);
 }
 
@@ -278,30 +294,30 @@ void NewPatientReceptionWindow::RegisterPatient()
     }
     ShowMessage("患者" + name + "的资料已添加成功。", MbOk, "温馨提示！");
     // The key of the row just added, not of a namesake another desk added meanwhile.
-    SetBoxText(编辑框患者ID, key);
+    SetPatientKey(key);
 }
 
 void NewPatientReceptionWindow::LoadVisitHistory()
 {
-    const QString key = 编辑框患者ID->text();
+    const QString& key = draft_.patient.key;
     透明标签患者ID->setText(key);
     if (key.isEmpty()) {
         高级表格1->SetRowCount(1);
         return;
     }
-    VisitStore::FindVisitsOfPatient(记录集1, key);
-    const int count = 记录集1.RecordCount();
+    // A failed read has been reported; the history then shows no visits.
+    const QList<PatientVisit> visits = VisitStore(数据库连接1).VisitsOfPatient(key).value_or(QList<PatientVisit>());
+    const int count = int(visits.size());
     高级表格1->SetRowCount(count + 1);
     for (int row = 1; row <= count; ++row) {
-        高级表格1->SetCellText(row, 0, FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
-        高级表格1->SetCellText(row, 1, 记录集1.Read("初步诊断"));
-        高级表格1->SetCellText(row, 2, 记录集1.Read("治疗措施"));
-        高级表格1->SetCellText(row, 3, Money2(ToNumber(记录集1.Read("欠费"))));
-        记录集1.MoveNext();
+        const PatientVisit& visit = visits[row - 1];
+        高级表格1->SetCellText(row, 0, FormatDate(ParseDateText(visit.visitDate)));
+        高级表格1->SetCellText(row, 1, visit.diagnosis);
+        高级表格1->SetCellText(row, 2, visit.treatment);
+        高级表格1->SetCellText(row, 3, Money2(ToNumber(visit.arrears)));
     }
     高级表格1->SetBlockAlignment(1, 1, count, 2, Qt::AlignLeft);
     高级表格1->SetColumnWidth(2, count > 高级表格1->LinesInView() ? 118 : 134);
-    记录集1.Close();
 }
 
 void NewPatientReceptionWindow::OpenAddressPicker()
@@ -317,25 +333,24 @@ void NewPatientReceptionWindow::NextOutpatientNumber()
     const QString last = VisitStore(数据库连接1).LastOutpatientNumber();
     if (!last.isEmpty())
         App().LastOutpatientNumber = last;
-    透明标签门诊号->setText(NumberText(ToNumber(App().LastOutpatientNumber) + 1));
+    draft_.number = NumberText(ToNumber(App().LastOutpatientNumber) + 1);
+    透明标签门诊号->setText(draft_.number);
 }
 
 void NewPatientReceptionWindow::SaveVisit()
 {
-    if (编辑框患者ID->text().isEmpty()) {
+    if (draft_.patient.key.isEmpty()) {
         ShowMessage("患者基本信息不完善，或未添加到患者资料库。", MbOk, "温馨提示！");
         return;
     }
-    if (!ConfirmVisitSave(*临床区, *票据区))
+    if (!ConfirmVisitSave(draft_))
         return;
-    const VisitPatient patient{透明标签门诊号->text(), 编辑框姓名->text(),   编辑框患者ID->text(),
-                               透明标签就诊时间->text(), 组合框性别->currentText(), 编辑框年龄->text(),
-                               编辑框电话->text(),     编辑框住址->text(),   编辑框参合证号->text()};
-    const VisitSave saved =
-        WriteVisit(数据库连接1.Engine(), ReceptionKind::NewPatient, patient, *临床区, *票据区, 透明标签门诊号);
+    const VisitSave saved = WriteVisit(数据库连接1, draft_);
+    // Saved under the next free number when another desk took the one shown.
+    透明标签门诊号->setText(draft_.number);
     // The patient is chosen again (the key goes, what was typed stays).
     if (saved == VisitSave::PatientChanged)
-        SetBoxText(编辑框患者ID, QString());
+        SetPatientKey(QString());
     if (saved != VisitSave::Saved)
         return;
     NextOutpatientNumber();
@@ -365,7 +380,7 @@ void NewPatientReceptionWindow::ClearVisitFields()
                            临床区->编辑框初步诊断, 临床区->编辑框治疗措施})
         box->clear();
     临床区->编辑框病历摘要->clear();
-    SetBoxText(编辑框患者ID, QString());
+    SetPatientKey(QString());
     for (QLineEdit* box : {票据区->编辑框成本价, 票据区->编辑框外加工成本合计, 票据区->编辑框外加工成本价,
                            票据区->编辑框项目成本价合计})
         box->clear();

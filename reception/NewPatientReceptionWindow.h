@@ -1,12 +1,12 @@
 #pragma once
 // Receiving one patient after another: finding or registering the patient, the clinical data,
-// the earlier visits, the two bills and the save that clears the form for the next patient.
+// the earlier visits, the two bills and the save that clears the form for the next patient. The
+// form shows and edits the visit's draft, which the save writes.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
+#include "db/models/ReceptionDraft.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/stores/PatientStore.h"
-#include "db/engine/RecordSet.h"
 
 class BillArea;
 class ClinicalBlock;
@@ -75,13 +75,16 @@ public:
 private:
     void BuildPatientBlock();
     void FillPatientFields(const PatientData& patient);
+    // Makes the patient with this key ("" for none) the draft's; the hidden box shows the key,
+    // and the history follows it.
+    void SetPatientKey(const QString& key);
     void ClearPatientFields();
     // The patients registered under exactly this name.
     QList<PatientData> Namesakes(const QString& name);
     void OpenReturningPatientPicker();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
+    ReceptionDraft draft_{ReceptionKind::NewPatient};
     // Set while the window is being destroyed: a focus change then checks no name.
     bool closing_ = false;
 };

@@ -62,6 +62,13 @@ PatientEditWindow::PatientEditWindow(QWidget* parent, const QString& key)
     按钮2 = MakeButton(this, "按钮2", "删除资料");
     按钮2->setGeometry(210, 192, 100, 28);
 
+    KeepText(编辑框姓名, edited_.name);
+    KeepText(编辑框简码, edited_.initials);
+    KeepText(组合框1, edited_.sex);
+    KeepText(编辑框年龄, edited_.age);
+    KeepText(编辑框电话, edited_.phone);
+    KeepText(编辑框参合证号, edited_.card);
+    KeepText(编辑框住址, edited_.address);
     connect(编辑框姓名, &QLineEdit::textChanged, this,
             [this](const QString& name) { 编辑框简码->setText(PinyinInitials(name).toUpper()); });
     connect(超级按钮1, &QToolButton::clicked, this, &PatientEditWindow::OpenAddressPicker);
@@ -86,35 +93,21 @@ void PatientEditWindow::LoadPatientForEdit()
     PatientData patient;
     if (PatientKey(&key))
         patient = PatientStore(数据库连接1).FindByKey(key).value_or(QList<PatientData>()).value(0);
-    loadedName_ = patient.name;
-    loadedAge_ = patient.age;
-    loadedPhone_ = patient.phone;
-    loadedAddress_ = patient.address;
-    loadedCard_ = patient.card;
-    loadedInitials_ = patient.initials;
-    SetBoxText(编辑框姓名, loadedName_);
-    SetBoxText(编辑框年龄, loadedAge_);
-    SetBoxText(编辑框电话, loadedPhone_);
-    SetBoxText(编辑框住址, loadedAddress_);
-    SetBoxText(编辑框参合证号, loadedCard_);
+    SetBoxText(编辑框姓名, patient.name);
+    SetBoxText(编辑框年龄, patient.age);
+    SetBoxText(编辑框电话, patient.phone);
+    SetBoxText(编辑框住址, patient.address);
+    SetBoxText(编辑框参合证号, patient.card);
     // The stored initials replace those that the name box has just computed.
-    SetBoxText(编辑框简码, loadedInitials_);
-    loadedSex_ = patient.sex == "男" ? 0 : 1;
-    组合框1->setCurrentIndex(loadedSex_);
+    SetBoxText(编辑框简码, patient.initials);
+    组合框1->setCurrentIndex(patient.sex == "男" ? 0 : 1);
     透明标签5->setText(patient.changed.isEmpty() ? QString() : FormatDateTime(ParseDateText(patient.changed)));
-}
-
-bool PatientEditWindow::Unchanged() const
-{
-    return 编辑框姓名->text() == loadedName_ && 编辑框住址->text() == loadedAddress_
-        && 编辑框年龄->text() == loadedAge_ && 编辑框简码->text() == loadedInitials_
-        && 编辑框电话->text() == loadedPhone_ && 编辑框参合证号->text() == loadedCard_
-        && 组合框1->currentIndex() == loadedSex_;
+    loaded_ = edited_;
 }
 
 void PatientEditWindow::SavePatientEdit()
 {
-    if (Unchanged()) {
+    if (edited_ == loaded_) {
         ShowMessage("此患者信息未做更改，无需保存。", MbOk, "温馨提示！");
         return;
     }
@@ -122,14 +115,7 @@ void PatientEditWindow::SavePatientEdit()
     if (!PatientKey(&key))
         return;
     // A failed write is told; the row stays as it was and the window open for another try.
-    PatientData patient;
-    patient.name = 编辑框姓名->text();
-    patient.sex = 组合框1->currentText();
-    patient.age = 编辑框年龄->text();
-    patient.initials = 编辑框简码->text();
-    patient.address = 编辑框住址->text();
-    patient.card = 编辑框参合证号->text();
-    patient.phone = 编辑框电话->text();
+    PatientData patient = edited_;
     patient.changed = Now().toString(Qt::ISODate);
     if (!PatientStore(数据库连接1).ChangePatient(key, patient)) {
         ShowDatabaseWriteFailure();
@@ -142,7 +128,7 @@ void PatientEditWindow::SavePatientEdit()
 
 void PatientEditWindow::DeletePatient()
 {
-    if (ShowMessage("您确定要删除" + 编辑框姓名->text() + "的信息资料吗？", MbQuestionYesNo, "重要提示！")
+    if (ShowMessage("您确定要删除" + edited_.name + "的信息资料吗？", MbQuestionYesNo, "重要提示！")
         != AnswerYes)
         return;
     qint64 key = 0;
@@ -152,7 +138,7 @@ void PatientEditWindow::DeletePatient()
         ShowDatabaseWriteFailure();
         return;
     }
-    ShowMessage("患者" + 编辑框姓名->text() + "的资料已删除成功！", MbOk, "温馨提示！");
+    ShowMessage("患者" + edited_.name + "的资料已删除成功！", MbOk, "温馨提示！");
     emit PatientChanged();
     accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Changing or deleting the master data of the patient selected in the returning-patient picker.
+// The form shows and edits the patient's data, which the save writes.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
+#include "db/stores/PatientStore.h"
 
 class PictureButton;
 class QComboBox;
@@ -52,17 +53,12 @@ signals:
 private:
     // The selected patient's key as the picker holds it; false when it is no key.
     bool PatientKey(qint64* key) const;
-    bool Unchanged() const;
 
     QString key_;
     ClinicDatabase 数据库连接1;
 
-    // The values as loaded, to tell whether anything was changed.
-    QString loadedName_;
-    QString loadedAge_;
-    QString loadedPhone_;
-    QString loadedAddress_;
-    QString loadedCard_;
-    QString loadedInitials_;
-    int loadedSex_ = 1;
+    // The patient as the form shows it, and as it showed it when loaded, to tell whether
+    // anything was changed.
+    PatientData edited_;
+    PatientData loaded_;
 };

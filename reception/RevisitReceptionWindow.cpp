@@ -35,13 +35,13 @@ RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& e
     分组框3 = NamedControl<QGroupBox>(this, "分组框3");
     分组框3->setGeometry(4, 354, 392, 292);
     PlaceLabel(分组框3, QString(), "本次接诊记录", 8, 0, 100, 24);
-    临床区 = new ClinicalBlock(分组框3, "按钮选择病种", "按钮选择治疗措施");
+    临床区 = new ClinicalBlock(分组框3, draft_.clinical, "按钮选择病种", "按钮选择治疗措施");
     临床区->setGeometry(4, 22, 384, 236);
     选择框1 = NamedControl<QCheckBox>(分组框3, "选择框1");
     选择框1->setText("按上次接诊内容填写");
     选择框1->setGeometry(64, 262, 200, 24);
 
-    票据区 = new BillArea(this, 记录集1, ReceptionKind::Revisit);
+    票据区 = new BillArea(this, 数据库连接1, draft_);
     票据区->setGeometry(400, 46, 604, 620);
     超级按钮1 = new PictureButton(票据区->分组框6, "保存病历", ":/pictures/save_visit.png");
     超级按钮1->setObjectName("超级按钮1");
@@ -59,7 +59,12 @@ RevisitReceptionWindow::RevisitReceptionWindow(QWidget* parent, const QString& e
     LoadEarlierVisit();
     票据区->FillLabCombo();
     编辑框门诊号->setText(earlierVisit_);
-    透明就诊时间->setText(FormatDate(Now()));
+    // The save marks the earlier visit as revisited.
+    qint64 earlier = 0;
+    if (ParseKey(earlierVisit_, &earlier))
+        draft_.revisitOf = earlier;
+    draft_.visitDate = FormatDate(Now());
+    透明就诊时间->setText(draft_.visitDate);
     NextOutpatientNumber();
 }
 
@@ -130,13 +135,17 @@ void RevisitReceptionWindow::LoadEarlierVisit()
 {
     OpenWindowDatabase(this, 数据库连接1);
     SelectVisit(earlierVisit_);
-    SetElidedText(透明姓名, 记录集1.Read("姓名"));
-    透明性别->setText(记录集1.Read("性别"));
-    透明年龄->setText(记录集1.Read("年龄"));
-    SetElidedText(透明住址, 记录集1.Read("住址"));
-    透明电话->setText(记录集1.Read("电话"));
-    SetElidedText(透明参合证号, 记录集1.Read("参合证号"));
-    透明标签患者ID->setText(记录集1.Read("患者ID"));
+    // This visit's patient is the earlier visit's.
+    draft_.patient = {记录集1.Read("患者ID"), 记录集1.Read("姓名"), 记录集1.Read("性别"), 记录集1.Read("年龄"),
+                      记录集1.Read("电话"),   记录集1.Read("住址"), 记录集1.Read("参合证号")};
+    const DraftPatient& patient = draft_.patient;
+    SetElidedText(透明姓名, patient.name);
+    透明性别->setText(patient.sex);
+    透明年龄->setText(patient.age);
+    SetElidedText(透明住址, patient.address);
+    透明电话->setText(patient.phone);
+    SetElidedText(透明参合证号, patient.card);
+    透明标签患者ID->setText(patient.key);
     透明预约日期->setText(FormatDate(ParseDateText(记录集1.Read("预约时间"))));
     透明就诊日期->setText(FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
     SetElidedText(透明牙位, 记录集1.Read("牙位"));
@@ -173,23 +182,19 @@ void RevisitReceptionWindow::FillFromEarlierVisit()
 
 void RevisitReceptionWindow::NextOutpatientNumber()
 {
-    透明标签门诊号->setText(NumberText(ToNumber(VisitStore(数据库连接1).LastOutpatientNumber()) + 1));
+    draft_.number = NumberText(ToNumber(VisitStore(数据库连接1).LastOutpatientNumber()) + 1);
+    透明标签门诊号->setText(draft_.number);
 }
 
 void RevisitReceptionWindow::SaveRevisit()
 {
-    if (!ConfirmVisitSave(*临床区, *票据区))
+    if (!ConfirmVisitSave(draft_))
         return;
-    const VisitPatient patient{透明标签门诊号->text(), 透明姓名->text(),   透明标签患者ID->text(),
-                               透明就诊时间->text(),   透明性别->text(),   透明年龄->text(),
-                               透明电话->text(),       透明住址->text(),   透明参合证号->text()};
     // The earlier visit is marked in the same transaction as the new one is written.
-    qint64 earlier = 0;
-    std::optional<qint64> revisitOf;
-    if (ParseKey(编辑框门诊号->text(), &earlier))
-        revisitOf = earlier;
-    if (WriteVisit(数据库连接1.Engine(), ReceptionKind::Revisit, patient, *临床区, *票据区, 透明标签门诊号, revisitOf)
-        != VisitSave::Saved)
+    const VisitSave saved = WriteVisit(数据库连接1, draft_);
+    // Saved under the next free number when another desk took the one shown.
+    透明标签门诊号->setText(draft_.number);
+    if (saved != VisitSave::Saved)
         return;
     emit RevisitSaved();
     accept();

@@ -1,12 +1,13 @@
 #pragma once
 // Receiving a patient who comes back for an appointment: the patient and a summary of the
 // earlier visit, this visit's clinical data (typed or copied from the earlier visit), the two
-// bills and the save that marks the earlier visit as revisited.
+// bills and the save that marks the earlier visit as revisited. The window shows and edits the
+// visit's draft, which the save writes.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
-#include "db/stores/ClinicDatabase.h"
 #include "db/engine/RecordSet.h"
+#include "db/models/ReceptionDraft.h"
+#include "db/stores/ClinicDatabase.h"
 
 class BillArea;
 class ClinicalBlock;
@@ -79,4 +80,5 @@ private:
     const QString earlierVisit_;
     ClinicDatabase 数据库连接1;
     RecordSet 记录集1{数据库连接1.Engine()};
+    ReceptionDraft draft_{ReceptionKind::Revisit};
 };

@@ -1,33 +1,14 @@
 #pragma once
-// Writing a visit: the checks and questions before a save, the visit row with one line per
-// bill line in one transaction, and the outpatient number that comes next. Both reception
-// windows save through here.
-#include <QString>
+// Saving a reception's draft as a visit: the checks and questions before a save, and what the
+// user is told of the save. Both reception windows save through here; the visit store writes
+// the visit with its lines in one transaction.
+#include "db/models/ReceptionDraft.h"
 
-#include <optional>
-
-#include "reception/BillArea.h"
-
-class ClinicalBlock;
-class Connection;
-class QLabel;
-
-// The patient of the visit as the reception window shows it.
-struct VisitPatient {
-    QString outpatientNumber;   // 门诊号
-    QString name;
-    QString patientId;
-    QString visitDate;          // FormatDate text
-    QString sex;
-    QString age;
-    QString phone;
-    QString address;
-    QString cardNumber;         // 参合证号
-};
+class ClinicDatabase;
 
 // The diagnosis, treatment and appointment-date checks, then the questions on a bill without
 // items, on nothing received and on arrears; false when one of them stops the save.
-bool ConfirmVisitSave(const ClinicalBlock& clinical, const BillArea& bills);
+bool ConfirmVisitSave(const ReceptionDraft& draft);
 
 // What became of a visit's save.
 enum class VisitSave {
@@ -37,14 +18,13 @@ enum class VisitSave {
                      // restored at another desk meanwhile); the user was asked to choose again
 };
 
-// Writes the outpatient number into every bill line, then stores the visit with its lines and,
-// for a revisit, the mark of the earlier visit revisitOf, all or nothing. Shows
+// Makes the draft the visit of the doctor logged in, its lab lines recorded today, shows its
+// 门诊号 in every bill line, then stores the draft as a visit with its lines and, for a
+// revisit, the mark of the earlier visit, all or nothing. Shows
 // "病历已经成功完整保存。" when everything was stored; otherwise the failure message and its
 // reason (a value a column refused, or what the database met). Before anything is written the
-// store checks that the patient's 患者ID still names the patient shown; when not, the user is
-// asked to choose the patient again. Fee lines carry the patient's name, sex and age only for
-// a new patient. When another desk took the outpatient number meanwhile, the visit is stored
-// under the next free one: numberBox shows it and a notice names it before the success message.
-VisitSave WriteVisit(Connection& connection, ReceptionKind kind, const VisitPatient& patient,
-                     const ClinicalBlock& clinical, BillArea& bills, QLabel* numberBox,
-                     std::optional<qint64> revisitOf = std::nullopt);
+// store checks that the draft's 患者ID still names the patient shown; when not, the user is
+// asked to choose the patient again. When another desk took the 门诊号 meanwhile, the visit is
+// stored under the next free one: the draft and its lines take it, and a notice names it
+// before the success message.
+VisitSave WriteVisit(ClinicDatabase& file, ReceptionDraft& draft);

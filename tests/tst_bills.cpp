@@ -10,8 +10,7 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "db/engine/Connection.h"
-#include "db/engine/RecordSet.h"
+#include "db/stores/ClinicDatabase.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/NewPatientReceptionWindow.h"
@@ -129,9 +128,9 @@ void BillsTest::revisitVariant()
 {
     TestProgram program;
     QDialog owner;
-    Connection connection;
-    RecordSet records(connection);
-    auto* bills = new BillArea(&owner, records, ReceptionKind::Revisit);
+    ClinicDatabase file;
+    ReceptionDraft draft(ReceptionKind::Revisit);
+    auto* bills = new BillArea(&owner, file, draft);
     QCOMPARE(ColumnWidths(bills->高级表格2), (QList<int>{50, 250, 102, 50, 50, 0, 40, 60, 0, 0}));
     QCOMPARE(bills->高级表格3->columnSpan(0, 0), 11);
     QCOMPARE(HorizontalAlignment(bills->高级表格3, 1, 10), int(Qt::AlignHCenter));

@@ -125,6 +125,7 @@ private slots:
     void refusalsAndQuestions();
     void fullSave();
     void earlierVisitWithoutPatientKey();
+    void longPatientTextsSavedWhole();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
     void typedAppointmentDateThatIsNoDate_data();
@@ -610,6 +611,30 @@ void RevisitReceptionTest::earlierVisitWithoutPatientKey()
     ClickButton(window.超级按钮1);
     VERIFY_MESSAGES(messages);
     QCOMPARE(day.program.Value("select count(*) from 病历记录 where 门诊号 = 58 and ifnull(患者ID, '') = ''"), QString("1"));
+    QCOMPARE(day.EarlierStatus(), QString("已复诊"));
+}
+
+// The patient's texts are saved whole, also where the window's labels show them cut short.
+void RevisitReceptionTest::longPatientTextsSavedWhole()
+{
+    DueDay day;
+    const QString name = "欧阳" + QString("长").repeated(12);
+    const QString address = QString("城关镇幸福路一百号").repeated(5);
+    const QString card = "HZ" + QString("0123456789").repeated(4);
+    day.program.Exec("update 病历记录 set 姓名 = '" + name + "', 住址 = '" + address + "', 参合证号 = '" + card
+                     + "' where 门诊号 = 41");
+    RevisitReceptionWindow window(day.list.get(), day.list->编辑框门诊号->text());
+    QVERIFY(window.透明姓名->text() != name);
+    QVERIFY(window.透明住址->text() != address);
+    QVERIFY(window.透明参合证号->text() != card);
+    TypeDiagnosisAndTreatment(window);
+    AddFeeItem(window.票据区, "检查", "10.00", "1", "1");
+    MessageScript messages;
+    messages.Expect(Saved, MbOk, "提示！");
+    ClickButton(window.超级按钮1);
+    VERIFY_MESSAGES(messages);
+    QCOMPARE(day.program.Value("select 姓名 || '|' || 住址 || '|' || 参合证号 from 病历记录 where 门诊号 = 58"),
+             name + "|" + address + "|" + card);
     QCOMPARE(day.EarlierStatus(), QString("已复诊"));
 }
 

@@ -86,9 +86,18 @@ bool PatientStore::AddPatient(const PatientData& patient, QString* key)
 
 bool PatientStore::ChangePatient(qint64 key, const PatientData& patient)
 {
+    // The patient is found and changed under the write lock: one deleted at another desk in
+    // between is not written back.
+    if (!connection_.Begin())
+        return false;
     RecordSet rows(connection_);
-    return rows.Run(QStringLiteral("select * from 患者资料 where 患者ID = ?"), {key}) && rows.RecordCount() > 0
-           && WritePatient(rows, patient);
+    const bool changed = rows.Run(QStringLiteral("select * from 患者资料 where 患者ID = ?"), {key})
+                         && rows.RecordCount() > 0 && WritePatient(rows, patient);
+    rows.Close();
+    if (changed && connection_.Commit())
+        return true;
+    connection_.Rollback();
+    return false;
 }
 
 bool PatientStore::DeletePatient(qint64 key)

@@ -24,6 +24,8 @@ struct PatientData {
     QString card;      // 参合证号
     QString initials;  // 简码
     QString changed;   // 修改时间
+
+    bool operator==(const PatientData&) const = default;
 };
 
 class PatientStore {

@@ -8,6 +8,8 @@
 #include "db/engine/ResultRows.h"
 #include "text/TextRoutines.h"
 
+#include <QPair>
+
 #include <type_traits>
 
 namespace {
@@ -64,13 +66,71 @@ Condition LabLineCondition(const LabLineSearch& search)
              FormatDate(search.lastDay)}};
 }
 
-// The value of a named column of the visit; "" when it is not written.
-QString NamedValue(const NamedValues& values, const QString& column)
+// Column texts by column name.
+using NamedValues = QList<QPair<QString, QString>>;
+
+// The visit row's columns but its 门诊号: the bills' totals (empty until they were first worked
+// out), the amount received and the arrears as typed or shown, and the draft's texts.
+NamedValues VisitColumns(const ReceptionDraft& draft)
 {
-    for (const auto& [name, value] : values)
-        if (name == column)
-            return value;
-    return QString();
+    const bool withLab = draft.labBill.Count() > 0;
+    const std::optional<BillTotals> totals =
+        draft.totalsWorkedOut ? std::optional<BillTotals>(draft.Totals()) : std::nullopt;
+    const QString owed = totals ? totals->grandTotal : QString();
+    const DraftPatient& patient = draft.patient;
+    const ClinicalNotes& clinical = draft.clinical;
+    NamedValues columns{
+        {QStringLiteral("外加工"), withLab ? QStringLiteral("有") : QStringLiteral("无")},
+        {QStringLiteral("姓名"), patient.name},
+        {QStringLiteral("患者ID"), patient.key},
+        {QStringLiteral("就诊时间"), draft.visitDate},
+        {QStringLiteral("性别"), patient.sex},
+        {QStringLiteral("年龄"), patient.age},
+        {QStringLiteral("电话"), patient.phone},
+        {QStringLiteral("住址"), patient.address},
+        {QStringLiteral("参合证号"), patient.card},
+        {QStringLiteral("体温"), clinical.temperature},
+        {QStringLiteral("心率"), clinical.heartRate},
+        {QStringLiteral("收缩压"), clinical.systolic},
+        {QStringLiteral("舒张压"), clinical.diastolic},
+        {QStringLiteral("牙位"), clinical.tooth},
+        {QStringLiteral("病历记录"), clinical.notes},
+        {QStringLiteral("初步诊断"), clinical.diagnosis},
+        {QStringLiteral("治疗措施"), clinical.treatment},
+        {QStringLiteral("预约天数"), clinical.appointmentDays},
+        {QStringLiteral("预约时间"), clinical.appointment},
+        {QStringLiteral("应收费"), owed},
+        {QStringLiteral("实收"), draft.paid},
+        {QStringLiteral("已付款"), draft.paid},
+        {QStringLiteral("合计总费用"), owed},
+        {QStringLiteral("欠费"), draft.arrears},
+        {QStringLiteral("拼音简码"), PinyinInitials(patient.name).toUpper()},
+        {QStringLiteral("利润"), CentsNumberText(draft.Profit())},
+        {QStringLiteral("成本价"), CentsNumberText(totals ? totals->cost : 0)},
+        {QStringLiteral("治疗费用"), totals ? totals->feeTotal : QString()},
+        {QStringLiteral("外加工费用"), totals ? totals->labTotal : QString()},
+        {QStringLiteral("接诊医生"), draft.doctor},
+        {QStringLiteral("复诊状态"), QStringLiteral("未复诊")},
+    };
+    if (withLab)
+        columns.append({QStringLiteral("外加工状态"), QStringLiteral("已记录")});
+    return columns;
+}
+
+// What every line of the bill carries beside its cells: the doctor, on lab lines the patient
+// and the order's state, on fee lines the patient only for a new patient.
+NamedValues LineColumns(const ReceptionDraft& draft, BillKind kind)
+{
+    NamedValues columns{{QStringLiteral("接诊医生"), draft.doctor}};
+    if (kind == BillKind::Lab)
+        columns.append({QStringLiteral("修改时间"), draft.savedOn});
+    if (kind == BillKind::Lab || draft.kind == ReceptionKind::NewPatient)
+        columns << qMakePair(QStringLiteral("姓名"), draft.patient.name)
+                << qMakePair(QStringLiteral("性别"), draft.patient.sex)
+                << qMakePair(QStringLiteral("年龄"), draft.patient.age);
+    if (kind == BillKind::Lab)
+        columns.append({QStringLiteral("订单状态"), QStringLiteral("已记录")});
+    return columns;
 }
 
 // Writes a column of the current row; a value the column refuses is noted in why.
@@ -89,6 +149,44 @@ bool WriteChecked(RecordSet& rows, const Column& column, const QString& value, V
     }
     why->value = value;
     return false;
+}
+
+bool WriteVisitRow(RecordSet& rows, const ReceptionDraft& draft, qint64 number, VisitRefusal* why)
+{
+    if (!rows.Run(QStringLiteral("select * from 病历记录")) || !rows.AddRow())
+        return false;
+    if (!WriteChecked(rows, QStringLiteral("门诊号"), QString::number(number), why))
+        return false;
+    for (const auto& [column, value] : VisitColumns(draft))
+        if (!WriteChecked(rows, column, value, why))
+            return false;
+    return rows.Save();
+}
+
+// Writes the lines of the draft's bill of this kind.
+bool WriteLines(RecordSet& rows, const ReceptionDraft& draft, BillKind kind, qint64 number, VisitRefusal* why)
+{
+    const QList<BillLine> lines = (kind == BillKind::Fee ? draft.feeBill : draft.labBill).Lines();
+    const NamedValues named = LineColumns(draft, kind);
+    if (!rows.Run("select * from " + LineTableOf(kind).name))
+        return false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const BillLine& line = lines[i];
+        if (!rows.AddRow())
+            return false;
+        const QStringList cells = BillLineCells(kind, line, i + 1, QString::number(number));
+        for (int c = 0; c < cells.size(); ++c)
+            if (!WriteChecked(rows, c + 1, cells[c], why))
+                return false;
+        if (!WriteChecked(rows, QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()), why))
+            return false;
+        for (const auto& [column, value] : named)
+            if (!WriteChecked(rows, column, value, why))
+                return false;
+        if (!rows.Save())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -118,10 +216,10 @@ std::optional<qint64> VisitStore::FreeNumber(RecordSet& rows, qint64 wanted)
     return number;
 }
 
-std::optional<bool> VisitStore::SamePatient(const NewVisit& visit)
+std::optional<bool> VisitStore::SamePatient(const ReceptionDraft& draft)
 {
-    const QString key = NamedValue(visit.columns, QStringLiteral("患者ID"));
-    const QString name = NamedValue(visit.columns, QStringLiteral("姓名"));
+    const QString& key = draft.patient.key;
+    const QString& name = draft.patient.name;
     if (!key.isEmpty()) {
         const std::optional<QList<QStringList>> patient =
             ReadRows(connection_, QStringLiteral("select 姓名 from 患者资料 where 患者ID = ?"), {key});
@@ -129,13 +227,13 @@ std::optional<bool> VisitStore::SamePatient(const NewVisit& visit)
             return std::nullopt;
         // A new visit names a patient just chosen or registered; a revisit's patient may have
         // been deleted since the earlier visit, which then names the patient alone.
-        if (patient->isEmpty() ? !visit.revisitOf : patient->first().value(0) != name)
+        if (patient->isEmpty() ? !draft.revisitOf : patient->first().value(0) != name)
             return false;
     }
-    if (visit.revisitOf) {
+    if (draft.revisitOf) {
         const std::optional<QList<QStringList>> earlier =
             ReadRows(connection_, QStringLiteral("select 患者ID, 姓名 from 病历记录 where 门诊号 = ?"),
-                     {QString::number(*visit.revisitOf)});
+                     {QString::number(*draft.revisitOf)});
         if (!earlier)
             return std::nullopt;
         if (earlier->isEmpty() || earlier->first() != QStringList{key, name})
@@ -144,68 +242,37 @@ std::optional<bool> VisitStore::SamePatient(const NewVisit& visit)
     return true;
 }
 
-bool VisitStore::WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number, VisitRefusal* why)
-{
-    if (!rows.Run(QStringLiteral("select * from 病历记录")) || !rows.AddRow())
-        return false;
-    if (!WriteChecked(rows, QStringLiteral("门诊号"), QString::number(number), why))
-        return false;
-    for (const auto& [column, value] : visit.columns)
-        if (!WriteChecked(rows, column, value, why))
-            return false;
-    return rows.Save();
-}
-
-bool VisitStore::WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
-                            qint64 number, VisitRefusal* why)
-{
-    if (!rows.Run("select * from " + LineTableOf(kind).name))
-        return false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const BillLine& line = lines[i];
-        if (!rows.AddRow())
-            return false;
-        const QStringList cells = BillLineCells(kind, line, i + 1, QString::number(number));
-        for (int c = 0; c < cells.size(); ++c)
-            if (!WriteChecked(rows, c + 1, cells[c], why))
-                return false;
-        if (!WriteChecked(rows, QStringLiteral("利润"), CentsNumberText(line.Total() - line.CostTotal()), why))
-            return false;
-        for (const auto& [column, value] : named)
-            if (!WriteChecked(rows, column, value, why))
-                return false;
-        if (!rows.Save())
-            return false;
-    }
-    return true;
-}
-
-bool VisitStore::WriteVisit(const NewVisit& visit, qint64* savedAs, VisitRefusal* why)
+bool VisitStore::WriteVisit(const ReceptionDraft& draft, qint64* savedAs, VisitRefusal* why)
 {
     VisitRefusal refusal;
     if (!why)
         why = &refusal;
     *why = VisitRefusal();
+    qint64 wanted = 0;
+    if (!ParseKey(draft.number, &wanted)) {
+        *why = {VisitRefusal::Reason::ValueRefused, QStringLiteral("门诊号"), draft.number, QStringLiteral("INT")};
+        return false;
+    }
     // The write lock is taken first: the patient checked below stays as checked until the
     // visit is stored.
     if (!connection_.Begin()) {
         why->reason = VisitRefusal::Reason::Database;
         return false;
     }
-    const std::optional<bool> samePatient = SamePatient(visit);
+    const std::optional<bool> samePatient = SamePatient(draft);
     if (samePatient == false)
         why->reason = VisitRefusal::Reason::PatientChanged;
     RecordSet rows(connection_);
     std::optional<qint64> number;
     bool written = false;
     if (samePatient == true) {
-        number = FreeNumber(rows, visit.number);
-        written = number && WriteVisitRow(rows, visit, *number, why)
-            && WriteLines(rows, BillKind::Fee, visit.feeLines, visit.feeNamed, *number, why)
-            && WriteLines(rows, BillKind::Lab, visit.labLines, visit.labNamed, *number, why)
-            && (!visit.revisitOf
+        number = FreeNumber(rows, wanted);
+        written = number && WriteVisitRow(rows, draft, *number, why)
+            && WriteLines(rows, draft, BillKind::Fee, *number, why)
+            && WriteLines(rows, draft, BillKind::Lab, *number, why)
+            && (!draft.revisitOf
                 || rows.Run(QStringLiteral("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = ?"),
-                            {*visit.revisitOf}));
+                            {*draft.revisitOf}));
     }
     rows.Close();
     if (!Finish(written)) {
@@ -280,9 +347,18 @@ bool VisitStore::FindVisit(RecordSet& rows, qint64 number)
     return rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number});
 }
 
-bool VisitStore::FindVisitsOfPatient(RecordSet& rows, const QString& patientId)
+std::optional<QList<PatientVisit>> VisitStore::VisitsOfPatient(const QString& patientId)
 {
-    return rows.Run(QStringLiteral("select * from 病历记录 where 患者ID = ?"), {patientId});
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 就诊时间, 初步诊断, 治疗措施, 欠费 from 病历记录 where 患者ID = ?"
+                                         " order by rowid"),
+                 {patientId});
+    if (!rows)
+        return std::nullopt;
+    QList<PatientVisit> visits;
+    for (const QStringList& row : *rows)
+        visits.append({row.value(0), row.value(1), row.value(2), row.value(3)});
+    return visits;
 }
 
 bool VisitStore::FindFeeLines(RecordSet& rows, qint64 number)

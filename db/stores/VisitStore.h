@@ -5,13 +5,13 @@
 // after a failure, not at all.
 #include <QDate>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 #include "db/models/BillLines.h"
+#include "db/models/ReceptionDraft.h"
 
 #include "db/stores/ClinicDatabase.h"
 
@@ -19,9 +19,6 @@ class Connection;
 class RecordListModel;
 class RecordSet;
 struct ListColumn;
-
-// Column texts by column name.
-using NamedValues = QList<QPair<QString, QString>>;
 
 // Why a visit's save stored nothing.
 struct VisitRefusal {
@@ -32,22 +29,19 @@ struct VisitRefusal {
         ValueRefused,    // a column refused its value
     };
     Reason reason = Reason::None;
-    // ValueRefused: the column, the value it refused, and the column's kind (INT, KEY,
-    // DATE_TEXT, DATETIME_TEXT; "" for a column the table lacks).
+    // ValueRefused: the column, the value it refused, and the column's kind (INT, DATE_TEXT;
+    // "" for a column the file's table lacks).
     QString column;
     QString value;
     QString kind;
 };
 
-// A visit to write, with its bill lines.
-struct NewVisit {
-    qint64 number = 0;                // 门诊号
-    NamedValues columns;              // the visit row; 门诊号 is added by the store
-    QList<BillLine> feeLines;         // bill 1, in bill order
-    NamedValues feeNamed;             // written into every fee line
-    QList<BillLine> labLines;         // bill 2, in bill order
-    NamedValues labNamed;             // written into every lab line
-    std::optional<qint64> revisitOf;  // the earlier visit this revisit marks "已复诊"
+// A visit of a patient as its list of earlier visits shows it.
+struct PatientVisit {
+    QString visitDate;   // 就诊时间, as stored
+    QString diagnosis;   // 初步诊断
+    QString treatment;   // 治疗措施
+    QString arrears;     // 欠费, as stored
 };
 
 // The filters of the visit search (record query, business summary).
@@ -86,17 +80,19 @@ public:
     explicit VisitStore(Connection& connection);
     explicit VisitStore(ClinicDatabase& file) : VisitStore(file.Engine()) {}
 
-    // Writes the visit row, one row per fee line and per lab line (its cells by the positions of
-    // its table, numbered in bill order, with its profit, its 门诊号 and the named values) and,
-    // for a revisit, the mark of the earlier visit, in one write transaction. When another desk
-    // has meanwhile saved a visit under the visit's 门诊号, the visit and its lines take the
-    // next free number instead; savedAs gets the number the visit was stored under.
+    // Writes the draft as a visit: the visit row under the draft's 门诊号, one row per fee line
+    // and per lab line (its cells by the positions of its table, numbered in bill order, with
+    // its profit and its 门诊号; the doctor on every line, the patient on the lab lines and, for
+    // a new patient, on the fee lines too) and, for a revisit, the mark "已复诊" of the earlier
+    // visit, in one write transaction. When another desk has meanwhile saved a visit under
+    // that 门诊号, the visit and its lines take the next free number instead; savedAs gets the
+    // number the visit was stored under.
     // Nothing is written, and why says why, when a statement fails, when a column refuses its
     // value (every write is checked), or when the patient is no longer the one the window
-    // shows (another desk restored the file meanwhile): the 患者ID of the visit's columns must
-    // name a patient of the visit's 姓名; a revisit's earlier visit must still be of that
-    // 患者ID and 姓名 (its patient may have been deleted since, but not renamed).
-    bool WriteVisit(const NewVisit& visit, qint64* savedAs = nullptr, VisitRefusal* why = nullptr);
+    // shows (another desk restored the file meanwhile): the draft's 患者ID must name a patient
+    // of the draft's name; a revisit's earlier visit must still be of that 患者ID and name (its
+    // patient may have been deleted since, but not renamed).
+    bool WriteVisit(const ReceptionDraft& draft, qint64* savedAs = nullptr, VisitRefusal* why = nullptr);
     // Deletes the visit and all its lines.
     bool DeleteVisit(qint64 number);
     // Gives all lab lines of the visit the lab and the state, and the visit the state.
@@ -110,11 +106,13 @@ public:
                          QString* arrearsAfter = nullptr);
     // The 门诊号 of the visit added last; "" when there is none.
     QString LastOutpatientNumber();
+    // The visits of the patient with this 患者ID, in the order they were added; none on a
+    // failed read.
+    std::optional<QList<PatientVisit>> VisitsOfPatient(const QString& patientId);
 
     // Reads: each runs its statement on rows (a record set of the same connection) or shows
     // its rows in the columns of a list (a list model of the same connection).
     static bool FindVisit(RecordSet& rows, qint64 number);
-    static bool FindVisitsOfPatient(RecordSet& rows, const QString& patientId);
     static bool FindFeeLines(RecordSet& rows, qint64 number);
     static bool FindLabLines(RecordSet& rows, qint64 number);
     // The newest visit first.
@@ -131,10 +129,7 @@ private:
     // The visit's 门诊号 when it is free, otherwise one above the highest; none on a failure.
     std::optional<qint64> FreeNumber(RecordSet& rows, qint64 wanted);
     // Whether the visit's patient is still the one its window shows; none on a failed read.
-    std::optional<bool> SamePatient(const NewVisit& visit);
-    bool WriteVisitRow(RecordSet& rows, const NewVisit& visit, qint64 number, VisitRefusal* why);
-    bool WriteLines(RecordSet& rows, BillKind kind, const QList<BillLine>& lines, const NamedValues& named,
-                    qint64 number, VisitRefusal* why);
+    std::optional<bool> SamePatient(const ReceptionDraft& draft);
     // Ends the transaction begun for a change: commits when done, otherwise rolls back.
     bool Finish(bool done);
 

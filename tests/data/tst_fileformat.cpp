@@ -162,10 +162,12 @@ void FileFormatTest::keptFileOpensReadsAndWrites()
 
     // A revisit written here reads back through another connection, which opens with the key
     // already derived for this file.
-    NewVisit revisit;
-    revisit.number = VisitNumber + 1;
-    revisit.columns = {{"姓名", PatientName}, {"患者ID", "1"}, {"就诊时间", "2026-12-15"}, {"复诊状态", "未复诊"}};
-    revisit.feeLines = {{"", "补牙", "", "颗", "150", "30", "1"}};
+    ReceptionDraft revisit(ReceptionKind::Revisit);
+    revisit.number = QString::number(VisitNumber + 1);
+    revisit.patient.name = PatientName;
+    revisit.patient.key = "1";
+    revisit.visitDate = "2026-12-15";
+    revisit.feeBill.Add({"", "补牙", "", "颗", "150", "30", "1"});
     revisit.revisitOf = VisitNumber;
     QVERIFY(VisitStore(db).WriteVisit(revisit));
     db.Close();
@@ -175,9 +177,14 @@ void FileFormatTest::keptFileOpensReadsAndWrites()
     QVERIFY(again.Open(path, Key));
     QCOMPARE(KeyDerivationsThisRun(), derivationsAfterFirst);
     RecordSet check(again);
-    QVERIFY(VisitStore::FindVisitsOfPatient(check, "1"));
+    QVERIFY(check.Run("select * from 病历记录 where 患者ID = '1'"));
     QCOMPARE(Rows(check, {"门诊号", "就诊时间", "复诊状态"}),
              (QStringList{"1001|2024-05-06|已复诊", "1002|2026-12-15|未复诊"}));
+    const std::optional<QList<PatientVisit>> visits = VisitStore(again).VisitsOfPatient("1");
+    QVERIFY(visits);
+    QCOMPARE(visits->size(), 2);
+    QCOMPARE(visits->at(0).diagnosis, QString("牙髓炎"));
+    QCOMPARE(visits->at(1).visitDate, QString("2026-12-15"));
     QVERIFY(VisitStore::FindFeeLines(check, VisitNumber + 1));
     QCOMPARE(Rows(check, {"收费项目", "利润"}), QStringList{"补牙|120"});
     QVERIFY(check.Run("select count(*) from 一般诊疗项目门诊登记"));

@@ -42,6 +42,8 @@ private slots:
     void boundSearchesMatchQuotedStatements();
     void patientWrittenWholeChangedAndDeleted();
     void changeOfPatientGoneFails();
+    void failedChangeLeavesThePatient_data();
+    void failedChangeLeavesThePatient();
     void namesakesAddedAtTheSameTime();
 };
 
@@ -119,6 +121,36 @@ void PatientStoreTest::changeOfPatientGoneFails()
     PatientStore store(c.db);
     QVERIFY(!store.ChangePatient(7, {QString(), "张三", "男", "30", "", "", "", "ZS", "2024-03-10 09:30:15"}));
     QCOMPARE(c.Value("select count(*) from 患者资料"), QString("0"));
+}
+
+void PatientStoreTest::failedChangeLeavesThePatient_data()
+{
+    QTest::addColumn<QString>("trigger");   // "" for none
+    QTest::addColumn<QString>("changed");   // the time of the change
+    QTest::newRow("refused by the database") << "before update on 患者资料" << "2024-03-11 10:00:00";
+    QTest::newRow("time of the change that is no time") << "" << "上午十点";
+}
+
+// A change that fails part way writes nothing, and leaves the connection without a transaction:
+// the next change stands on its own.
+void PatientStoreTest::failedChangeLeavesThePatient()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, changed);
+    ClinicFile c;
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名, 年龄, 修改时间) values (7, '张三', '30', '2024-03-10 09:30:15')"));
+    if (!trigger.isEmpty())
+        QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
+    PatientStore store(c.db);
+    QVERIFY(!store.ChangePatient(7, {QString(), "张三", "男", "31", "", "", "", "ZS", changed}));
+    const QString before = "张三|30|2024-03-10 09:30:15";
+    QCOMPARE(c.Value("select 姓名 || '|' || 年龄 || '|' || 修改时间 from 患者资料"), before);
+
+    if (!trigger.isEmpty())
+        QVERIFY(c.Exec("drop trigger refuse"));
+    QVERIFY(store.ChangePatient(7, {QString(), "张三", "男", "31", "", "", "", "ZS", "2024-03-11 10:00:00"}));
+    QCOMPARE(c.Value("select 姓名 || '|' || 年龄 || '|' || 修改时间 from 患者资料"),
+             QString("张三|31|2024-03-11 10:00:00"));
 }
 
 // Two desks (two connections, each on a thread of its own) add patients of the same name at the

@@ -9,6 +9,8 @@
 #include "db/models/RecordListModel.h"
 #include "db/stores/VisitStore.h"
 
+#include <memory>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -25,16 +27,20 @@ struct Clinic : ClinicFile {
     }
 };
 
-NewVisit SampleVisit(qint64 number)
+// A visit of 王芳 with two fee lines and one lab line, 380.5 owed.
+std::unique_ptr<ReceptionDraft> SampleVisit(qint64 number)
 {
-    NewVisit visit;
-    visit.number = number;
-    visit.columns = {{"姓名", "王芳"}, {"就诊时间", "2026-12-14"}, {"欠费", "380.5"}, {"复诊状态", "未复诊"},
-                     {"外加工", "有"}, {"外加工状态", "已记录"}};
-    visit.feeLines = {{"", "洁治", "全口", "次", "100", "20", "2"}, {"", "拔牙", "", "颗", "80.5", "10", "1"}};
-    visit.feeNamed = {{"接诊医生", "李医生"}};
-    visit.labLines = {{"11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"}};
-    visit.labNamed = {{"接诊医生", "李医生"}, {"订单状态", "已记录"}};
+    auto visit = std::make_unique<ReceptionDraft>(ReceptionKind::NewPatient);
+    visit->number = QString::number(number);
+    visit->patient.name = "王芳";
+    visit->patient.sex = "女";
+    visit->visitDate = "2026-12-14";
+    visit->savedOn = "2026-12-14";
+    visit->doctor = "李医生";
+    visit->arrears = "380.5";
+    visit->feeBill.Add({"", "洁治", "全口", "次", "100", "20", "2"});
+    visit->feeBill.Add({"", "拔牙", "", "颗", "80.5", "10", "1"});
+    visit->labBill.Add({"11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"});
     return visit;
 }
 
@@ -74,13 +80,14 @@ private slots:
     void saveChecksThePatient();
     void lastOutpatientNumberIsLastAdded();
     void readsFindOnlyTheirVisit();
+    void visitsOfPatientInTheOrderAdded();
     void searchesFindVisitsWithLabWorkAndTypedTexts();
 };
 
 void VisitStoreTest::writeVisit()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     // 病历记录 keeps 门诊号 as a number, the line tables as text.
     QCOMPARE(c.Value("select typeof(门诊号) || '|' || 门诊号 || '|' || 姓名 || '|' || 欠费 from 病历记录"),
              QString("integer|1001|王芳|380.5"));
@@ -100,10 +107,10 @@ void VisitStoreTest::writeVisit()
              (QStringList{"1|11|烤瓷冠|华美义齿|颗|800|300|1|800|300"}));
 
     // A visit without bills writes no lines.
-    NewVisit bare = SampleVisit(1002);
-    bare.feeLines.clear();
-    bare.labLines.clear();
-    QVERIFY(VisitStore(c.db).WriteVisit(bare));
+    auto bare = SampleVisit(1002);
+    bare->feeBill.Clear();
+    bare->labBill.Clear();
+    QVERIFY(VisitStore(c.db).WriteVisit(*bare));
     QCOMPARE(c.Value("select count(*) from 一般诊疗项目门诊登记 where 门诊号 = '1002'"), QString("0"));
     QCOMPARE(c.Value("select count(*) from 病历记录"), QString("2"));
 }
@@ -111,11 +118,11 @@ void VisitStoreTest::writeVisit()
 void VisitStoreTest::writeRevisitMarksEarlierVisit()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
-    NewVisit revisit = SampleVisit(1003);
-    revisit.revisitOf = 1001;
-    QVERIFY(VisitStore(c.db).WriteVisit(revisit));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
+    auto revisit = SampleVisit(1003);
+    revisit->revisitOf = 1001;
+    QVERIFY(VisitStore(c.db).WriteVisit(*revisit));
     QCOMPARE(c.Column("select 门诊号 || '|' || 复诊状态 from 病历记录"),
              (QStringList{"1001|已复诊", "1002|未复诊", "1003|未复诊"}));
 }
@@ -131,19 +138,19 @@ void VisitStoreTest::numberTakenMeanwhileMovesToNextFree()
 {
     QFETCH(bool, revisit);
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1005)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1005)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
     const qint64 wanted = VisitStore(c.db).LastOutpatientNumber().toLongLong() + 1;
     QCOMPARE(wanted, 1003);
     // Another desk saves its visit under the same number before this one is saved.
     QVERIFY(c.Exec("insert into 病历记录 (门诊号, 姓名) values (1003, '赵六')"));
 
-    NewVisit visit = SampleVisit(wanted);
+    auto visit = SampleVisit(wanted);
     if (revisit)
-        visit.revisitOf = 1001;
+        visit->revisitOf = 1001;
     qint64 savedAs = 0;
-    QVERIFY(VisitStore(c.db).WriteVisit(visit, &savedAs));
+    QVERIFY(VisitStore(c.db).WriteVisit(*visit, &savedAs));
     // One above the highest number, not above the one asked for.
     QCOMPARE(savedAs, 1006);
     QCOMPARE(c.Column("select 门诊号 || '|' || 姓名 || '|' || ifnull(复诊状态, '') from 病历记录 "
@@ -156,7 +163,7 @@ void VisitStoreTest::numberTakenMeanwhileMovesToNextFree()
              (QStringList{"text|1006"}));
 
     // A free number is kept as it is.
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1004), &savedAs));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1004), &savedAs));
     QCOMPARE(savedAs, 1004);
 }
 
@@ -174,27 +181,27 @@ void VisitStoreTest::failedWriteLeavesNothing()
 {
     QFETCH(QString, trigger);
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
     if (!trigger.isEmpty())
         QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
     const QStringList before = c.Everything();
 
-    NewVisit revisit = SampleVisit(1003);
-    revisit.revisitOf = 1001;
-    QVERIFY(!VisitStore(c.db).WriteVisit(revisit));
+    auto revisit = SampleVisit(1003);
+    revisit->revisitOf = 1001;
+    QVERIFY(!VisitStore(c.db).WriteVisit(*revisit));
     QCOMPARE(c.Everything(), before);
     // The connection is left without a transaction: the next change stands on its own.
     QVERIFY(c.Exec("drop trigger refuse"));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1004)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1004)));
     QCOMPARE(c.Value("select count(*) from 病历记录"), QString("3"));
 }
 
 void VisitStoreTest::deleteVisit()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
     QVERIFY(VisitStore(c.db).DeleteVisit(1001));
     QCOMPARE(c.Column("select 门诊号 from 病历记录"), QStringList{"1002"});
     QCOMPARE(c.Column("select distinct 门诊号 from 一般诊疗项目门诊登记"), QStringList{"1002"});
@@ -216,7 +223,7 @@ void VisitStoreTest::failedDeleteLeavesEverything()
 {
     QFETCH(QString, table);
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     QVERIFY(c.Exec("create trigger refuse before delete on " + table + " begin select raise(abort, 'refused'); end"));
     const QStringList before = c.Everything();
     QVERIFY(!VisitStore(c.db).DeleteVisit(1001));
@@ -226,10 +233,10 @@ void VisitStoreTest::failedDeleteLeavesEverything()
 void VisitStoreTest::saveLabOrderState()
 {
     Clinic c;
-    NewVisit visit = SampleVisit(1001);
-    visit.labLines.append({"12", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"});
-    QVERIFY(VisitStore(c.db).WriteVisit(visit));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    auto visit = SampleVisit(1001);
+    visit->labBill.Add({"12", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"});
+    QVERIFY(VisitStore(c.db).WriteVisit(*visit));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
     bool changed = false;
     QVERIFY(VisitStore(c.db).SaveLabOrderState(1001, "华美二厂", "已送件", &changed));
     QVERIFY(changed);
@@ -256,7 +263,7 @@ void VisitStoreTest::failedLabOrderStateChangesNothing()
 {
     QFETCH(QString, trigger);
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     QVERIFY(c.Exec("create trigger refuse " + trigger + " begin select raise(abort, 'refused'); end"));
     const QStringList before = c.Everything();
     QVERIFY(!VisitStore(c.db).SaveLabOrderState(1001, "华美二厂", "已送件"));
@@ -266,8 +273,8 @@ void VisitStoreTest::failedLabOrderStateChangesNothing()
 void VisitStoreTest::recordRepayment()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002)));
     QString left;
     QVERIFY(VisitStore(c.db).RecordRepayment(1001, "100", "2026-12-20 09:30:00", &left));
     QCOMPARE(left, QString("280.5"));
@@ -282,7 +289,7 @@ void VisitStoreTest::recordRepayment()
 void VisitStoreTest::failedRepaymentChangesNothing()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     QVERIFY(c.Exec("create trigger refuse before update on 病历记录 begin select raise(abort, 'refused'); end"));
     const QStringList before = c.Everything();
     QVERIFY(!VisitStore(c.db).RecordRepayment(1001, "100", "2026-12-20 09:30:00"));
@@ -300,7 +307,7 @@ void VisitStoreTest::failedRepaymentChangesNothing()
 void VisitStoreTest::twoDesksRepayAtOnce()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     const QString path = c.dir.filePath("门诊.mdb");
     Connection third;
     QVERIFY(third.Open(path, "key"));
@@ -332,41 +339,40 @@ void VisitStoreTest::twoDesksRepayAtOnce()
 
 void VisitStoreTest::refusedValueFailsTheSave_data()
 {
-    QTest::addColumn<QString>("table");   // where the refused value goes: 病历记录, or a lab line
-    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("column");   // where the refused value goes
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("appointment that is no date") << "病历记录" << "预约时间" << "下周三" << "DATE_TEXT";
-    QTest::newRow("repayment time that is no time") << "病历记录" << "还款时间" << "中午" << "DATETIME_TEXT";
-    QTest::newRow("a column the table lacks") << "病历记录" << "没有此列" << "1" << "";
-    QTest::newRow("lab line day that is no date") << "外加工项目登记" << "修改时间" << "昨天" << "DATE_TEXT";
+    QTest::newRow("appointment that is no date") << "预约时间" << "下周三" << "DATE_TEXT";
+    QTest::newRow("visit day that is no date") << "就诊时间" << "今天上午" << "DATE_TEXT";
+    QTest::newRow("outpatient number that is no number") << "门诊号" << "1002a" << "INT";
+    QTest::newRow("lab line day that is no date") << "修改时间" << "昨天" << "DATE_TEXT";
 }
 
 // Every column write of a saved visit is checked: a value its column refuses fails the save
 // with its reason, and nothing of the visit is written.
 void VisitStoreTest::refusedValueFailsTheSave()
 {
-    QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(QString, value);
     QFETCH(QString, kind);
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     const QStringList before = c.Everything();
-    NewVisit visit = SampleVisit(1002);
-    if (table == "病历记录")
-        visit.columns.append(qMakePair(column, value));
-    else
-        visit.labNamed.append(qMakePair(column, value));
+    auto visit = SampleVisit(1002);
+    QString* field = column == "预约时间" ? &visit->clinical.appointment
+                     : column == "就诊时间" ? &visit->visitDate
+                     : column == "门诊号"   ? &visit->number
+                                            : &visit->savedOn;
+    *field = value;
     VisitRefusal why;
-    QVERIFY(!VisitStore(c.db).WriteVisit(visit, nullptr, &why));
+    QVERIFY(!VisitStore(c.db).WriteVisit(*visit, nullptr, &why));
     QCOMPARE(int(why.reason), int(VisitRefusal::Reason::ValueRefused));
     QCOMPARE(why.column, column);
     QCOMPARE(why.value, value);
     QCOMPARE(why.kind, kind);
     QCOMPARE(c.Everything(), before);
     // The connection is left without a transaction.
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1002), nullptr, &why));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1002), nullptr, &why));
     QCOMPARE(int(why.reason), int(VisitRefusal::Reason::None));
 }
 
@@ -397,19 +403,19 @@ void VisitStoreTest::saveChecksThePatient()
     QFETCH(bool, saved);
     Clinic c;
     QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (7, '王芳')"));
-    NewVisit earlier = SampleVisit(1001);
-    earlier.columns.append(qMakePair(QString("患者ID"), QString("7")));
-    QVERIFY(VisitStore(c.db).WriteVisit(earlier));
+    auto earlier = SampleVisit(1001);
+    earlier->patient.key = "7";
+    QVERIFY(VisitStore(c.db).WriteVisit(*earlier));
     if (!meanwhile.isEmpty())
         QVERIFY(c.Exec(meanwhile));
     const QStringList before = c.Everything();
 
-    NewVisit visit = SampleVisit(1002);
-    visit.columns.append(qMakePair(QString("患者ID"), QString("7")));
+    auto visit = SampleVisit(1002);
+    visit->patient.key = "7";
     if (revisit)
-        visit.revisitOf = 1001;
+        visit->revisitOf = 1001;
     VisitRefusal why;
-    QCOMPARE(VisitStore(c.db).WriteVisit(visit, nullptr, &why), saved);
+    QCOMPARE(VisitStore(c.db).WriteVisit(*visit, nullptr, &why), saved);
     if (saved) {
         QCOMPARE(c.Value("select 患者ID || '|' || 姓名 from 病历记录 where 门诊号 = 1002"), QString("7|王芳"));
         return;
@@ -422,16 +428,16 @@ void VisitStoreTest::lastOutpatientNumberIsLastAdded()
 {
     Clinic c;
     QCOMPARE(VisitStore(c.db).LastOutpatientNumber(), QString());
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1005)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1005)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
     QCOMPARE(VisitStore(c.db).LastOutpatientNumber(), QString("1001"));
 }
 
 void VisitStoreTest::readsFindOnlyTheirVisit()
 {
     Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(SampleVisit(10011)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(10011)));
     RecordSet rows(c.db);
     QVERIFY(VisitStore::FindVisit(rows, 1001));
     QCOMPARE(rows.RecordCount(), 1);
@@ -445,6 +451,29 @@ void VisitStoreTest::readsFindOnlyTheirVisit()
     QCOMPARE(rows.RecordCount(), 0);
 }
 
+void VisitStoreTest::visitsOfPatientInTheOrderAdded()
+{
+    Clinic c;
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (7, '王芳')"));
+    QVERIFY(c.Exec("insert into 患者资料 (患者ID, 姓名) values (71, '王芳')"));
+    const QList<std::tuple<qint64, QString, QString>> visits{
+        {1005, "7", "牙髓炎"}, {1001, "71", "龋齿"}, {1002, "7", "牙周炎"}};
+    for (const auto& [number, key, diagnosis] : visits) {
+        auto visit = SampleVisit(number);
+        visit->patient.key = key;
+        visit->clinical.diagnosis = diagnosis;
+        visit->clinical.treatment = "洁治";
+        QVERIFY(VisitStore(c.db).WriteVisit(*visit));
+    }
+    const std::optional<QList<PatientVisit>> found = VisitStore(c.db).VisitsOfPatient("7");
+    QVERIFY(found);
+    QStringList rows;
+    for (const PatientVisit& visit : *found)
+        rows << QStringList{visit.visitDate, visit.diagnosis, visit.treatment, visit.arrears}.join('|');
+    QCOMPARE(rows, (QStringList{"2026-12-14|牙髓炎|洁治|380.5", "2026-12-14|牙周炎|洁治|380.5"}));
+    QCOMPARE(VisitStore(c.db).VisitsOfPatient("8").value_or(QList<PatientVisit>{{}}).size(), 0);
+}
+
 void VisitStoreTest::searchesFindVisitsWithLabWorkAndTypedTexts()
 {
     Clinic c;
@@ -453,11 +482,13 @@ void VisitStoreTest::searchesFindVisitsWithLabWorkAndTypedTexts()
     const QList<QPair<QString, QString>> visits = {
         {"王芳", "有"}, {"欧'尼尔 李", "1"}, {"张三", "无"}, {"李四", ""}};
     for (int i = 0; i < visits.size(); ++i) {
-        NewVisit visit = SampleVisit(1001 + i);
-        visit.columns = {{"姓名", visits[i].first}, {"拼音简码", ""}, {"性别", "女"}, {"接诊医生", "李医生"},
-                         {"就诊时间", "2026-12-14"}, {"外加工", visits[i].second}, {"外加工状态", "已记录"}};
-        visit.labNamed = {{"修改时间", "2026-12-14"}, {"加工厂家", i == 1 ? "欧'厂" : "华美义齿"}};
-        QVERIFY(VisitStore(c.db).WriteVisit(visit));
+        auto visit = SampleVisit(1001 + i);
+        visit->patient.name = visits[i].first;
+        visit->labBill.Clear();
+        if (i < 2)
+            visit->labBill.Add({"11", "烤瓷冠", i == 1 ? "欧'厂" : "华美义齿", "颗", "800", "300", "1"});
+        QVERIFY(VisitStore(c.db).WriteVisit(*visit));
+        QVERIFY(c.Exec("update 病历记录 set 外加工 = '" + visits[i].second + "' where 门诊号 = " + visit->number));
     }
     const QList<ListColumn> columns = {{"门诊号"}};
     RecordListModel list(c.db);

@@ -41,12 +41,10 @@ void AddFeeItem(BillArea* bills, const QString& name, const QString& price, cons
                 const QString& quantity)
 {
     bills->高级选择夹1->setCurrentIndex(0);
-    bills->透明标签收费项目->setText(name);
-    bills->透明标签备注信息->setText("备注" + name);
-    bills->透明标签单位->setText("次");
-    bills->透明标签单价->setText(price);
-    bills->透明标签31->setText("次");
-    bills->编辑框成本价->setText(cost);
+    // A pick empties the search box; what the test typed there before stays.
+    const QString search = bills->编辑框收费项目->text();
+    bills->TakeFeeItem({name, "备注" + name, "次", price, cost});
+    bills->编辑框收费项目->setText(search);
     ReplaceText(bills->编辑框数量, quantity);
     ClickButton(bills->按钮8);
 }
@@ -56,12 +54,7 @@ void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, cons
 {
     bills->高级选择夹1->setCurrentIndex(1);
     ReplaceText(bills->编辑框外加工牙位, tooth);
-    bills->透明标签加工项目->setText(name);
-    bills->透明标签生产厂家->setText(lab);
-    bills->透明标签收费单位->setText("颗");
-    bills->透明标签单位颗->setText("颗");
-    bills->透明标签售价->setText(price);
-    bills->编辑框外加工成本价->setText(cost);
+    bills->TakeLabItem({name, lab, "颗", price, cost});
     ReplaceText(bills->编辑框外加工数量, quantity);
     ClickButton(bills->按钮添加外加工票据);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Driving the reception windows' bill area in tests: bill lines are added as a user does after
-// a pick, with the entry labels holding what the item pickers write there.
+// a pick, with the entry pages holding what the item pickers hand there.
 #include <QString>
 
 #include <QStringList>
@@ -20,12 +20,12 @@ int HorizontalAlignment(const Grid* grid, int row, int column);
 // Shows a window and makes it the active one, so that focus moves can be seen.
 void ShowActive(QWidget* window);
 
-// Puts a fee item on the fee page as the fee-item picker leaves it, types the quantity and
+// Hands a fee item to the fee page as the fee-item picker does, types the quantity and
 // clicks "添加到票据".
 void AddFeeItem(BillArea* bills, const QString& name, const QString& price, const QString& cost,
                 const QString& quantity);
 
-// Types the tooth position, puts a lab item on the lab page as the lab-item picker leaves it,
+// Types the tooth position, hands a lab item to the lab page as the lab-item picker does,
 // types the quantity and clicks "添加到票据".
 void AddLabItem(BillArea* bills, const QString& tooth, const QString& name, const QString& lab,
                 const QString& price, const QString& cost, const QString& quantity);

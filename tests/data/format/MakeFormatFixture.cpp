@@ -14,6 +14,7 @@
 #include "FormatFixture.h"
 #include "db/engine/Connection.h"
 #include "db/engine/RecordSet.h"
+#include "db/models/ReceptionDraft.h"
 #include "db/stores/VisitStore.h"
 
 namespace {
@@ -37,17 +38,20 @@ bool WritePatientAndVisit(Connection& db)
         || !rows.Write("修改时间", "2024-05-06 09:30:00") || !rows.Write("性别", "女") || !rows.Write("年龄", "34")
         || !rows.Write("电话", "13800000000") || !rows.Write("简码", "WF") || !rows.Save())
         return false;
-    const QString patientId = rows.Read("患者ID");
-    NewVisit visit;
-    visit.number = VisitNumber;
-    visit.columns = {{"姓名", PatientName}, {"患者ID", patientId}, {"就诊时间", "2024-05-06"}, {"性别", "女"},
-                     {"年龄", "34"}, {"牙位", "11"}, {"初步诊断", "牙髓炎"}, {"应收费", "1080.5"},
-                     {"实收", "700"}, {"欠费", "380.5"}, {"复诊状态", "未复诊"}, {"外加工", "有"},
-                     {"外加工状态", "已记录"}, {"接诊医生", "李医生"}};
-    visit.feeLines = {{"", "洁治", "全口", "次", "100", "20", "2"}, {"", "拔牙", "", "颗", "80.5", "10", "1"}};
-    visit.feeNamed = {{"接诊医生", "李医生"}, {"姓名", PatientName}};
-    visit.labLines = {{"11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"}};
-    visit.labNamed = {{"接诊医生", "李医生"}, {"修改时间", "2024-05-06"}, {"订单状态", "已记录"}};
+    ReceptionDraft visit(ReceptionKind::NewPatient);
+    visit.number = QString::number(VisitNumber);
+    visit.patient = {rows.Read("患者ID"), PatientName, "女", "34", "13800000000", "", ""};
+    visit.visitDate = "2024-05-06";
+    visit.savedOn = "2024-05-06";
+    visit.doctor = "李医生";
+    visit.clinical.tooth = "11";
+    visit.clinical.diagnosis = "牙髓炎";
+    visit.feeBill.Add({"", "洁治", "全口", "次", "100", "20", "2"});
+    visit.feeBill.Add({"", "拔牙", "", "颗", "80.5", "10", "1"});
+    visit.labBill.Add({"11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1"});
+    visit.totalsWorkedOut = true;
+    visit.paid = "700";
+    visit.arrears = "380.5";
     return VisitStore(db).WriteVisit(visit);
 }
 
