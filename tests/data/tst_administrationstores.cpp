@@ -98,6 +98,10 @@ void AdministrationStoresTest::listsInOrderAdded()
         QCOMPARE(ReadColumn(rows, column), (QStringList{"乙", "甲", "丙"}));
     }
     QCOMPARE(store.LabNames(), std::optional<QStringList>({"乙", "甲", "丙"}));
+    UserStore users(c.db);
+    for (const QString name : {"乙", "甲", "丙"})
+        QVERIFY(users.AddDoctor(name, name));
+    QCOMPARE(users.UserNames(), std::optional<QStringList>({"admin", "乙", "甲", "丙"}));
     // A treatment carries the time it was added.
     QVERIFY(!c.Value("select 添加时间 from 治疗措施").isEmpty());
 }
@@ -224,8 +228,6 @@ void AdministrationStoresTest::accounts()
     RecordSet rows(c.db);
     QVERIFY(UserStore::FindUser(rows, key));
     QCOMPARE(rows.Read("用户名") + "|" + rows.Read("级别"), QString("李医生|医生"));
-
-    QCOMPARE(users.UserNames(), std::optional<QStringList>({"admin", "李医生", "王医生"}));
 
     QVERIFY(users.DeleteUser(key));
     QVERIFY(UserStore::ListUsers(rows));
