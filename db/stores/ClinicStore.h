@@ -1,6 +1,6 @@
 #pragma once
-// The statements on the clinic's own data: its name and phone (机构名称, the row of id 1) and
-// the permission password (查看密码).
+// The statements on the clinic's own data: its name and phone (机构名称: shown from its first
+// row, changed in the row of id 1) and the permission password (查看密码).
 #include <QString>
 
 #include <optional>
