@@ -511,7 +511,7 @@ void VisitStoreTest::typedReadsOfNoVisitAreEmpty()
     QVERIFY(visit->name.isEmpty() && visit->day.isEmpty() && visit->arrears.isEmpty() && visit->labState.isEmpty());
     for (const BillKind kind : {BillKind::Fee, BillKind::Lab})
         QCOMPARE(store.ReadBillLines(kind, 1001), std::optional<QList<StoredBillLine>>(QList<StoredBillLine>()));
-    QCOMPARE(store.ReadVisit(10011)->name, QString("王芳"));
+    QCOMPARE(store.ReadVisit(10011).value_or(VisitRecord()).name, QString("王芳"));
 }
 
 void VisitStoreTest::failedTypedReadsAreNone()
