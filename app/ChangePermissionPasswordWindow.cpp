@@ -4,6 +4,7 @@
 #include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
 #include "db/engine/Database.h"
+#include "db/stores/ClinicStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
 
@@ -51,7 +52,7 @@ ChangePermissionPasswordWindow::ChangePermissionPasswordWindow(QWidget* parent)
 void ChangePermissionPasswordWindow::LoadPermissionPassword()
 {
     OpenWindowDatabase(this, 数据库连接1);
-    stored_ = ::LoadPermissionPassword(记录集1);
+    stored_ = ::LoadPermissionPassword(数据库连接1);
     透明标签6->setVisible(IsDefaultPermissionPassword(stored_));
 }
 
@@ -69,8 +70,7 @@ void ChangePermissionPasswordWindow::SavePermissionPassword()
         ShowMessage("两次密码输入不一致，请重新输入！", MbExclamation, "提示");
         return;
     }
-    const QString hash = HashPassword(编辑框新密码->text());
-    if (hash.isEmpty() || !记录集1.Write("密码", hash) || !记录集1.Save()) {
+    if (!ClinicStore(数据库连接1).SavePermissionPassword(编辑框新密码->text())) {
         ShowMessage("权限密码修改失败！", MbExclamation, "提示");
         return;
     }

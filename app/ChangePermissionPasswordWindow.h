@@ -2,9 +2,7 @@
 // Changes the permission password; the old password is its guard.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -33,6 +31,5 @@ private:
     void LoadPermissionPassword();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
     QString stored_;
 };

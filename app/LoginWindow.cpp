@@ -58,8 +58,9 @@ LoginWindow::LoginWindow(QWidget* parent)
 
 void LoginWindow::FillLoginUserList()
 {
-    UserStore::ListUsers(记录集1);
-    FillCombo(组合框1, 记录集1, "用户名");
+    // A failed read is reported as it happens and leaves the list empty, to be read again at
+    // the login.
+    FillCombo(组合框1, UserStore(数据库连接1).UserNames().value_or(QStringList()));
     组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
 }
 

@@ -110,10 +110,7 @@ MainWindow::MainWindow(QWidget* parent)
             ShowInstitutionInfo();
     });
     connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::ShowInstitutionInfo);
-    connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
-        记录集1.Close();
-        数据库连接1.Close();
-    });
+    connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] { 数据库连接1.Close(); });
     connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::ShowInstitutionInfo);
 
     BuildMenus();
@@ -201,10 +198,10 @@ void MainWindow::ShowInstitutionInfo()
 
 void MainWindow::LoadInstitutionInfo()
 {
-    ClinicStore::FindInstitution(记录集1);
-    App().InstitutionName = 记录集1.Read("机构名称");
-    App().InstitutionPhone = 记录集1.Read("电话");
-    记录集1.Close();
+    // A failed read is reported as it happens; the labels then show their fixed parts alone.
+    const InstitutionInfo info = ClinicStore(数据库连接1).ReadInstitution().value_or(InstitutionInfo());
+    App().InstitutionName = info.name;
+    App().InstitutionPhone = info.phone;
 }
 
 void MainWindow::ShowInstitutionPhone()

@@ -4,7 +4,6 @@
 // doctor chooses one and starts its revisit.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 

@@ -38,7 +38,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget* parent)
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryBusinessSummary();
-    ListDoctors(记录集1);
+    ListDoctors(数据库连接1);
 }
 
 void BusinessSummaryWindow::BuildControls()

@@ -1,10 +1,8 @@
 #pragma once
 // The clinic's money report: the visit search with each visit's money and one sentence of
 // totals under the list.
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
-#include "db/engine/RecordSet.h"
 #include "records/VisitSearchWindow.h"
 
 class Grid;
@@ -26,6 +24,5 @@ private:
     void BuildControls();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
     RecordListModel visits_{数据库连接1};
 };

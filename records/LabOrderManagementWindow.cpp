@@ -25,6 +25,8 @@
 namespace {
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 const QStringList OrderStates{"已记录", "已送件", "已回件", "已交付患者"};
+// The cell of a lab line that holds its lab (加工厂家).
+constexpr int LabLineLabCell = 3;
 }
 
 LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
@@ -51,10 +53,9 @@ LabOrderManagementWindow::LabOrderManagementWindow(QWidget* parent)
     OpenWindowDatabase(this, 数据库连接1);
     // The labs are in the box before the first visit is shown, so that it shows that
     // visit's lab.
-    CatalogueStore::ListLabs(记录集1);
-    FillCombo(组合框修改厂家, 记录集1, "厂家全称");
-    UserStore::ListUsers(记录集1);
-    FillCombo(组合框接诊医生, 记录集1, "用户名");
+    // A failed read is reported as it happens and leaves its box empty.
+    FillCombo(组合框修改厂家, CatalogueStore(数据库连接1).LabNames().value_or(QStringList()));
+    FillCombo(组合框接诊医生, UserStore(数据库连接1).UserNames().value_or(QStringList()));
     QueryLabOrders();
 }
 
@@ -200,47 +201,46 @@ void LabOrderManagementWindow::ShowLabOrder()
     组合框修改状态->clear();
     组合框修改状态->clearEditText();
 
+    // A 门诊号 of no visit, or a failed read (reported as it happens), shows an empty order
+    // without lines.
+    VisitRecord order;
+    QList<StoredBillLine> lines;
     qint64 number = 0;
     if (ParseKey(shown, &number)) {
-        VisitStore::FindVisit(记录集1, number);
-        VisitStore::FindLabLines(记录集2, number);
-    } else {
-        记录集1.Close();
-        记录集2.Close();
+        VisitStore visits(数据库连接1);
+        order = visits.ReadVisit(number).value_or(VisitRecord());
+        lines = visits.ReadBillLines(BillKind::Lab, number).value_or(QList<StoredBillLine>());
     }
 
-    RecordSet& order = 记录集1;
-    SetElidedText(透明姓名, order.Read("姓名"));
-    透明性别->setText(order.Read("性别"));
-    透明年龄->setText(order.Read("年龄"));
-    透明门诊号->setText(order.Read("电话"));
-    透明就诊时间->setText(order.Read("就诊时间"));
-    SetElidedText(透明住址, order.Read("住址"));
-    SetElidedText(透明初步诊断, order.Read("初步诊断"));
-    SetElidedText(透明治疗措施, order.Read("治疗措施"));
-    透明标准收费->setText(Money2(ToNumber(order.Read("合计总费用"))));
-    透明实际收取->setText(Money2(ToNumber(order.Read("实收"))));
-    const double arrears = ToNumber(order.Read("欠费"));
+    SetElidedText(透明姓名, order.name);
+    透明性别->setText(order.sex);
+    透明年龄->setText(order.age);
+    透明门诊号->setText(order.phone);
+    透明就诊时间->setText(order.day);
+    SetElidedText(透明住址, order.address);
+    SetElidedText(透明初步诊断, order.diagnosis);
+    SetElidedText(透明治疗措施, order.treatment);
+    透明标准收费->setText(Money2(ToNumber(order.total)));
+    透明实际收取->setText(Money2(ToNumber(order.received)));
+    const double arrears = ToNumber(order.arrears);
     透明欠费->setText(Money2(arrears));
     选择框还款->setVisible(arrears > NothingAmount);
-    SetElidedText(透明接诊医生, order.Read("接诊医生"));
-    透明现加工状态->setText(order.Read("外加工状态"));
+    SetElidedText(透明接诊医生, order.doctor);
+    透明现加工状态->setText(order.labState);
 
-    ApplyStateTable();
+    ApplyStateTable(order.labState, lines.isEmpty() ? QString() : lines.first().value(LabLineLabCell));
 
-    const int lines = 记录集2.RecordCount();
-    高级表格3->SetRowCount(lines + 2);
-    if (lines > 0) {
-        FillBillLines(记录集2, 高级表格3, lines, LabLines.columns);
-        高级表格3->SetBlockAlignment(2, 1, lines + 1, 3, Left);
-        记录集2.Close();
+    const int count = int(lines.size());
+    高级表格3->SetRowCount(count + 2);
+    if (count > 0) {
+        FillBillLines(lines, 高级表格3);
+        高级表格3->SetBlockAlignment(2, 1, count + 1, 3, Left);
     }
 }
 
 // The next states the shown order may move to, and whether its lab may still change.
-void LabOrderManagementWindow::ApplyStateTable()
+void LabOrderManagementWindow::ApplyStateTable(const QString& state, const QString& lab)
 {
-    const QString state = 记录集1.Read("外加工状态");
     QStringList offered;
     bool knownState = true;
     bool labEnabled = true;
@@ -268,7 +268,7 @@ void LabOrderManagementWindow::ApplyStateTable()
     // The lab box always shows this order's lab (the lab of its first line), even one that is
     // no longer in the catalogue: a save writes the shown lab into every line of the order.
     组合框修改厂家->setCurrentIndex(-1);
-    组合框修改厂家->setEditText(记录集2.Read("加工厂家"));
+    组合框修改厂家->setEditText(lab);
     if (knownState)
         组合框修改厂家->setEnabled(labEnabled);
 }

@@ -3,10 +3,8 @@
 // and the next state of its order, and the repayment of its arrears.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
-#include "db/engine/RecordSet.h"
 
 class Grid;
 class TransparentLabel;
@@ -69,10 +67,8 @@ public:
 
 private:
     void BuildControls();
-    void ApplyStateTable();
+    void ApplyStateTable(const QString& state, const QString& lab);
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
-    RecordSet 记录集2{数据库连接1.Engine()};
     RecordListModel visits_{数据库连接1};
 };

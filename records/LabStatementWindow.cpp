@@ -42,11 +42,10 @@ LabStatementWindow::LabStatementWindow(QWidget* parent)
                        {"售价", 0}, {"总售价", 0}, {"患者姓名", 80}, {"性别", 40}, {"年龄", 40}},
                       14);
     高级表格1->SetMoneyColumns({7, 8, 10, 11});
-    CatalogueStore::ListLabs(记录集1);
-    FillCombo(组合框1, 记录集1, "厂家全称");
+    // A failed read of the labs is reported as it happens and leaves the box empty.
+    FillCombo(组合框1, CatalogueStore(数据库连接1).LabNames().value_or(QStringList()));
     QueryLabStatement();
-    LabStatementPassword = LoadPermissionPassword(记录集1);
-    记录集1.Close();
+    LabStatementPassword = LoadPermissionPassword(数据库连接1);
 }
 
 void LabStatementWindow::BuildControls()

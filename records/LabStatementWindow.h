@@ -3,10 +3,8 @@
 // item, lab and registration day, with cost and sale totals behind the permission password.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
-#include "db/engine/RecordSet.h"
 
 class Grid;
 class TransparentLabel;
@@ -52,7 +50,6 @@ private:
     void SetColumnWidths(const QList<int>& columns, int width);
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
     RecordListModel lines_{数据库连接1};
 
     // The totals and the line count of the last search, and the stored permission password.

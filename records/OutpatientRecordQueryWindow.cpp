@@ -61,7 +61,7 @@ OutpatientRecordQueryWindow::OutpatientRecordQueryWindow(QWidget* parent)
 
     OpenWindowDatabase(this, 数据库连接1);
     QueryVisitRecords();
-    ListDoctors(记录集1);
+    ListDoctors(数据库连接1);
     按钮删除病历->setEnabled(IsAdministrator());
 }
 
@@ -209,72 +209,64 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
     const QString shown = 编辑框门诊号->text();
     透明标签门诊号->setText(shown);
 
+    // A 门诊号 of no visit, or a failed read (reported as it happens), shows an empty visit
+    // without lines.
     qint64 number = 0;
     const bool isKey = ParseKey(shown, &number);
-    if (isKey)
-        VisitStore::FindVisit(记录集1, number);
-    else
-        记录集1.Close();
+    VisitStore visits(数据库连接1);
+    const VisitRecord visit = isKey ? visits.ReadVisit(number).value_or(VisitRecord()) : VisitRecord();
+    const auto linesOf = [&](BillKind kind) {
+        return isKey ? visits.ReadBillLines(kind, number).value_or(QList<StoredBillLine>()) : QList<StoredBillLine>();
+    };
     高级表格3->SetRowCount(2);
-    FillDetailLabels();
-    记录集1.Close();
+    FillDetailLabels(visit);
 
-    int feeLines = 0;
-    if (isKey) {
-        VisitStore::FindFeeLines(记录集1, number);
-        feeLines = 记录集1.RecordCount();
-    }
-    if (feeLines == 0) {
+    const QList<StoredBillLine> feeLines = linesOf(BillKind::Fee);
+    const int feeCount = int(feeLines.size());
+    if (feeCount == 0) {
         高级表格2->SetRowCount(2);
     } else {
-        高级表格2->SetRowCount(feeLines + 2);
-        高级表格2->SetColumnWidth(1, feeLines > 6 ? 214 : 230);
-        FillBillLines(记录集1, 高级表格2, feeLines, FeeLines.columns);
-        高级表格2->SetBlockAlignment(2, 1, feeLines + 1, 2, Left);
-        记录集1.Close();
+        高级表格2->SetRowCount(feeCount + 2);
+        高级表格2->SetColumnWidth(1, feeCount > 6 ? 214 : 230);
+        FillBillLines(feeLines, 高级表格2);
+        高级表格2->SetBlockAlignment(2, 1, feeCount + 1, 2, Left);
     }
 
-    int labLines = 0;
-    if (isKey) {
-        VisitStore::FindLabLines(记录集2, number);
-        labLines = 记录集2.RecordCount();
-    }
-    if (labLines > 0) {
-        高级表格3->SetRowCount(labLines + 2);
-        高级表格3->SetColumnWidth(2, labLines > 4 ? 142 : 150);
-        高级表格3->SetColumnWidth(3, labLines > 4 ? 95 : 103);
-        FillBillLines(记录集2, 高级表格3, labLines, LabLines.columns);
-        高级表格3->SetBlockAlignment(2, 1, labLines + 1, 3, Left);
-        记录集2.Close();
+    const QList<StoredBillLine> labLines = linesOf(BillKind::Lab);
+    const int labCount = int(labLines.size());
+    if (labCount > 0) {
+        高级表格3->SetRowCount(labCount + 2);
+        高级表格3->SetColumnWidth(2, labCount > 4 ? 142 : 150);
+        高级表格3->SetColumnWidth(3, labCount > 4 ? 95 : 103);
+        FillBillLines(labLines, 高级表格3);
+        高级表格3->SetBlockAlignment(2, 1, labCount + 1, 3, Left);
     }
 }
 
-void OutpatientRecordQueryWindow::FillDetailLabels()
+void OutpatientRecordQueryWindow::FillDetailLabels(const VisitRecord& visit)
 {
-    RecordSet& visit = 记录集1;
-    透明就诊时间->setText(FormatDate(ParseDateText(visit.Read("就诊时间"))));
-    const QString appointment = visit.Read("预约时间");
-    透明预约时间->setText(appointment.isEmpty() ? QString() : FormatDate(ParseDateText(appointment)));
-    SetElidedText(透明接诊医生, visit.Read("接诊医生"));
+    透明就诊时间->setText(FormatDate(ParseDateText(visit.day)));
+    透明预约时间->setText(visit.appointment.isEmpty() ? QString() : FormatDate(ParseDateText(visit.appointment)));
+    SetElidedText(透明接诊医生, visit.doctor);
     // A long address is shortened so that the phone number stays in view.
-    const QString beforeAddress = "姓名： " + visit.Read("姓名") + "  性别： " + visit.Read("性别")
-                                + "  年龄： " + visit.Read("年龄") + "  住址： ";
-    const QString afterAddress = "  联系电话：" + visit.Read("电话");
+    const QString beforeAddress =
+        "姓名： " + visit.name + "  性别： " + visit.sex + "  年龄： " + visit.age + "  住址： ";
+    const QString afterAddress = "  联系电话：" + visit.phone;
     const int kept = 透明标签36->fontMetrics().horizontalAdvance(beforeAddress + afterAddress);
-    透明标签36->setText(beforeAddress + ElidedToLabel(透明标签36, visit.Read("住址"), kept) + afterAddress);
-    透明体温->setText(visit.Read("体温") + " ℃");
-    透明心率->setText(visit.Read("心率") + " 次/分");
-    透明血压->setText(visit.Read("收缩压") + " / " + visit.Read("舒张压") + " mmHg");
-    SetElidedText(透明牙位, visit.Read("牙位"));
-    SetElidedText(透明初步诊断, visit.Read("初步诊断"));
-    透明标准金额->setText(Money2(ToNumber(visit.Read("合计总费用"))));
-    透明实收金额->setText(Money2(ToNumber(visit.Read("已付款"))));
-    const double arrears = ToNumber(visit.Read("欠费"));
+    透明标签36->setText(beforeAddress + ElidedToLabel(透明标签36, visit.address, kept) + afterAddress);
+    透明体温->setText(visit.temperature + " ℃");
+    透明心率->setText(visit.heartRate + " 次/分");
+    透明血压->setText(visit.systolic + " / " + visit.diastolic + " mmHg");
+    SetElidedText(透明牙位, visit.teeth);
+    SetElidedText(透明初步诊断, visit.diagnosis);
+    透明标准金额->setText(Money2(ToNumber(visit.total)));
+    透明实收金额->setText(Money2(ToNumber(visit.paid)));
+    const double arrears = ToNumber(visit.arrears);
     const bool owing = arrears > NothingAmount;
     透明欠费->setText(owing ? Money2(arrears) : QString());
     选择框还款->setVisible(owing);
-    透明简要病历->setText(visit.Read("病历记录"));
-    SetElidedText(透明治疗措施, visit.Read("治疗措施"));
+    透明简要病历->setText(visit.note);
+    SetElidedText(透明治疗措施, visit.treatment);
 }
 
 void OutpatientRecordQueryWindow::PrintFeeBill()
@@ -307,9 +299,6 @@ void OutpatientRecordQueryWindow::DeleteVisit()
     }
     ShowMessage("病历资料已删除成功！", MbOk, "提示");
     QueryVisitRecords();
-    记录集1.Close();
-    记录集2.Close();
-    记录集3.Close();
 }
 
 void OutpatientRecordQueryWindow::OpenRepayment()

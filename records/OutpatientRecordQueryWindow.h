@@ -1,10 +1,8 @@
 #pragma once
 // Finding past visits: the visit search on the left, the chosen visit with its two bills on the
 // right; printing the bills, deleting a visit and repaying its arrears.
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
-#include "db/engine/RecordSet.h"
 #include "records/VisitSearchWindow.h"
 
 class Grid;
@@ -65,11 +63,8 @@ public:
 
 private:
     void BuildControls();
-    void FillDetailLabels();
+    void FillDetailLabels(const VisitRecord& visit);
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
-    RecordSet 记录集2{数据库连接1.Engine()};
-    RecordSet 记录集3{数据库连接1.Engine()};
     RecordListModel visits_{数据库连接1};
 };

@@ -1,6 +1,5 @@
 #include "records/RecordLists.h"
 
-#include "db/engine/RecordSet.h"
 #include "platform/Platform.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
@@ -27,13 +26,11 @@ QList<ListColumn> VisitListColumns(const QString& column5Field)
             {column5Field}};
 }
 
-void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns)
+void FillBillLines(const QList<StoredBillLine>& lines, Grid* bill)
 {
-    for (int i = 1; i <= count; ++i) {
-        for (int j = 1; j <= columns; ++j)
-            bill->SetCellText(i + 1, j - 1, recordSet.Read(j));
-        recordSet.MoveNext();
-    }
+    for (int i = 0; i < lines.size(); ++i)
+        for (int j = 0; j < lines[i].size(); ++j)
+            bill->SetCellText(i + 2, j, lines[i][j]);
 }
 
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName)

@@ -7,9 +7,9 @@
 
 #include "app/AppState.h"
 #include "db/models/RecordListModel.h"
+#include "db/stores/VisitStore.h"
 
 class Grid;
-class RecordSet;
 class QDateEdit;
 class QPushButton;
 class QWidget;
@@ -23,9 +23,8 @@ void ConnectListButtons(QPushButton* searchButton, QPushButton* showAllButton, L
 // age and column5Field.
 QList<ListColumn> VisitListColumns(const QString& column5Field);
 
-// Copies count lines of the statement just run on recordSet into a bill from row 2 on: the
-// first columns of each line, by their place in the table, into cells 0 to columns - 1.
-void FillBillLines(RecordSet& recordSet, Grid* bill, int count, int columns);
+// Copies the lines into a bill from row 2 on, the cells of each line into cells 0, 1, ...
+void FillBillLines(const QList<StoredBillLine>& lines, Grid* bill);
 
 // A date box showing today.
 QDateEdit* MakeDateBox(QWidget* parent, const QString& objectName);

@@ -3,7 +3,6 @@
 // controls: the shown visit's number, its arrears label and the repayment check box.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class TransparentLabel;

@@ -76,8 +76,8 @@ VisitSearch VisitSearchWindow::SearchOf(ListMode listMode) const
             日期框1->date(), 日期框2->date(), 选择框1->isChecked(), 选择框2->isChecked()};
 }
 
-void VisitSearchWindow::ListDoctors(RecordSet& records)
+void VisitSearchWindow::ListDoctors(ClinicDatabase& db)
 {
-    UserStore::ListUsers(records);
-    FillCombo(组合框2, records, "用户名");
+    // A failed read is reported as it happens and offers no doctor.
+    FillCombo(组合框2, UserStore(db).UserNames().value_or(QStringList()));
 }

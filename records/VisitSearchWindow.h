@@ -9,7 +9,7 @@
 #include "app/AppState.h"
 #include "db/stores/VisitStore.h"
 
-class RecordSet;
+class ClinicDatabase;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -59,5 +59,5 @@ protected:
     // Every visit in list mode All, otherwise the visits that match the bar.
     VisitSearch SearchOf(ListMode listMode) const;
     // The users become the doctors 组合框2 offers; none is chosen.
-    void ListDoctors(RecordSet& records);
+    void ListDoctors(ClinicDatabase& db);
 };

@@ -11,3 +11,14 @@ std::optional<QList<QStringList>> ReadRows(Connection& connection, const QString
         return std::nullopt;
     return rows->Texts();
 }
+
+std::optional<QStringList> ReadColumnTexts(Connection& connection, const QString& sql, const QStringList& values)
+{
+    const std::optional<QList<QStringList>> rows = ReadRows(connection, sql, values);
+    if (!rows)
+        return std::nullopt;
+    QStringList texts;
+    for (const QStringList& row : *rows)
+        texts << row.value(0);
+    return texts;
+}

@@ -139,14 +139,7 @@ std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& 
 
 std::optional<QStringList> CatalogueStore::LabNames()
 {
-    const std::optional<QList<QStringList>> rows =
-        ReadRows(connection_, QStringLiteral("select 厂家全称 from 外加工厂家 order by rowid"), {});
-    if (!rows)
-        return std::nullopt;
-    QStringList names;
-    for (const QStringList& row : *rows)
-        names << row.value(0);
-    return names;
+    return ReadColumnTexts(connection_, QStringLiteral("select 厂家全称 from 外加工厂家 order by rowid"), {});
 }
 
 std::optional<bool> CatalogueStore::HasLab(const QString& name)

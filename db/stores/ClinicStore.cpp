@@ -2,16 +2,12 @@
 
 #include "db/engine/BoundQuery.h"
 #include "db/engine/Connection.h"
+#include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
 
 ClinicStore::ClinicStore(Connection& connection)
     : connection_(connection)
 {
-}
-
-bool ClinicStore::FindInstitution(RecordSet& rows)
-{
-    return rows.Run(QStringLiteral("select * from 机构名称"));
 }
 
 bool ClinicStore::FindPermissionPassword(RecordSet& rows)
@@ -26,6 +22,26 @@ std::optional<QString> ClinicStore::PermissionPasswordHash()
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? QString() : rows->first().value(0);
+}
+
+bool ClinicStore::SavePermissionPassword(const QString& password)
+{
+    const QString hash = HashPassword(password);
+    RecordSet rows(connection_);
+    return !hash.isEmpty()
+           && rows.Run(QStringLiteral("update 查看密码 set 密码 = ? where rowid = (select min(rowid) from 查看密码)"),
+                       {hash})
+           && rows.ChangedRows() == 1;
+}
+
+std::optional<InstitutionInfo> ClinicStore::ReadInstitution()
+{
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 机构名称, 电话 from 机构名称 order by rowid limit 1"), {});
+    if (!rows)
+        return std::nullopt;
+    const QStringList first = rows->value(0);
+    return InstitutionInfo{first.value(0), first.value(1)};
 }
 
 bool ClinicStore::SaveInstitutionName(const QString& name)

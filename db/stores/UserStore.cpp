@@ -20,6 +20,11 @@ bool UserStore::FindUser(RecordSet& rows, qint64 key)
     return rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key});
 }
 
+std::optional<QStringList> UserStore::UserNames()
+{
+    return ReadColumnTexts(connection_, QStringLiteral("select 用户名 from admin order by rowid"), {});
+}
+
 std::optional<bool> UserStore::HasAccount(const QString& name, const QString& password)
 {
     const std::optional<QList<QStringList>> accounts =

@@ -2,6 +2,7 @@
 // Every statement on the user accounts (admin). An account is named by its 编号; passwords
 // are kept only as hashes, and typed names and hashes are only ever bound as values.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ public:
     // Every account in the order added, on rows (a record set of the same connection).
     static bool ListUsers(RecordSet& rows);
     static bool FindUser(RecordSet& rows, qint64 key);
+    // The accounts' names (用户名) in the order added; none on a failed read.
+    std::optional<QStringList> UserNames();
 
     // Whether an account of exactly this name accepts this password; none on a failed read.
     std::optional<bool> HasAccount(const QString& name, const QString& password);

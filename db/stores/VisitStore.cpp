@@ -342,6 +342,34 @@ QString VisitStore::LastOutpatientNumber()
     return newest ? newest->Text(0, 0) : QString();
 }
 
+std::optional<VisitRecord> VisitStore::ReadVisit(qint64 number)
+{
+    const std::optional<QList<QStringList>> rows = ReadRows(
+        connection_,
+        QStringLiteral("select 就诊时间, 预约时间, 接诊医生, 姓名, 性别, 年龄, 住址, 电话, 体温, 心率, 收缩压, 舒张压,"
+                       " 牙位, 初步诊断, 治疗措施, 病历记录, 合计总费用, 已付款, 实收, 欠费, 外加工状态"
+                       " from 病历记录 where 门诊号 = ?"),
+        {QString::number(number)});
+    if (!rows)
+        return std::nullopt;
+    const QStringList v = rows->value(0);
+    return VisitRecord{v.value(0),  v.value(1),  v.value(2),  v.value(3),  v.value(4),  v.value(5),  v.value(6),
+                       v.value(7),  v.value(8),  v.value(9),  v.value(10), v.value(11), v.value(12), v.value(13),
+                       v.value(14), v.value(15), v.value(16), v.value(17), v.value(18), v.value(19), v.value(20)};
+}
+
+std::optional<QList<StoredBillLine>> VisitStore::ReadBillLines(BillKind kind, qint64 number)
+{
+    const BillLineTable& table = LineTableOf(kind);
+    std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, "select * from " + table.name + " where 门诊号 = ? order by rowid",
+                 {LineNumber(number).toString()});
+    if (rows)
+        for (QStringList& row : *rows)
+            row = row.mid(0, table.columns);
+    return rows;
+}
+
 bool VisitStore::FindVisit(RecordSet& rows, qint64 number)
 {
     return rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number});

@@ -44,6 +44,36 @@ struct PatientVisit {
     QString arrears;     // 欠费, as stored
 };
 
+// A visit as the record windows show it: the texts of its 病历记录 columns as stored (the
+// windows format the amounts themselves).
+struct VisitRecord {
+    QString day;          // 就诊时间
+    QString appointment;  // 预约时间
+    QString doctor;       // 接诊医生
+    QString name;         // 姓名
+    QString sex;          // 性别
+    QString age;          // 年龄
+    QString address;      // 住址
+    QString phone;        // 电话
+    QString temperature;  // 体温
+    QString heartRate;    // 心率
+    QString systolic;     // 收缩压
+    QString diastolic;    // 舒张压
+    QString teeth;        // 牙位
+    QString diagnosis;    // 初步诊断
+    QString treatment;    // 治疗措施
+    QString note;         // 病历记录
+    QString total;        // 合计总费用
+    QString paid;         // 已付款
+    QString received;     // 实收
+    QString arrears;      // 欠费
+    QString labState;     // 外加工状态
+};
+
+// A stored bill line: its cells in the bill's order, by the positions of its line table
+// (序号 … 合计, 成本价合计, 门诊号 last).
+using StoredBillLine = QStringList;
+
 // The filters of the visit search (record query, business summary).
 struct VisitSearch {
     bool all = false;   // every visit, ignoring the filters below
@@ -109,6 +139,12 @@ public:
     // The visits of the patient with this 患者ID, in the order they were added; none on a
     // failed read.
     std::optional<QList<PatientVisit>> VisitsOfPatient(const QString& patientId);
+
+    // The visit of that 门诊号, every text "" when there is none; none on a failed read.
+    std::optional<VisitRecord> ReadVisit(qint64 number);
+    // The visit's lines of one bill in the order they were stored (an empty list when it has
+    // none); none on a failed read.
+    std::optional<QList<StoredBillLine>> ReadBillLines(BillKind kind, qint64 number);
 
     // Reads: each runs its statement on rows (a record set of the same connection) or shows
     // its rows in the columns of a list (a list model of the same connection).

@@ -1,6 +1,7 @@
 // The catalogue, user and clinic stores on a real encrypted file: typed texts (a quote, SQL,
 // a NUL, a long text) are stored and found exactly as typed, a change of a row gone meanwhile
-// fails and adds nothing, and the clinic's name is written whole or not at all.
+// fails and adds nothing, the clinic's name is written whole or not at all, and the permission
+// password is kept as a hash in its first row.
 #include <QtTest>
 
 #include "ClinicFile.h"
@@ -30,6 +31,7 @@ private slots:
     void failedLookupIsNone();
     void accounts();
     void institutionWrittenWholeOrNotAtAll();
+    void permissionPasswordKeptInFirstRow();
 };
 
 void AdministrationStoresTest::typedTextsKeptAndFoundExactly_data()
@@ -95,6 +97,11 @@ void AdministrationStoresTest::listsInOrderAdded()
         QVERIFY(list(rows));
         QCOMPARE(ReadColumn(rows, column), (QStringList{"乙", "甲", "丙"}));
     }
+    QCOMPARE(store.LabNames(), std::optional<QStringList>({"乙", "甲", "丙"}));
+    UserStore users(c.db);
+    for (const QString name : {"乙", "甲", "丙"})
+        QVERIFY(users.AddDoctor(name, name));
+    QCOMPARE(users.UserNames(), std::optional<QStringList>({"admin", "乙", "甲", "丙"}));
     // A treatment carries the time it was added.
     QVERIFY(!c.Value("select 添加时间 from 治疗措施").isEmpty());
 }
@@ -180,8 +187,15 @@ void AdministrationStoresTest::failedLookupIsNone()
     QCOMPARE(UserStore(c.db).HasAccount("王医生", "1"), std::nullopt);
     QVERIFY(!UserStore(c.db).FindAccount("王医生"));
     QCOMPARE(ReadRows(c.db, "select 1 from 病种 where 名称 = ?", {"a", "b"}), std::nullopt);
+    QCOMPARE(CatalogueStore(c.db).LabNames(), std::nullopt);
+    QCOMPARE(UserStore(c.db).UserNames(), std::nullopt);
+    QVERIFY(c.Exec("drop table 机构名称"));
+    QVERIFY(c.Exec("drop table 查看密码"));
+    QVERIFY(!ClinicStore(c.db).ReadInstitution());
+    QCOMPARE(ClinicStore(c.db).PermissionPasswordHash(), std::nullopt);
+    QVERIFY(!ClinicStore(c.db).SavePermissionPassword("456"));
     // Each failure is logged, and the typed texts, bound as values, are not in the log.
-    QCOMPARE(log.lines.size(), 4);
+    QCOMPARE(log.lines.size(), 9);
     QVERIFY(!log.lines.join('\n').contains("华美义齿") && !log.lines.join('\n').contains("王医生"));
 }
 
@@ -218,6 +232,9 @@ void AdministrationStoresTest::accounts()
     QVERIFY(users.DeleteUser(key));
     QVERIFY(UserStore::ListUsers(rows));
     QCOMPARE(ReadColumn(rows, QStringLiteral("用户名")), (QStringList{"admin", "王医生"}));
+    QCOMPARE(users.UserNames(), std::optional<QStringList>({"admin", "王医生"}));
+    QVERIFY(c.Exec("delete from admin"));
+    QCOMPARE(users.UserNames(), std::optional<QStringList>(QStringList()));
 }
 
 void AdministrationStoresTest::institutionWrittenWholeOrNotAtAll()
@@ -229,6 +246,10 @@ void AdministrationStoresTest::institutionWrittenWholeOrNotAtAll()
     QVERIFY(clinic.SaveInstitutionPhone(WithNul));
     QCOMPARE(c.Value("select '' || 机构名称 from 机构名称"), name);
     QCOMPARE(c.Value("select length(cast(电话 as blob)) from 机构名称"), QString::number(WithNul.toUtf8().size()));
+    std::optional<InstitutionInfo> info = clinic.ReadInstitution();
+    QVERIFY(info);
+    QCOMPARE(info->name, name);
+    QCOMPARE(info->phone, WithNul);
 
     // Every row of id 1 takes the name, or none when one of them refuses it.
     QVERIFY(c.Exec("insert into 机构名称 (id, 机构名称) values (1, '旧'), (2, '别')"));
@@ -244,6 +265,46 @@ void AdministrationStoresTest::institutionWrittenWholeOrNotAtAll()
     QVERIFY(c.Exec("delete from 机构名称 where id = 1"));
     QVERIFY(!clinic.SaveInstitutionPhone("123"));
     QCOMPARE(c.Column("select ifnull(电话, '') from 机构名称"), (QStringList{""}));
+
+    // The main window shows the first row, whatever its id; without any row, nothing.
+    info = clinic.ReadInstitution();
+    QVERIFY(info);
+    QCOMPARE(info->name + "|" + info->phone, QString("别|"));
+    QVERIFY(c.Exec("delete from 机构名称"));
+    info = clinic.ReadInstitution();
+    QVERIFY(info);
+    QCOMPARE(info->name + "|" + info->phone, QString("|"));
+}
+
+void AdministrationStoresTest::permissionPasswordKeptInFirstRow()
+{
+    ClinicFile c;
+    ClinicStore clinic(c.db);
+    std::optional<QString> hash = clinic.PermissionPasswordHash();
+    QVERIFY(hash && VerifyPassword("123", *hash));
+
+    // Only the first row changes, and it holds a hash of the new password, not the password.
+    QVERIFY(c.Exec("insert into 查看密码 (密码) values ('second')"));
+    const QString typed = QStringLiteral("新's 密码\"; drop table 查看密码; --");
+    QVERIFY(clinic.SavePermissionPassword(typed));
+    QCOMPARE(c.Value("select count(*) from 查看密码"), QString("2"));
+    QCOMPARE(c.Value("select 密码 from 查看密码 where rowid = (select max(rowid) from 查看密码)"), QString("second"));
+    hash = clinic.PermissionPasswordHash();
+    QVERIFY(hash && *hash != typed && IsPasswordHash(*hash));
+    QVERIFY(VerifyPassword(typed, *hash));
+    QVERIFY(!VerifyPassword("123", *hash));
+
+    // A refused hash writes nothing.
+    const PasswordHashLimits previous = SetPasswordHashLimits(RefusedPasswordHashLimits());
+    QVERIFY(!clinic.SavePermissionPassword("456"));
+    SetPasswordHashLimits(previous);
+    QCOMPARE(clinic.PermissionPasswordHash(), hash);
+
+    // Without a row there is nothing to change and no hash to find: no password matches "".
+    QVERIFY(c.Exec("delete from 查看密码"));
+    QVERIFY(!clinic.SavePermissionPassword("456"));
+    QCOMPARE(c.Value("select count(*) from 查看密码"), QString("0"));
+    QCOMPARE(clinic.PermissionPasswordHash(), std::optional<QString>(QString()));
 }
 
 QTEST_GUILESS_MAIN(AdministrationStoresTest)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ClinicFile.h"
+#include "DatabaseLogCapture.h"
 #include "db/models/RecordListModel.h"
 #include "db/stores/VisitStore.h"
 
@@ -81,6 +82,9 @@ private slots:
     void lastOutpatientNumberIsLastAdded();
     void readsFindOnlyTheirVisit();
     void visitsOfPatientInTheOrderAdded();
+    void typedReadsGiveTheStoredTexts();
+    void typedReadsOfNoVisitAreEmpty();
+    void failedTypedReadsAreNone();
     void searchesFindVisitsWithLabWorkAndTypedTexts();
 };
 
@@ -472,6 +476,91 @@ void VisitStoreTest::visitsOfPatientInTheOrderAdded()
         rows << QStringList{visit.visitDate, visit.diagnosis, visit.treatment, visit.arrears}.join('|');
     QCOMPARE(rows, (QStringList{"2026-12-14|牙髓炎|洁治|380.5", "2026-12-14|牙周炎|洁治|380.5"}));
     QCOMPARE(VisitStore(c.db).VisitsOfPatient("8").value_or(QList<PatientVisit>{{}}).size(), 0);
+}
+
+// Each shown column of a visit comes back in its own field, as stored; bill lines come in the
+// order stored, the bill's cells only, and only the lines of their visit.
+void VisitStoreTest::typedReadsGiveTheStoredTexts()
+{
+    Clinic c;
+    const QList<QPair<QString, QString VisitRecord::*>> fields = {
+        {"就诊时间", &VisitRecord::day},       {"预约时间", &VisitRecord::appointment},
+        {"接诊医生", &VisitRecord::doctor},    {"姓名", &VisitRecord::name},
+        {"性别", &VisitRecord::sex},           {"年龄", &VisitRecord::age},
+        {"住址", &VisitRecord::address},       {"电话", &VisitRecord::phone},
+        {"体温", &VisitRecord::temperature},   {"心率", &VisitRecord::heartRate},
+        {"收缩压", &VisitRecord::systolic},    {"舒张压", &VisitRecord::diastolic},
+        {"牙位", &VisitRecord::teeth},         {"初步诊断", &VisitRecord::diagnosis},
+        {"治疗措施", &VisitRecord::treatment}, {"病历记录", &VisitRecord::note},
+        {"合计总费用", &VisitRecord::total},   {"已付款", &VisitRecord::paid},
+        {"实收", &VisitRecord::received},      {"欠费", &VisitRecord::arrears},
+        {"外加工状态", &VisitRecord::labState}};
+    // A distinct text for every column: dates as dates, amounts as numbers, the rest with a
+    // quote and the column's own name.
+    QStringList assignments;
+    QStringList expected;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString& column = fields[i].first;
+        QString value = column + "'" + QString::number(i);
+        QString literal = "'" + QString(value).replace("'", "''") + "'";
+        if (column == "就诊时间" || column == "预约时间") {
+            value = QString("2026-12-%1").arg(10 + i);
+            literal = "'" + value + "'";
+        } else if (column == "合计总费用" || column == "已付款" || column == "实收" || column == "欠费") {
+            value = QString::number(100 + i) + ".5";
+            literal = value;
+        }
+        assignments << column + " = " + literal;
+        expected << value;
+    }
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    QVERIFY(c.Exec("update 病历记录 set " + assignments.join(", ") + " where 门诊号 = 1001"));
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(10011)));
+
+    VisitStore store(c.db);
+    const std::optional<VisitRecord> read = store.ReadVisit(1001);
+    QVERIFY(read);
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE((*read).*fields[i].second, expected[i]);
+
+    const std::optional<QList<StoredBillLine>> fee = store.ReadBillLines(BillKind::Fee, 1001);
+    QVERIFY(fee);
+    QCOMPARE(*fee, (QList<StoredBillLine>{{"1", "洁治", "全口", "次", "100", "20", "2", "200", "40", "1001"},
+                                          {"2", "拔牙", "", "颗", "80.5", "10", "1", "80.5", "10", "1001"}}));
+    const std::optional<QList<StoredBillLine>> lab = store.ReadBillLines(BillKind::Lab, 10011);
+    QVERIFY(lab);
+    QCOMPARE(*lab, (QList<StoredBillLine>{{"1", "11", "烤瓷冠", "华美义齿", "颗", "800", "300", "1", "800", "300",
+                                          "10011"}}));
+}
+
+void VisitStoreTest::typedReadsOfNoVisitAreEmpty()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(10011)));
+    VisitStore store(c.db);
+    // 1001 is a prefix of 10011 as a text: neither the visit nor its lines are found.
+    const std::optional<VisitRecord> visit = store.ReadVisit(1001);
+    QVERIFY(visit);
+    QVERIFY(visit->name.isEmpty() && visit->day.isEmpty() && visit->arrears.isEmpty() && visit->labState.isEmpty());
+    for (const BillKind kind : {BillKind::Fee, BillKind::Lab})
+        QCOMPARE(store.ReadBillLines(kind, 1001), std::optional<QList<StoredBillLine>>(QList<StoredBillLine>()));
+    QCOMPARE(store.ReadVisit(10011).value_or(VisitRecord()).name, QString("王芳"));
+}
+
+void VisitStoreTest::failedTypedReadsAreNone()
+{
+    Clinic c;
+    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
+    for (const QString table : {"病历记录", "一般诊疗项目门诊登记", "外加工项目登记"})
+        QVERIFY(c.Exec("drop table " + table));
+    VisitStore store(c.db);
+    DatabaseLogCapture log;
+    QVERIFY(!store.ReadVisit(1001));
+    QVERIFY(!store.ReadBillLines(BillKind::Fee, 1001));
+    QVERIFY(!store.ReadBillLines(BillKind::Lab, 1001));
+    // Each failure is logged, the 门诊号 bound as a value and not in the log.
+    QCOMPARE(log.lines.size(), 3);
+    QVERIFY(!log.lines.join('\n').contains("1001"));
 }
 
 void VisitStoreTest::searchesFindVisitsWithLabWorkAndTypedTexts()
