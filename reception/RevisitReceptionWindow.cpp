@@ -123,21 +123,21 @@ void RevisitReceptionWindow::BuildSummary()
     PlaceLabel(分组框4, QString(), "元", 334, 126, 16, 24);
 }
 
-void RevisitReceptionWindow::SelectVisit(const QString& key)
+VisitRecord RevisitReceptionWindow::ReadVisit(const QString& key)
 {
-    记录集1.Close();
     qint64 number = 0;
-    if (ParseKey(key, &number))
-        VisitStore::FindVisit(记录集1, number);
+    if (!ParseKey(key, &number))
+        return {};
+    return VisitStore(数据库连接1).ReadVisit(number).value_or(VisitRecord());
 }
 
 void RevisitReceptionWindow::LoadEarlierVisit()
 {
     OpenWindowDatabase(this, 数据库连接1);
-    SelectVisit(earlierVisit_);
+    const VisitRecord earlier = ReadVisit(earlierVisit_);
     // This visit's patient is the earlier visit's.
-    draft_.patient = {记录集1.Read("患者ID"), 记录集1.Read("姓名"), 记录集1.Read("性别"), 记录集1.Read("年龄"),
-                      记录集1.Read("电话"),   记录集1.Read("住址"), 记录集1.Read("参合证号")};
+    draft_.patient = {earlier.patientId, earlier.name,    earlier.sex, earlier.age,
+                      earlier.phone,     earlier.address, earlier.card};
     const DraftPatient& patient = draft_.patient;
     SetElidedText(透明姓名, patient.name);
     透明性别->setText(patient.sex);
@@ -146,38 +146,36 @@ void RevisitReceptionWindow::LoadEarlierVisit()
     透明电话->setText(patient.phone);
     SetElidedText(透明参合证号, patient.card);
     透明标签患者ID->setText(patient.key);
-    透明预约日期->setText(FormatDate(ParseDateText(记录集1.Read("预约时间"))));
-    透明就诊日期->setText(FormatDate(ParseDateText(记录集1.Read("就诊时间"))));
-    SetElidedText(透明牙位, 记录集1.Read("牙位"));
-    SetElidedText(透明诊断, 记录集1.Read("初步诊断"));
-    SetElidedText(透明治疗措施, 记录集1.Read("治疗措施"));
-    透明已付款->setText(Money2(ToNumber(记录集1.Read("应收费"))));
-    透明欠费->setText(Money2(ToNumber(记录集1.Read("欠费"))));
-    透明医生->setText(记录集1.Read("接诊医生"));
-    记录集1.Close();
+    透明预约日期->setText(FormatDate(ParseDateText(earlier.appointment)));
+    透明就诊日期->setText(FormatDate(ParseDateText(earlier.day)));
+    SetElidedText(透明牙位, earlier.teeth);
+    SetElidedText(透明诊断, earlier.diagnosis);
+    SetElidedText(透明治疗措施, earlier.treatment);
+    透明已付款->setText(Money2(ToNumber(earlier.charged)));
+    透明欠费->setText(Money2(ToNumber(earlier.arrears)));
+    透明医生->setText(earlier.doctor);
 }
 
 void RevisitReceptionWindow::FillFromEarlierVisit()
 {
     ClinicalBlock* block = 临床区;
     if (选择框1->isChecked()) {
-        SelectVisit(编辑框门诊号->text());
-        block->编辑框体温->setText(记录集1.Read("体温"));
-        block->编辑框心率->setText(记录集1.Read("心率"));
-        block->编辑框收缩压->setText(记录集1.Read("收缩压"));
-        block->编辑框舒张压->setText(记录集1.Read("舒张压"));
-        block->编辑框初步诊断->setText(记录集1.Read("初步诊断"));
-        block->编辑框治疗措施->setText(记录集1.Read("治疗措施"));
+        const VisitRecord earlier = ReadVisit(编辑框门诊号->text());
+        block->编辑框体温->setText(earlier.temperature);
+        block->编辑框心率->setText(earlier.heartRate);
+        block->编辑框收缩压->setText(earlier.systolic);
+        block->编辑框舒张压->setText(earlier.diastolic);
+        block->编辑框初步诊断->setText(earlier.diagnosis);
+        block->编辑框治疗措施->setText(earlier.treatment);
         // Also an unchanged tooth position goes on to the lab page.
-        SetBoxText(block->编辑框牙位, 记录集1.Read("牙位"));
-        block->编辑框病历摘要->setPlainText(记录集1.Read("病历记录"));
+        SetBoxText(block->编辑框牙位, earlier.teeth);
+        block->编辑框病历摘要->setPlainText(earlier.note);
     } else {
         for (QLineEdit* box : {block->编辑框体温, block->编辑框心率, block->编辑框收缩压, block->编辑框舒张压,
                                block->编辑框初步诊断, block->编辑框治疗措施})
             box->clear();
         block->编辑框病历摘要->clear();
     }
-    记录集1.Close();
 }
 
 void RevisitReceptionWindow::NextOutpatientNumber()

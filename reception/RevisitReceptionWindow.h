@@ -5,9 +5,9 @@
 // visit's draft, which the save writes.
 #include <QDialog>
 
-#include "db/engine/RecordSet.h"
 #include "db/models/ReceptionDraft.h"
 #include "db/stores/ClinicDatabase.h"
+#include "db/stores/VisitStore.h"
 
 class BillArea;
 class ClinicalBlock;
@@ -74,11 +74,11 @@ signals:
 private:
     void BuildPatientBlock();
     void BuildSummary();
-    // Runs the select of the visit whose 门诊号 is in key; nothing for a key that is no number.
-    void SelectVisit(const QString& key);
+    // The visit whose 门诊号 is in key; an empty one for a key that is no number, a visit that
+    // is gone or a failed read (reported).
+    VisitRecord ReadVisit(const QString& key);
 
     const QString earlierVisit_;
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
     ReceptionDraft draft_{ReceptionKind::Revisit};
 };

@@ -322,7 +322,8 @@ bool VisitStore::RecordRepayment(qint64 number, const QString& amount, const QSt
     if (!connection_.Begin())
         return false;
     RecordSet rows(connection_);
-    const bool saved = FindVisit(rows, number) && rows.RecordCount() >= 1
+    const bool saved = rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number})
+        && rows.RecordCount() >= 1
         && rows.Write(QStringLiteral("欠费"), NumberText(Arrears(rows.Read(QStringLiteral("欠费")), amount)))
         && rows.Write(QStringLiteral("还款时间"), time) && rows.Save();
     const QString after = saved ? rows.Read(QStringLiteral("欠费")) : QString();
@@ -346,16 +347,17 @@ std::optional<VisitRecord> VisitStore::ReadVisit(qint64 number)
 {
     const std::optional<QList<QStringList>> rows = ReadRows(
         connection_,
-        QStringLiteral("select 就诊时间, 预约时间, 接诊医生, 姓名, 性别, 年龄, 住址, 电话, 体温, 心率, 收缩压, 舒张压,"
-                       " 牙位, 初步诊断, 治疗措施, 病历记录, 合计总费用, 已付款, 实收, 欠费, 外加工状态"
-                       " from 病历记录 where 门诊号 = ?"),
+        QStringLiteral("select 就诊时间, 预约时间, 接诊医生, 患者ID, 姓名, 性别, 年龄, 住址, 电话, 参合证号, 体温, 心率,"
+                       " 收缩压, 舒张压, 牙位, 初步诊断, 治疗措施, 病历记录, 应收费, 合计总费用, 已付款, 实收, 欠费,"
+                       " 外加工状态 from 病历记录 where 门诊号 = ?"),
         {QString::number(number)});
     if (!rows)
         return std::nullopt;
     const QStringList v = rows->value(0);
-    return VisitRecord{v.value(0),  v.value(1),  v.value(2),  v.value(3),  v.value(4),  v.value(5),  v.value(6),
-                       v.value(7),  v.value(8),  v.value(9),  v.value(10), v.value(11), v.value(12), v.value(13),
-                       v.value(14), v.value(15), v.value(16), v.value(17), v.value(18), v.value(19), v.value(20)};
+    return VisitRecord{v.value(0),  v.value(1),  v.value(2),  v.value(3),  v.value(4),  v.value(5),
+                       v.value(6),  v.value(7),  v.value(8),  v.value(9),  v.value(10), v.value(11),
+                       v.value(12), v.value(13), v.value(14), v.value(15), v.value(16), v.value(17),
+                       v.value(18), v.value(19), v.value(20), v.value(21), v.value(22), v.value(23)};
 }
 
 std::optional<QList<StoredBillLine>> VisitStore::ReadBillLines(BillKind kind, qint64 number)
@@ -370,11 +372,6 @@ std::optional<QList<StoredBillLine>> VisitStore::ReadBillLines(BillKind kind, qi
     return rows;
 }
 
-bool VisitStore::FindVisit(RecordSet& rows, qint64 number)
-{
-    return rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number});
-}
-
 std::optional<QList<PatientVisit>> VisitStore::VisitsOfPatient(const QString& patientId)
 {
     const std::optional<QList<QStringList>> rows =
@@ -387,16 +384,6 @@ std::optional<QList<PatientVisit>> VisitStore::VisitsOfPatient(const QString& pa
     for (const QStringList& row : *rows)
         visits.append({row.value(0), row.value(1), row.value(2), row.value(3)});
     return visits;
-}
-
-bool VisitStore::FindFeeLines(RecordSet& rows, qint64 number)
-{
-    return rows.Run(QStringLiteral("select * from 一般诊疗项目门诊登记 where 门诊号 = ?"), {LineNumber(number)});
-}
-
-bool VisitStore::FindLabLines(RecordSet& rows, qint64 number)
-{
-    return rows.Run(QStringLiteral("select * from 外加工项目登记 where 门诊号 = ?"), {LineNumber(number)});
 }
 
 bool VisitStore::SearchVisits(RecordListModel& list, const VisitSearch& search,

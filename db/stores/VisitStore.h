@@ -50,11 +50,13 @@ struct VisitRecord {
     QString day;          // 就诊时间
     QString appointment;  // 预约时间
     QString doctor;       // 接诊医生
+    QString patientId;    // 患者ID
     QString name;         // 姓名
     QString sex;          // 性别
     QString age;          // 年龄
     QString address;      // 住址
     QString phone;        // 电话
+    QString card;         // 参合证号
     QString temperature;  // 体温
     QString heartRate;    // 心率
     QString systolic;     // 收缩压
@@ -63,6 +65,7 @@ struct VisitRecord {
     QString diagnosis;    // 初步诊断
     QString treatment;    // 治疗措施
     QString note;         // 病历记录
+    QString charged;      // 应收费
     QString total;        // 合计总费用
     QString paid;         // 已付款
     QString received;     // 实收
@@ -148,9 +151,6 @@ public:
 
     // Reads: each runs its statement on rows (a record set of the same connection) or shows
     // its rows in the columns of a list (a list model of the same connection).
-    static bool FindVisit(RecordSet& rows, qint64 number);
-    static bool FindFeeLines(RecordSet& rows, qint64 number);
-    static bool FindLabLines(RecordSet& rows, qint64 number);
     // The newest visit first.
     static bool SearchVisits(RecordListModel& list, const VisitSearch& search,
                              const QList<ListColumn>& columns);

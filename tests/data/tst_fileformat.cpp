@@ -153,10 +153,10 @@ void FileFormatTest::keptFileOpensReadsAndWrites()
                                     {"复诊状态"}};
     QVERIFY(VisitStore::SearchVisits(list, search, columns));
     QCOMPARE(ListRows(list), QStringList{"1001|2024-05-06|王芳|牙髓炎|700.00|380.50|未复诊"});
-    QVERIFY(VisitStore::FindFeeLines(rows, VisitNumber));
+    QVERIFY(rows.Run("select * from 一般诊疗项目门诊登记 where 门诊号 = '1001'"));
     QCOMPARE(Rows(rows, {"序号", "收费项目", "单价", "数量", "合计", "利润", "接诊医生"}),
              (QStringList{"1|洁治|100|2|200|160|李医生", "2|拔牙|80.5|1|80.5|70.5|李医生"}));
-    QVERIFY(VisitStore::FindLabLines(rows, VisitNumber));
+    QVERIFY(rows.Run("select * from 外加工项目登记 where 门诊号 = '1001'"));
     QCOMPARE(Rows(rows, {"牙位", "外加工项目名称", "加工厂家", "合计", "订单状态"}),
              QStringList{"11|烤瓷冠|华美义齿|800|已记录"});
 
@@ -185,7 +185,7 @@ void FileFormatTest::keptFileOpensReadsAndWrites()
     QCOMPARE(visits->size(), 2);
     QCOMPARE(visits->at(0).diagnosis, QString("牙髓炎"));
     QCOMPARE(visits->at(1).visitDate, QString("2026-12-15"));
-    QVERIFY(VisitStore::FindFeeLines(check, VisitNumber + 1));
+    QVERIFY(check.Run("select * from 一般诊疗项目门诊登记 where 门诊号 = '1002'"));
     QCOMPARE(Rows(check, {"收费项目", "利润"}), QStringList{"补牙|120"});
     QVERIFY(check.Run("select count(*) from 一般诊疗项目门诊登记"));
     QCOMPARE(check.Read(1), QString("3"));

@@ -80,7 +80,6 @@ private slots:
     void saveChecksThePatient_data();
     void saveChecksThePatient();
     void lastOutpatientNumberIsLastAdded();
-    void readsFindOnlyTheirVisit();
     void visitsOfPatientInTheOrderAdded();
     void typedReadsGiveTheStoredTexts();
     void typedReadsOfNoVisitAreEmpty();
@@ -437,24 +436,6 @@ void VisitStoreTest::lastOutpatientNumberIsLastAdded()
     QCOMPARE(VisitStore(c.db).LastOutpatientNumber(), QString("1001"));
 }
 
-void VisitStoreTest::readsFindOnlyTheirVisit()
-{
-    Clinic c;
-    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(1001)));
-    QVERIFY(VisitStore(c.db).WriteVisit(*SampleVisit(10011)));
-    RecordSet rows(c.db);
-    QVERIFY(VisitStore::FindVisit(rows, 1001));
-    QCOMPARE(rows.RecordCount(), 1);
-    QCOMPARE(rows.Read("门诊号"), QString("1001"));
-    QVERIFY(VisitStore::FindFeeLines(rows, 1001));
-    QCOMPARE(rows.RecordCount(), 2);
-    QVERIFY(VisitStore::FindLabLines(rows, 10011));
-    QCOMPARE(rows.RecordCount(), 1);
-    QCOMPARE(rows.Read("门诊号"), QString("10011"));
-    QVERIFY(VisitStore::FindLabLines(rows, 4711));
-    QCOMPARE(rows.RecordCount(), 0);
-}
-
 void VisitStoreTest::visitsOfPatientInTheOrderAdded()
 {
     Clinic c;
@@ -485,7 +466,9 @@ void VisitStoreTest::typedReadsGiveTheStoredTexts()
     Clinic c;
     const QList<QPair<QString, QString VisitRecord::*>> fields = {
         {"就诊时间", &VisitRecord::day},       {"预约时间", &VisitRecord::appointment},
-        {"接诊医生", &VisitRecord::doctor},    {"姓名", &VisitRecord::name},
+        {"接诊医生", &VisitRecord::doctor},    {"患者ID", &VisitRecord::patientId},
+        {"姓名", &VisitRecord::name},          {"参合证号", &VisitRecord::card},
+        {"应收费", &VisitRecord::charged},
         {"性别", &VisitRecord::sex},           {"年龄", &VisitRecord::age},
         {"住址", &VisitRecord::address},       {"电话", &VisitRecord::phone},
         {"体温", &VisitRecord::temperature},   {"心率", &VisitRecord::heartRate},
@@ -506,7 +489,8 @@ void VisitStoreTest::typedReadsGiveTheStoredTexts()
         if (column == "就诊时间" || column == "预约时间") {
             value = QString("2026-12-%1").arg(10 + i);
             literal = "'" + value + "'";
-        } else if (column == "合计总费用" || column == "已付款" || column == "实收" || column == "欠费") {
+        } else if (column == "应收费" || column == "合计总费用" || column == "已付款" || column == "实收"
+                   || column == "欠费") {
             value = QString::number(100 + i) + ".5";
             literal = value;
         }
