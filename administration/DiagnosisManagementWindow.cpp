@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/ListFill.h"
 #include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -12,7 +13,13 @@
 DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent)
     : NameCatalogueWindow(parent, {"DiagnosisManagementWindow", "常用诊断名称管理", "编辑框诊断名称",
                                    {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}},
-                                   CatalogueStore::ListDiagnoses, {"名称", "简码", "代码"}, 5, 212, false}),
+                                   [](CatalogueStore& store) {
+                                       return ListTexts(store.Diagnoses(), [](const NamedEntry& diagnosis) {
+                                           return QStringList{diagnosis.name, diagnosis.initials,
+                                                              QString::number(diagnosis.key)};
+                                       });
+                                   },
+                                   5, 212, false}),
       编辑框诊断名称(nameBox_)
 {
     // The key box is shown here: the name box gives it room.

@@ -60,8 +60,8 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
     connect(按钮重置, &QPushButton::clicked, this, &LabItemEditWindow::ResetLabItem);
 
     OpenWindowDatabase(this, 数据库连接1);
-    CatalogueStore::ListLabs(记录集1);
-    FillCombo(组合框生产厂家, 记录集1, "厂家全称");
+    CatalogueStore store(数据库连接1);
+    FillCombo(组合框生产厂家, store.LabNames().value_or(QStringList()));
 
     if (App().LabItemEditMode == EditMode::Add) {
         透明标签2->setText("外加工项目添加");
@@ -70,18 +70,16 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
         透明标签2->setText("外加工项目修改");
         SetBoxText(编辑框ID, keyText);
         qint64 key = 0;
-        if (ParseKey(编辑框ID->text(), &key)
-            && CatalogueStore::FindLabItem(记录集1, key)) {
-            SetBoxText(编辑框项目名称, 记录集1.Read("加工内容"));
-            SetBoxText(编辑框单位, 记录集1.Read("单位"));
-            SetBoxText(编辑框收费标准, Money2(ToNumber(记录集1.Read("售价"))));
-            SetBoxText(编辑框成本价, Money2(ToNumber(记录集1.Read("成本价"))));
+        const std::optional<LabItem> item = ParseKey(编辑框ID->text(), &key) ? store.FindLabItem(key) : std::nullopt;
+        if (item) {
+            SetBoxText(编辑框项目名称, item->name);
+            SetBoxText(编辑框单位, item->unit);
+            SetBoxText(编辑框收费标准, Money2(ToNumber(item->price)));
+            SetBoxText(编辑框成本价, Money2(ToNumber(item->cost)));
             // The stored lab may have been renamed or deleted since: it is shown as stored.
-            const QString lab = 记录集1.Read("厂家");
-            组合框生产厂家->setCurrentIndex(组合框生产厂家->findText(lab));
-            组合框生产厂家->setEditText(lab);
+            组合框生产厂家->setCurrentIndex(组合框生产厂家->findText(item->lab));
+            组合框生产厂家->setEditText(item->lab);
         }
-        记录集1.Close();
     }
 }
 

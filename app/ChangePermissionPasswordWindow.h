@@ -2,9 +2,8 @@
 // Changes the permission password; the old password is its guard.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
+#include "db/stores/StoredPassword.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -33,6 +32,5 @@ private:
     void LoadPermissionPassword();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
-    QString stored_;
+    StoredPassword stored_;
 };

@@ -2,9 +2,7 @@
 // Choosing an account and typing its password.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class PictureBox;
 class TransparentLabel;
@@ -33,5 +31,4 @@ private:
     void RefuseLogin(const QString& message);
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

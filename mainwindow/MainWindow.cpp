@@ -111,7 +111,6 @@ MainWindow::MainWindow(QWidget* parent)
     });
     connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::ShowInstitutionInfo);
     connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
-        记录集1.Close();
         数据库连接1.Close();
     });
     connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::ShowInstitutionInfo);
@@ -201,10 +200,9 @@ void MainWindow::ShowInstitutionInfo()
 
 void MainWindow::LoadInstitutionInfo()
 {
-    ClinicStore::FindInstitution(记录集1);
-    App().InstitutionName = 记录集1.Read("机构名称");
-    App().InstitutionPhone = 记录集1.Read("电话");
-    记录集1.Close();
+    const Institution institution = ClinicStore(数据库连接1).FindInstitution().value_or(Institution());
+    App().InstitutionName = institution.name;
+    App().InstitutionPhone = institution.phone;
 }
 
 void MainWindow::ShowInstitutionPhone()

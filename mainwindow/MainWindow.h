@@ -3,9 +3,7 @@
 // the login controls and the menus from which every other window is opened.
 #include <QMainWindow>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class PictureBox;
 class PictureButton;
@@ -85,5 +83,4 @@ private:
     void OpenAbout();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

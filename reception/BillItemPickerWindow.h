@@ -10,7 +10,6 @@
 
 #include <optional>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 

@@ -15,6 +15,35 @@ bool FindRow(RecordSet& rows, const QString& table, const QString& keyColumn, qi
            && rows.RecordCount() > 0;
 }
 
+// The rows sql finds (its "?" bound to values), each made into a T by make; none on a failed read.
+template <class Make>
+auto ReadTyped(Connection& connection, const QString& sql, const QStringList& values, Make make)
+    -> std::optional<QList<decltype(make(QStringList()))>>
+{
+    const std::optional<QList<QStringList>> rows = ReadRows(connection, sql, values);
+    if (!rows)
+        return std::nullopt;
+    QList<decltype(make(QStringList()))> typed;
+    typed.reserve(rows->size());
+    for (const QStringList& row : *rows)
+        typed.append(make(row));
+    return typed;
+}
+
+// The diagnoses or addresses sql finds, each as its key, name and initials.
+std::optional<QList<NamedEntry>> ReadNamedEntries(Connection& connection, const QString& sql)
+{
+    return ReadTyped(connection, sql, {},
+                     [](const QStringList& row) { return NamedEntry{row[0].toLongLong(), row[1], row[2]}; });
+}
+
+// Every treatment in the order given.
+std::optional<QList<Treatment>> ReadTreatments(Connection& connection, const QString& order)
+{
+    return ReadTyped(connection, "select ID, 治疗措施, 添加时间 from 治疗措施 order by " + order, {},
+                     [](const QStringList& row) { return Treatment{row[0].toLongLong(), row[1], row[2]}; });
+}
+
 bool WriteLabItem(RecordSet& rows, const LabItem& item)
 {
     return rows.Write(QStringLiteral("加工内容"), item.name) && rows.Write(QStringLiteral("售价"), item.price)
@@ -71,54 +100,86 @@ bool CatalogueStore::ListLabs(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from 外加工厂家"));
 }
 
-bool CatalogueStore::ListLabItems(RecordSet& rows)
+std::optional<QList<DentalLab>> CatalogueStore::Labs()
 {
-    return rows.Run(QStringLiteral("select * from 外加工项目"));
+    return ReadTyped(connection_, QStringLiteral("select 单位代码, 厂家全称 from 外加工厂家 order by rowid"), {},
+                     [](const QStringList& row) { return DentalLab{row[0].toLongLong(), row[1]}; });
 }
 
-bool CatalogueStore::ListFeeItems(RecordSet& rows)
+std::optional<QList<LabItem>> CatalogueStore::LabItems()
 {
-    return rows.Run(QStringLiteral("select * from 诊疗项目"));
+    return ReadLabItems(QString(), {});
 }
 
-bool CatalogueStore::ListDiagnoses(RecordSet& rows)
+std::optional<QList<FeeItem>> CatalogueStore::FeeItems()
 {
-    return rows.Run(QStringLiteral("select * from 病种"));
+    return ReadFeeItems(QString(), {});
 }
 
-bool CatalogueStore::ListTreatments(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::Diagnoses()
 {
-    return rows.Run(QStringLiteral("select * from 治疗措施"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 代码, 名称, 简码 from 病种 order by rowid"));
 }
 
-bool CatalogueStore::ListAddresses(RecordSet& rows)
+std::optional<QList<Treatment>> CatalogueStore::Treatments()
 {
-    return rows.Run(QStringLiteral("select * from 住址"));
+    return ReadTreatments(connection_, QStringLiteral("rowid"));
 }
 
-bool CatalogueStore::ListDiagnosesByName(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::Addresses()
 {
-    return rows.Run(QStringLiteral("select * from 病种 order by 名称"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 村代码, 村名, 简码 from 住址 order by rowid"));
 }
 
-bool CatalogueStore::ListTreatmentsByName(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::DiagnosesByName()
 {
-    return rows.Run(QStringLiteral("select * from 治疗措施 order by 治疗措施"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 代码, 名称, 简码 from 病种 order by 名称, rowid"));
 }
 
-bool CatalogueStore::ListAddressesByName(RecordSet& rows)
+std::optional<QList<Treatment>> CatalogueStore::TreatmentsByName()
 {
-    return rows.Run(QStringLiteral("select * from 住址 order by 村名"));
+    return ReadTreatments(connection_, QStringLiteral("治疗措施, rowid"));
 }
 
-bool CatalogueStore::FindLabItem(RecordSet& rows, qint64 key)
+std::optional<QList<NamedEntry>> CatalogueStore::AddressesByName()
 {
-    return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key);
+    return ReadNamedEntries(connection_, QStringLiteral("select 村代码, 村名, 简码 from 住址 order by 村名, rowid"));
 }
 
-bool CatalogueStore::FindFeeItem(RecordSet& rows, qint64 key)
+std::optional<LabItem> CatalogueStore::FindLabItem(qint64 key)
 {
-    return FindRow(rows, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key);
+    const std::optional<QList<LabItem>> items = ReadLabItems(QStringLiteral(" where 项目编号 = ?"), {QString::number(key)});
+    if (!items || items->isEmpty())
+        return std::nullopt;
+    return items->first();
+}
+
+std::optional<FeeItem> CatalogueStore::FindFeeItem(qint64 key)
+{
+    const std::optional<QList<FeeItem>> items = ReadFeeItems(QStringLiteral(" where 项目代码 = ?"), {QString::number(key)});
+    if (!items || items->isEmpty())
+        return std::nullopt;
+    return items->first();
+}
+
+std::optional<QList<LabItem>> CatalogueStore::ReadLabItems(const QString& condition, const QStringList& values)
+{
+    return ReadTyped(connection_,
+                     "select 加工内容, 售价, 单位, 成本价, 拼音简码, 厂家, 项目编号 from 外加工项目" + condition
+                         + " order by rowid",
+                     values, [](const QStringList& row) {
+                         return LabItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
+                     });
+}
+
+std::optional<QList<FeeItem>> CatalogueStore::ReadFeeItems(const QString& condition, const QStringList& values)
+{
+    return ReadTyped(connection_,
+                     "select 项目名称, 备注, 项目简码, 收费标准, 成本价, 计费单位, 项目代码 from 诊疗项目" + condition
+                         + " order by rowid",
+                     values, [](const QStringList& row) {
+                         return FeeItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
+                     });
 }
 
 std::optional<QList<QStringList>> CatalogueStore::SearchFeeItems(const QString& typed)
@@ -185,7 +246,7 @@ bool CatalogueStore::AddLabItem(const LabItem& item)
 bool CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
 {
     RecordSet rows(connection_);
-    return FindLabItem(rows, key) && WriteLabItem(rows, item);
+    return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key) && WriteLabItem(rows, item);
 }
 
 bool CatalogueStore::DeleteLabItem(qint64 key)
@@ -202,7 +263,7 @@ bool CatalogueStore::AddFeeItem(const FeeItem& item)
 bool CatalogueStore::ChangeFeeItem(qint64 key, const FeeItem& item)
 {
     RecordSet rows(connection_);
-    return FindFeeItem(rows, key) && WriteFeeItem(rows, item);
+    return FindRow(rows, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key) && WriteFeeItem(rows, item);
 }
 
 bool CatalogueStore::DeleteFeeItem(qint64 key)

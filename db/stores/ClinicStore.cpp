@@ -2,6 +2,7 @@
 
 #include "db/engine/BoundQuery.h"
 #include "db/engine/Connection.h"
+#include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
 
 ClinicStore::ClinicStore(Connection& connection)
@@ -9,23 +10,28 @@ ClinicStore::ClinicStore(Connection& connection)
 {
 }
 
-bool ClinicStore::FindInstitution(RecordSet& rows)
-{
-    return rows.Run(QStringLiteral("select * from 机构名称"));
-}
-
 bool ClinicStore::FindPermissionPassword(RecordSet& rows)
 {
     return rows.Run(QStringLiteral("select * from 查看密码"));
 }
 
-std::optional<QString> ClinicStore::PermissionPasswordHash()
+std::optional<Institution> ClinicStore::FindInstitution()
+{
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 机构名称, 电话 from 机构名称 order by rowid limit 1"), {});
+    if (!rows)
+        return std::nullopt;
+    const QStringList first = rows->value(0);
+    return Institution{first.value(0), first.value(1)};
+}
+
+std::optional<StoredPassword> ClinicStore::PermissionPassword()
 {
     const std::optional<QList<QStringList>> rows =
         ReadRows(connection_, QStringLiteral("select 密码 from 查看密码 order by rowid limit 1"), {});
     if (!rows)
         return std::nullopt;
-    return rows->isEmpty() ? QString() : rows->first().value(0);
+    return StoredPassword(rows->value(0).value(0));
 }
 
 bool ClinicStore::SaveInstitutionName(const QString& name)
@@ -48,6 +54,22 @@ bool ClinicStore::SaveInstitutionColumn(const QString& column, const QString& te
     bool saved = count > 0;
     for (int i = 0; saved && i < count; ++i, rows.MoveNext())
         saved = rows.Write(column, text) && rows.Save();
+    rows.Close();
+    if (saved && connection_.Commit())
+        return true;
+    connection_.Rollback();
+    return false;
+}
+
+bool ClinicStore::ChangePermissionPassword(const QString& password)
+{
+    // The hash takes its time before the file is locked.
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty() || !connection_.Begin())
+        return false;
+    RecordSet rows(connection_);
+    const bool saved = FindPermissionPassword(rows) && rows.RecordCount() > 0
+                       && rows.Write(QStringLiteral("密码"), hash) && rows.Save();
     rows.Close();
     if (saved && connection_.Commit())
         return true;

@@ -15,32 +15,49 @@ bool UserStore::ListUsers(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from admin"));
 }
 
-bool UserStore::FindUser(RecordSet& rows, qint64 key)
+std::optional<QList<UserAccount>> UserStore::ReadAccounts(const QString& condition, const QStringList& values)
 {
-    return rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key});
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, "select 编号, 用户名, 密码, 级别 from admin" + condition + " order by rowid", values);
+    if (!rows)
+        return std::nullopt;
+    QList<UserAccount> accounts;
+    for (const QStringList& row : *rows)
+        accounts.append({row.value(0).toLongLong(), row.value(1), StoredPassword(row.value(2)), row.value(3)});
+    return accounts;
+}
+
+std::optional<QList<UserAccount>> UserStore::Users()
+{
+    return ReadAccounts(QString(), {});
+}
+
+std::optional<UserAccount> UserStore::User(qint64 key)
+{
+    const std::optional<QList<UserAccount>> accounts =
+        ReadAccounts(QStringLiteral(" where 编号 = ?"), {QString::number(key)});
+    if (!accounts || accounts->isEmpty())
+        return std::nullopt;
+    return accounts->first();
 }
 
 std::optional<bool> UserStore::HasAccount(const QString& name, const QString& password)
 {
-    const std::optional<QList<QStringList>> accounts =
-        ReadRows(connection_, QStringLiteral("select 密码 from admin where 用户名 = ?"), {name});
+    const std::optional<QList<UserAccount>> accounts = ReadAccounts(QStringLiteral(" where 用户名 = ?"), {name});
     if (!accounts)
         return std::nullopt;
-    for (const QStringList& account : *accounts)
-        if (VerifyPassword(password, account.value(0)))
+    for (const UserAccount& account : *accounts)
+        if (account.password.Accepts(password))
             return true;
     return false;
 }
 
-std::optional<Account> UserStore::FindAccount(const QString& name)
+std::optional<UserAccount> UserStore::FindAccount(const QString& name)
 {
-    const std::optional<QList<QStringList>> accounts =
-        ReadRows(connection_, QStringLiteral("select 密码, 级别 from admin where 用户名 = ? order by rowid limit 1"),
-                 {name});
+    const std::optional<QList<UserAccount>> accounts = ReadAccounts(QStringLiteral(" where 用户名 = ?"), {name});
     if (!accounts)
         return std::nullopt;
-    const QStringList first = accounts->value(0);
-    return Account{first.value(0), first.value(1)};
+    return accounts->value(0);
 }
 
 bool UserStore::AddDoctor(const QString& name, const QString& password)
@@ -56,7 +73,8 @@ bool UserStore::ChangeAccount(qint64 key, const QString& name, const QString& pa
 {
     const QString hash = HashPassword(password);
     RecordSet rows(connection_);
-    return !hash.isEmpty() && FindUser(rows, key) && rows.Write(QStringLiteral("用户名"), name)
+    return !hash.isEmpty() && rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key})
+           && rows.RecordCount() > 0 && rows.Write(QStringLiteral("用户名"), name)
            && rows.Write(QStringLiteral("密码"), hash) && rows.Save();
 }
 
