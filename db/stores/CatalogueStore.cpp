@@ -3,6 +3,7 @@
 #include "db/engine/BoundQuery.h"
 #include "db/engine/Connection.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -42,6 +43,17 @@ std::optional<QList<Treatment>> ReadTreatments(Connection& connection, const QSt
 {
     return ReadTyped(connection, "select ID, 治疗措施, 添加时间 from 治疗措施 order by " + order, {},
                      [](const QStringList& row) { return Treatment{row[0].toLongLong(), row[1], row[2]}; });
+}
+
+// Changes the row of table whose key column holds key by write, in one transaction; false,
+// with nothing written, when the row is gone or a write failed.
+bool ChangeRow(Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
+               const std::function<bool(RecordSet&)>& write)
+{
+    return InOneTransaction(connection, [&] {
+        RecordSet rows(connection);
+        return FindRow(rows, table, keyColumn, key) && write(rows);
+    });
 }
 
 bool WriteLabItem(RecordSet& rows, const LabItem& item)
@@ -227,9 +239,9 @@ bool CatalogueStore::AddLab(const QString& name)
 
 bool CatalogueStore::RenameLab(qint64 key, const QString& name)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key)
-           && rows.Write(QStringLiteral("厂家全称"), name) && rows.Save();
+    return ChangeRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key, [&](RecordSet& rows) {
+        return rows.Write(QStringLiteral("厂家全称"), name) && rows.Save();
+    });
 }
 
 bool CatalogueStore::DeleteLab(qint64 key)
@@ -245,8 +257,8 @@ bool CatalogueStore::AddLabItem(const LabItem& item)
 
 bool CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key) && WriteLabItem(rows, item);
+    return ChangeRow(connection_, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key,
+                     [&](RecordSet& rows) { return WriteLabItem(rows, item); });
 }
 
 bool CatalogueStore::DeleteLabItem(qint64 key)
@@ -262,8 +274,8 @@ bool CatalogueStore::AddFeeItem(const FeeItem& item)
 
 bool CatalogueStore::ChangeFeeItem(qint64 key, const FeeItem& item)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key) && WriteFeeItem(rows, item);
+    return ChangeRow(connection_, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key,
+                     [&](RecordSet& rows) { return WriteFeeItem(rows, item); });
 }
 
 bool CatalogueStore::DeleteFeeItem(qint64 key)
@@ -298,9 +310,9 @@ bool CatalogueStore::AddAddress(const QString& name, const QString& initials)
 
 bool CatalogueStore::ChangeAddress(qint64 key, const QString& name, const QString& initials)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("住址"), QStringLiteral("村代码"), key)
-           && rows.Write(QStringLiteral("村名"), name) && rows.Write(QStringLiteral("简码"), initials) && rows.Save();
+    return ChangeRow(connection_, QStringLiteral("住址"), QStringLiteral("村代码"), key, [&](RecordSet& rows) {
+        return rows.Write(QStringLiteral("村名"), name) && rows.Write(QStringLiteral("简码"), initials) && rows.Save();
+    });
 }
 
 bool CatalogueStore::DeleteAddress(qint64 key)

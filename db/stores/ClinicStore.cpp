@@ -4,6 +4,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 
 ClinicStore::ClinicStore(Connection& connection)
     : connection_(connection)
@@ -46,33 +47,24 @@ bool ClinicStore::SaveInstitutionPhone(const QString& phone)
 
 bool ClinicStore::SaveInstitutionColumn(const QString& column, const QString& text)
 {
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    const bool found = rows.Run(QStringLiteral("select * from 机构名称 where id = 1"));
-    const int count = found ? rows.RecordCount() : 0;
-    bool saved = count > 0;
-    for (int i = 0; saved && i < count; ++i, rows.MoveNext())
-        saved = rows.Write(column, text) && rows.Save();
-    rows.Close();
-    if (saved && connection_.Commit())
-        return true;
-    connection_.Rollback();
-    return false;
+    return InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        const bool found = rows.Run(QStringLiteral("select * from 机构名称 where id = 1"));
+        const int count = found ? rows.RecordCount() : 0;
+        bool saved = count > 0;
+        for (int i = 0; saved && i < count; ++i, rows.MoveNext())
+            saved = rows.Write(column, text) && rows.Save();
+        return saved;
+    });
 }
 
 bool ClinicStore::ChangePermissionPassword(const QString& password)
 {
     // The hash takes its time before the file is locked.
     const QString hash = HashPassword(password);
-    if (hash.isEmpty() || !connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    const bool saved = FindPermissionPassword(rows) && rows.RecordCount() > 0
-                       && rows.Write(QStringLiteral("密码"), hash) && rows.Save();
-    rows.Close();
-    if (saved && connection_.Commit())
-        return true;
-    connection_.Rollback();
-    return false;
+    return !hash.isEmpty() && InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        return FindPermissionPassword(rows) && rows.RecordCount() > 0 && rows.Write(QStringLiteral("密码"), hash)
+               && rows.Save();
+    });
 }

@@ -4,6 +4,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 
 UserStore::UserStore(Connection& connection)
     : connection_(connection)
@@ -72,10 +73,11 @@ bool UserStore::AddDoctor(const QString& name, const QString& password)
 bool UserStore::ChangeAccount(qint64 key, const QString& name, const QString& password)
 {
     const QString hash = HashPassword(password);
-    RecordSet rows(connection_);
-    return !hash.isEmpty() && rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key})
-           && rows.RecordCount() > 0 && rows.Write(QStringLiteral("用户名"), name)
-           && rows.Write(QStringLiteral("密码"), hash) && rows.Save();
+    return !hash.isEmpty() && InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("select * from admin where 编号 = ?"), {key}) && rows.RecordCount() > 0
+               && rows.Write(QStringLiteral("用户名"), name) && rows.Write(QStringLiteral("密码"), hash) && rows.Save();
+    });
 }
 
 bool UserStore::DeleteUser(qint64 key)

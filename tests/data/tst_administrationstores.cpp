@@ -90,6 +90,7 @@ private slots:
     void changesOfRowsGoneFail();
     void deletesTakeOnlyTheirRow();
     void failedLookupIsNone();
+    void writesRefusedWhileAnotherDeskWrites();
     void accounts();
     void storedPasswordChecksTyped_data();
     void storedPasswordChecksTyped();
@@ -335,6 +336,52 @@ void AdministrationStoresTest::failedLookupIsNone()
     }
     // The typed texts, bound as values, are not in the log.
     QVERIFY(!log.lines.join('\n').contains("华美义齿") && !log.lines.join('\n').contains("王医生"));
+}
+
+void AdministrationStoresTest::writesRefusedWhileAnotherDeskWrites()
+{
+    ClinicFile c;
+    CatalogueStore catalogue(c.db);
+    UserStore users(c.db);
+    ClinicStore clinic(c.db);
+    QVERIFY(catalogue.AddLab("华美"));
+    QVERIFY(catalogue.AddLabItem({"烤瓷冠", "800", "颗", "300", "KCG", "华美"}));
+    QVERIFY(catalogue.AddFeeItem({"洁治", "", "JZ", "100", "20", "次"}));
+    QVERIFY(catalogue.AddAddress("东村", "DC"));
+    const qint64 lab = c.Value("select max(单位代码) from 外加工厂家").toLongLong();
+    const qint64 labItem = c.Value("select max(项目编号) from 外加工项目").toLongLong();
+    const qint64 feeItem = c.Value("select max(项目代码) from 诊疗项目").toLongLong();
+    const qint64 address = c.Value("select max(村代码) from 住址").toLongLong();
+    const QList<std::pair<const char*, std::function<bool()>>> writes{
+        {"AddLab", [&] { return catalogue.AddLab("康美"); }},
+        {"RenameLab", [&] { return catalogue.RenameLab(lab, "康美"); }},
+        {"DeleteLab", [&] { return catalogue.DeleteLab(lab); }},
+        {"AddLabItem", [&] { return catalogue.AddLabItem({"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
+        {"ChangeLabItem", [&] { return catalogue.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
+        {"AddFeeItem", [&] { return catalogue.AddFeeItem({"拔牙", "", "BY", "80", "10", "颗"}); }},
+        {"ChangeFeeItem", [&] { return catalogue.ChangeFeeItem(feeItem, {"拔牙", "", "BY", "80", "10", "颗"}); }},
+        {"AddDiagnosis", [&] { return catalogue.AddDiagnosis("龋齿", "QC"); }},
+        {"AddTreatment", [&] { return catalogue.AddTreatment("根管治疗"); }},
+        {"ChangeAddress", [&] { return catalogue.ChangeAddress(address, "西村", "XC"); }},
+        {"AddDoctor", [&] { return users.AddDoctor("王医生", "pw"); }},
+        {"ChangeAccount", [&] { return users.ChangeAccount(1, "管理员", "pw"); }},
+        {"SaveInstitutionName", [&] { return clinic.SaveInstitutionName("康美口腔"); }},
+        {"ChangePermissionPassword", [&] { return clinic.ChangePermissionPassword("456"); }},
+    };
+    const QString file = c.dir.filePath("门诊.mdb");
+    const QByteArray before = FileContents(file);
+    // Another desk holds the write lock longer than the wait: each write fails, logged.
+    QVERIFY(c.Exec("begin immediate"));
+    DatabaseLogCapture log;
+    for (const auto& [name, write] : writes) {
+        const qsizetype logged = log.lines.size();
+        QVERIFY2(!write(), name);
+        QVERIFY2(log.lines.size() > logged, name);
+    }
+    QVERIFY(c.Exec("rollback"));
+    QCOMPARE(FileContents(file), before);
+    QVERIFY(UserStore(c.db).FindAccount("admin")->password.Accepts("1"));
+    QVERIFY(clinic.PermissionPassword()->Accepts("123"));
 }
 
 void AdministrationStoresTest::accounts()
