@@ -120,12 +120,12 @@ std::optional<QList<DentalLab>> CatalogueStore::Labs()
 
 std::optional<QList<LabItem>> CatalogueStore::LabItems()
 {
-    return ReadLabItems(QString(), {});
+    return ReadLabItems(QStringLiteral(" order by rowid"), {});
 }
 
 std::optional<QList<FeeItem>> CatalogueStore::FeeItems()
 {
-    return ReadFeeItems(QString(), {});
+    return ReadFeeItems(QStringLiteral(" order by rowid"), {});
 }
 
 std::optional<QList<NamedEntry>> CatalogueStore::Diagnoses()
@@ -174,40 +174,36 @@ std::optional<FeeItem> CatalogueStore::FindFeeItem(qint64 key)
     return items->first();
 }
 
-std::optional<QList<LabItem>> CatalogueStore::ReadLabItems(const QString& condition, const QStringList& values)
+std::optional<QList<LabItem>> CatalogueStore::ReadLabItems(const QString& conditionAndOrder,
+                                                           const QStringList& values)
 {
     return ReadTyped(connection_,
-                     "select 加工内容, 售价, 单位, 成本价, 拼音简码, 厂家, 项目编号 from 外加工项目" + condition
-                         + " order by rowid",
+                     "select 加工内容, 售价, 单位, 成本价, 拼音简码, 厂家, 项目编号 from 外加工项目" + conditionAndOrder,
                      values, [](const QStringList& row) {
                          return LabItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
                      });
 }
 
-std::optional<QList<FeeItem>> CatalogueStore::ReadFeeItems(const QString& condition, const QStringList& values)
+std::optional<QList<FeeItem>> CatalogueStore::ReadFeeItems(const QString& conditionAndOrder,
+                                                           const QStringList& values)
 {
     return ReadTyped(connection_,
-                     "select 项目名称, 备注, 项目简码, 收费标准, 成本价, 计费单位, 项目代码 from 诊疗项目" + condition
-                         + " order by rowid",
+                     "select 项目名称, 备注, 项目简码, 收费标准, 成本价, 计费单位, 项目代码 from 诊疗项目" + conditionAndOrder,
                      values, [](const QStringList& row) {
                          return FeeItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
                      });
 }
 
-std::optional<QList<QStringList>> CatalogueStore::SearchFeeItems(const QString& typed)
+std::optional<QList<FeeItem>> CatalogueStore::SearchFeeItems(const QString& typed)
 {
-    return ReadRows(connection_,
-                    QStringLiteral("select 项目名称, 备注, 计费单位, 收费标准, 成本价 from 诊疗项目"
-                                   " where jet_concat(项目名称, 项目简码) like ? order by rowid"),
-                    {LikeValue(typed)});
+    return ReadFeeItems(QStringLiteral(" where jet_concat(项目名称, 项目简码) like ? order by rowid"), {LikeValue(typed)});
 }
 
-std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
+std::optional<QList<LabItem>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
 {
-    return ReadRows(connection_,
-                    QStringLiteral("select 加工内容, 单位, 售价, 厂家, 成本价 from 外加工项目"
-                                   " where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
-                    {LikeValue(typed), lab});
+    return ReadLabItems(
+        QStringLiteral(" where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
+        {LikeValue(typed), lab});
 }
 
 std::optional<QStringList> CatalogueStore::LabNames()

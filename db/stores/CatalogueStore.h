@@ -85,10 +85,10 @@ public:
     // The searches of the item pickers: an item matches when its name followed by its initials
     // holds the typed text, each blank in it standing for any run of characters and Latin
     // letters matched in either case. None on a failed read.
-    // The fee items in the order they were added, each as 项目名称, 备注, 计费单位, 收费标准, 成本价.
-    std::optional<QList<QStringList>> SearchFeeItems(const QString& typed);
-    // The lab items of exactly this lab by name, each as 加工内容, 单位, 售价, 厂家, 成本价.
-    std::optional<QList<QStringList>> SearchLabItems(const QString& typed, const QString& lab);
+    // The fee items in the order they were added.
+    std::optional<QList<FeeItem>> SearchFeeItems(const QString& typed);
+    // The lab items of exactly this lab, in the order of their names.
+    std::optional<QList<LabItem>> SearchLabItems(const QString& typed, const QString& lab);
 
     // Whether a lab or a diagnosis of exactly this name is kept; none on a failed read.
     std::optional<bool> HasLab(const QString& name);
@@ -113,9 +113,9 @@ public:
     bool DeleteAddress(qint64 key);
 
 private:
-    // The items the condition (with its "?" bound to values) finds, in the order added.
-    std::optional<QList<LabItem>> ReadLabItems(const QString& condition, const QStringList& values);
-    std::optional<QList<FeeItem>> ReadFeeItems(const QString& condition, const QStringList& values);
+    // The items the statement's condition and order (with their "?" bound to values) find.
+    std::optional<QList<LabItem>> ReadLabItems(const QString& conditionAndOrder, const QStringList& values);
+    std::optional<QList<FeeItem>> ReadFeeItems(const QString& conditionAndOrder, const QStringList& values);
 
     Connection& connection_;
 };
