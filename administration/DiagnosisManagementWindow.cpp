@@ -40,16 +40,16 @@ void DiagnosisManagementWindow::AddDiagnosis()
         return;
     }
     // Exact comparison: a name differing only in case or blanks is another diagnosis.
-    CatalogueStore store(数据库连接1);
-    const std::optional<bool> kept = store.HasDiagnosis(name);
-    if (!kept)
-        return;   // the failed read is told as it happens
-    if (*kept) {
+    switch (CatalogueStore(数据库连接1).AddDiagnosis(name, PinyinInitials(name).toUpper())) {
+    case CheckedWrite::Written:
+        break;
+    case CheckedWrite::Refused:
         ShowMessage("诊断名称已存在请勿重复添加！", MbExclamation, "提示");
         return;
-    }
-    // A failed write is told; the name stays in the box for another try.
-    if (!store.AddDiagnosis(name, PinyinInitials(name).toUpper())) {
+    case CheckedWrite::ReadFailed:
+        return;   // the failed read is told as it happens
+    case CheckedWrite::WriteFailed:
+        // A failed write is told; the name stays in the box for another try.
         ShowDatabaseWriteFailure();
         return;
     }

@@ -97,29 +97,40 @@ LabItem LabItemEditWindow::TypedLabItem() const
             编辑框成本价->text(), 编辑框拼音->text(), 组合框生产厂家->currentText()};
 }
 
+namespace {
+
+// True when the lab item was saved; otherwise tells the user why not.
+bool LabItemSaved(CheckedWrite save)
+{
+    switch (save) {
+    case CheckedWrite::Written:
+        return true;
+    case CheckedWrite::Refused:
+        ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
+        return false;
+    case CheckedWrite::ReadFailed:
+        return false;   // the failed read is told as it happens
+    case CheckedWrite::WriteFailed:
+        ShowDatabaseWriteFailure();
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void LabItemEditWindow::SaveLabItem()
 {
-    const QString lab = 组合框生产厂家->currentText();
     if (编辑框项目名称->text().isEmpty() || 编辑框拼音->text().isEmpty() || 编辑框单位->text().isEmpty()
         || 编辑框成本价->text().isEmpty() || 编辑框收费标准->text().isEmpty()) {
         ShowMessage("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
         return;
     }
     CatalogueStore store(数据库连接1);
-    const std::optional<bool> labKept = store.HasLab(lab);
-    if (!labKept)
-        return;   // the failed read is told as it happens
-    if (!*labKept) {
-        ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
-        return;
-    }
-
     if (App().LabItemEditMode == EditMode::Add) {
         // A failed write is told; the typed texts stay in the dialog for another try.
-        if (!store.AddLabItem(TypedLabItem())) {
-            ShowDatabaseWriteFailure();
+        if (!LabItemSaved(store.AddLabItem(TypedLabItem())))
             return;
-        }
         emit LabItemAdded();
         ResetLabItem();
     } else if (App().LabItemEditMode == EditMode::Modify) {
@@ -127,10 +138,8 @@ void LabItemEditWindow::SaveLabItem()
         if (!ParseKey(编辑框ID->text(), &key))
             return;
         // An item deleted meanwhile is a failed write too.
-        if (!store.ChangeLabItem(key, TypedLabItem())) {
-            ShowDatabaseWriteFailure();
+        if (!LabItemSaved(store.ChangeLabItem(key, TypedLabItem())))
             return;
-        }
         emit LabItemChanged(TypedLabItem());
         ResetLabItem();
         accept();

@@ -90,6 +90,7 @@ bool DeleteRow(Connection& connection, const QString& table, const QString& keyC
     return rows.Run("delete from " + table + " where " + keyColumn + " = ?", {key});
 }
 
+// Whether a row of table holds exactly value in column; none on a failed read.
 std::optional<bool> HasRow(Connection& connection, const QString& table, const QString& column,
                            const QString& value)
 {
@@ -98,6 +99,12 @@ std::optional<bool> HasRow(Connection& connection, const QString& table, const Q
     if (!found)
         return std::nullopt;
     return !found->isEmpty();
+}
+
+// Whether a lab of exactly this name is kept; none on a failed read.
+std::optional<bool> HasLab(Connection& connection, const QString& name)
+{
+    return HasRow(connection, QStringLiteral("外加工厂家"), QStringLiteral("厂家全称"), name);
 }
 
 }  // namespace
@@ -218,16 +225,6 @@ std::optional<QStringList> CatalogueStore::LabNames()
     return names;
 }
 
-std::optional<bool> CatalogueStore::HasLab(const QString& name)
-{
-    return HasRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("厂家全称"), name);
-}
-
-std::optional<bool> CatalogueStore::HasDiagnosis(const QString& name)
-{
-    return HasRow(connection_, QStringLiteral("病种"), QStringLiteral("名称"), name);
-}
-
 bool CatalogueStore::AddLab(const QString& name)
 {
     return AddRow(connection_, QStringLiteral("外加工厂家"), {{QStringLiteral("厂家全称"), name}});
@@ -245,16 +242,20 @@ bool CatalogueStore::DeleteLab(qint64 key)
     return DeleteRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key);
 }
 
-bool CatalogueStore::AddLabItem(const LabItem& item)
+CheckedWrite CatalogueStore::AddLabItem(const LabItem& item)
 {
-    RecordSet rows(connection_);
-    return rows.Run(QStringLiteral("select * from 外加工项目")) && rows.AddRow() && WriteLabItem(rows, item);
+    return CheckThenWrite(connection_, [&] { return HasLab(connection_, item.lab); }, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("select * from 外加工项目")) && rows.AddRow() && WriteLabItem(rows, item);
+    });
 }
 
-bool CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
+CheckedWrite CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
 {
-    return ChangeRow(connection_, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key,
-                     [&](RecordSet& rows) { return WriteLabItem(rows, item); });
+    return CheckThenWrite(connection_, [&] { return HasLab(connection_, item.lab); }, [&] {
+        RecordSet rows(connection_);
+        return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key) && WriteLabItem(rows, item);
+    });
 }
 
 bool CatalogueStore::DeleteLabItem(qint64 key)
@@ -279,9 +280,14 @@ bool CatalogueStore::DeleteFeeItem(qint64 key)
     return DeleteRow(connection_, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key);
 }
 
-bool CatalogueStore::AddDiagnosis(const QString& name, const QString& initials)
+CheckedWrite CatalogueStore::AddDiagnosis(const QString& name, const QString& initials)
 {
-    return AddRow(connection_, QStringLiteral("病种"), {{QStringLiteral("名称"), name}, {QStringLiteral("简码"), initials}});
+    return CheckThenWrite(
+        connection_, [&] { return Negated(HasRow(connection_, QStringLiteral("病种"), QStringLiteral("名称"), name)); },
+        [&] {
+            return AddRow(connection_, QStringLiteral("病种"),
+                          {{QStringLiteral("名称"), name}, {QStringLiteral("简码"), initials}});
+        });
 }
 
 bool CatalogueStore::DeleteDiagnosis(qint64 key)

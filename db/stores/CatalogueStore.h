@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "db/stores/ClinicDatabase.h"
+#include "db/stores/WriteTransaction.h"
 
 class Connection;
 class RecordSet;
@@ -90,20 +91,20 @@ public:
     // The lab items of exactly this lab, in the order of their names.
     std::optional<QList<LabItem>> SearchLabItems(const QString& typed, const QString& lab);
 
-    // Whether a lab or a diagnosis of exactly this name is kept; none on a failed read.
-    std::optional<bool> HasLab(const QString& name);
-    std::optional<bool> HasDiagnosis(const QString& name);
-
     bool AddLab(const QString& name);
     bool RenameLab(qint64 key, const QString& name);
     bool DeleteLab(qint64 key);
-    bool AddLabItem(const LabItem& item);
-    bool ChangeLabItem(qint64 key, const LabItem& item);
+    // A lab item names a lab of exactly its name that is kept: Refused otherwise. The check and
+    // the write are one transaction; a change of an item that is gone fails.
+    CheckedWrite AddLabItem(const LabItem& item);
+    CheckedWrite ChangeLabItem(qint64 key, const LabItem& item);
     bool DeleteLabItem(qint64 key);
     bool AddFeeItem(const FeeItem& item);
     bool ChangeFeeItem(qint64 key, const FeeItem& item);
     bool DeleteFeeItem(qint64 key);
-    bool AddDiagnosis(const QString& name, const QString& initials);
+    // Refused when a diagnosis of exactly this name is kept; the check and the add are one
+    // transaction.
+    CheckedWrite AddDiagnosis(const QString& name, const QString& initials);
     bool DeleteDiagnosis(qint64 key);
     // The treatment gets the time it was added.
     bool AddTreatment(const QString& name);

@@ -61,13 +61,18 @@ std::optional<UserAccount> UserStore::FindAccount(const QString& name)
     return accounts->value(0);
 }
 
-bool UserStore::AddDoctor(const QString& name, const QString& password)
+CheckedWrite UserStore::AddDoctor(const QString& name, const QString& password)
 {
+    // The hash takes its time before the file is locked.
     const QString hash = HashPassword(password);
-    RecordSet rows(connection_);
-    return !hash.isEmpty() && rows.Run(QStringLiteral("select * from admin")) && rows.AddRow()
-           && rows.Write(QStringLiteral("用户名"), name) && rows.Write(QStringLiteral("密码"), hash)
-           && rows.Write(QStringLiteral("级别"), QStringLiteral("医生")) && rows.Save();
+    if (hash.isEmpty())
+        return CheckedWrite::WriteFailed;
+    return CheckThenWrite(connection_, [&] { return Negated(HasAccount(name, password)); }, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("select * from admin")) && rows.AddRow()
+               && rows.Write(QStringLiteral("用户名"), name) && rows.Write(QStringLiteral("密码"), hash)
+               && rows.Write(QStringLiteral("级别"), QStringLiteral("医生")) && rows.Save();
+    });
 }
 
 bool UserStore::ChangeAccount(qint64 key, const QString& name, const QString& password)

@@ -9,6 +9,7 @@
 
 #include "db/stores/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
+#include "db/stores/WriteTransaction.h"
 
 class Connection;
 class RecordSet;
@@ -33,18 +34,20 @@ public:
     std::optional<QList<UserAccount>> Users();
     // The account of this key; none when it is gone or the read failed.
     std::optional<UserAccount> User(qint64 key);
-    // Whether an account of exactly this name accepts this password; none on a failed read.
-    std::optional<bool> HasAccount(const QString& name, const QString& password);
     // The first account of exactly this name, empty (no name, a password that accepts nothing,
     // no level) when there is none; none on a failed read.
     std::optional<UserAccount> FindAccount(const QString& name);
-    // Adds a doctor's account holding the hash of the password.
-    bool AddDoctor(const QString& name, const QString& password);
+    // Adds a doctor's account holding the hash of the password, unless an account of exactly
+    // this name accepts this password already (Refused); the check and the add are one
+    // transaction.
+    CheckedWrite AddDoctor(const QString& name, const QString& password);
     // Gives the account the name and the hash of the password; false when it is gone.
     bool ChangeAccount(qint64 key, const QString& name, const QString& password);
     bool DeleteUser(qint64 key);
 
 private:
+    // Whether an account of exactly this name accepts this password; none on a failed read.
+    std::optional<bool> HasAccount(const QString& name, const QString& password);
     // The accounts the condition (with its "?" bound to values) finds, in the order added.
     std::optional<QList<UserAccount>> ReadAccounts(const QString& condition, const QStringList& values);
 

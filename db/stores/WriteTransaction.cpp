@@ -2,12 +2,25 @@
 
 #include "db/engine/Connection.h"
 
-bool InOneTransaction(Connection& connection, const std::function<bool()>& change)
+CheckedWrite CheckThenWrite(Connection& connection, const std::function<std::optional<bool>()>& allowed,
+                            const std::function<bool()>& write)
 {
     if (!connection.Begin())
-        return false;
-    if (change() && connection.Commit())
-        return true;
-    connection.Rollback();
-    return false;
+        return CheckedWrite::WriteFailed;
+    const std::optional<bool> allows = allowed();
+    CheckedWrite result = CheckedWrite::WriteFailed;
+    if (!allows)
+        result = CheckedWrite::ReadFailed;
+    else if (!*allows)
+        result = CheckedWrite::Refused;
+    else if (write() && connection.Commit())
+        result = CheckedWrite::Written;
+    if (result != CheckedWrite::Written)
+        connection.Rollback();
+    return result;
+}
+
+bool InOneTransaction(Connection& connection, const std::function<bool()>& change)
+{
+    return CheckThenWrite(connection, [] { return true; }, change) == CheckedWrite::Written;
 }

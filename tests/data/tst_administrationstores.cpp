@@ -42,6 +42,15 @@ QStringList Keys(const std::optional<QList<Row>>& rows)
     return keys;
 }
 
+// Whether an account of exactly this name accepts the password.
+bool AccountAccepts(UserStore& users, const QString& name, const QString& password)
+{
+    for (const UserAccount& account : users.Users().value_or(QList<UserAccount>()))
+        if (account.name == name && account.password.Accepts(password))
+            return true;
+    return false;
+}
+
 QByteArray FileContents(const QString& path)
 {
     QFile file(path);
@@ -124,13 +133,16 @@ void AdministrationStoresTest::typedTextsKeptAndFoundExactly()
     QFETCH(QString, other);
     ClinicFile c;
     CatalogueStore store(c.db);
-    QCOMPARE(store.HasLab(name), std::optional<bool>(false));
+    const auto itemOf = [](const QString& lab) { return LabItem{"冠", "1", "颗", "1", "G", lab}; };
+    // An item of a lab that is not kept is refused; a lab is found by exactly its name.
+    QCOMPARE(store.AddLabItem(itemOf(name)), CheckedWrite::Refused);
     QVERIFY(store.AddLab(name));
-    QVERIFY(store.AddDiagnosis(name, QStringLiteral("ZD")));
-    QCOMPARE(store.HasLab(name), std::optional<bool>(true));
-    QCOMPARE(store.HasDiagnosis(name), std::optional<bool>(true));
-    QCOMPARE(store.HasLab(other), std::optional<bool>(false));
-    QCOMPARE(store.HasDiagnosis(other), std::optional<bool>(false));
+    QCOMPARE(store.AddLabItem(itemOf(name)), CheckedWrite::Written);
+    QCOMPARE(store.AddLabItem(itemOf(other)), CheckedWrite::Refused);
+    QCOMPARE(c.Value("select count(*) from 外加工项目"), QString("1"));
+    // A diagnosis of exactly this name is refused a second time, and only then.
+    QCOMPARE(store.AddDiagnosis(name, QStringLiteral("ZD")), CheckedWrite::Written);
+    QCOMPARE(store.AddDiagnosis(name, QStringLiteral("ZD")), CheckedWrite::Refused);
     // Stored whole: the same length and the same bytes, and read back the same.
     QCOMPARE(c.Value("select length(cast(厂家全称 as blob)) from 外加工厂家"),
              QString::number(name.toUtf8().size()));
@@ -138,18 +150,22 @@ void AdministrationStoresTest::typedTextsKeptAndFoundExactly()
     QCOMPARE(Names(store.Labs()), QStringList{name});
     QCOMPARE(Names(store.Diagnoses()), QStringList{name});
     QCOMPARE(store.LabNames(), std::optional<QStringList>(QStringList{name}));
+    QCOMPARE(store.AddDiagnosis(other, QStringLiteral("ZD")), CheckedWrite::Written);
+    QCOMPARE(Names(store.Diagnoses()), (QStringList{name, other}));
 
     QVERIFY(store.AddAddress(name, other));
     QVERIFY(store.ChangeAddress(c.Value("select 村代码 from 住址").toLongLong(), other, name));
     QCOMPARE(store.RenameLab(c.Value("select 单位代码 from 外加工厂家").toLongLong(), other), true);
-    QCOMPARE(store.HasLab(name), std::optional<bool>(false));
-    QCOMPARE(store.HasLab(other), std::optional<bool>(true));
+    QCOMPARE(Names(store.Labs()), QStringList{other});
+    const qint64 item = c.Value("select max(项目编号) from 外加工项目").toLongLong();
+    QCOMPARE(store.ChangeLabItem(item, itemOf(name)), CheckedWrite::Refused);
+    QCOMPARE(store.ChangeLabItem(item, itemOf(other)), CheckedWrite::Written);
+    QCOMPARE(store.FindLabItem(item)->lab, other);
     QCOMPARE(c.Value("select length(cast(简码 as blob)) from 住址"), QString::number(name.toUtf8().size()));
 
     UserStore users(c.db);
-    QVERIFY(users.AddDoctor(name, QStringLiteral("pw")));
-    QCOMPARE(users.HasAccount(name, QStringLiteral("pw")), std::optional<bool>(true));
-    QCOMPARE(users.HasAccount(other, QStringLiteral("pw")), std::optional<bool>(false));
+    QCOMPARE(users.AddDoctor(name, QStringLiteral("pw")), CheckedWrite::Written);
+    QCOMPARE(users.AddDoctor(name, QStringLiteral("pw")), CheckedWrite::Refused);
     QCOMPARE(c.Value("select count(*) from admin"), QString("2"));
     const std::optional<UserAccount> found = users.FindAccount(name);
     QVERIFY(found && found->name == name && found->password.Accepts(QStringLiteral("pw")));
@@ -163,7 +179,7 @@ void AdministrationStoresTest::listsInOrderAdded()
     for (const QString name : {"乙", "甲", "丙"}) {
         QVERIFY(store.AddLab(name));
         QVERIFY(store.AddTreatment(name));
-        QVERIFY(store.AddDiagnosis(name, name));
+        QCOMPARE(store.AddDiagnosis(name, name), CheckedWrite::Written);
         QVERIFY(store.AddAddress(name, name));
     }
     const QStringList added{"乙", "甲", "丙"};
@@ -190,7 +206,8 @@ void AdministrationStoresTest::pickerListsInOrderOfNames()
     CatalogueStore store(c.db);
     // Two rows of one name keep the order they were added in: the first carries initials "1".
     for (const auto& [name, initials] : {std::pair<QString, QString>{"b", "1"}, {"a", "1"}, {"b", "2"}, {"C", "1"}}) {
-        QVERIFY(store.AddDiagnosis(name, initials));
+        // A file may hold two diagnoses of one name (an add refuses only a new twin).
+        QVERIFY(c.Exec("insert into 病种 (名称, 简码) values ('" + name + "', '" + initials + "')"));
         QVERIFY(store.AddAddress(name, initials));
         QVERIFY(c.Exec("insert into 治疗措施 (治疗措施, 添加时间) values ('" + name + "', '2014-02-0" + initials
                        + " 08:00:00')"));
@@ -209,7 +226,9 @@ void AdministrationStoresTest::itemsWrittenWholeAndChanged()
 {
     ClinicFile c;
     CatalogueStore store(c.db);
-    QVERIFY(store.AddLabItem({"烤瓷冠", "800", "颗", "300.5", "KCG", "华美义齿"}));
+    QVERIFY(store.AddLab("华美义齿"));
+    QVERIFY(store.AddLab("O'Neil"));
+    QCOMPARE(store.AddLabItem({"烤瓷冠", "800", "颗", "300.5", "KCG", "华美义齿"}), CheckedWrite::Written);
     QVERIFY(store.AddFeeItem({"洁治", "全口", "JZ", "100", "20", "次"}));
     const qint64 labItem = c.Value("select 项目编号 from 外加工项目").toLongLong();
     const qint64 feeItem = c.Value("select 项目代码 from 诊疗项目").toLongLong();
@@ -232,7 +251,7 @@ void AdministrationStoresTest::itemsWrittenWholeAndChanged()
              QStringList({"洁治", "全口", "JZ", "100", "20", "次"}));
     QCOMPARE(fee->key, feeItem);
 
-    QVERIFY(store.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "O'Neil"}));
+    QCOMPARE(store.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "O'Neil"}), CheckedWrite::Written);
     QVERIFY(store.ChangeFeeItem(feeItem, {"拔牙", "", "BY", "80.5", "10", "颗"}));
     lab = store.FindLabItem(labItem);
     QVERIFY(lab);
@@ -256,7 +275,9 @@ void AdministrationStoresTest::changesOfRowsGoneFail()
     ClinicFile c;
     CatalogueStore store(c.db);
     QVERIFY(!store.RenameLab(7, "华美"));
-    QVERIFY(!store.ChangeLabItem(7, {"a", "1", "颗", "1", "A", "华美"}));
+    // The lab the item names is kept: only the item is gone.
+    QVERIFY(store.AddLab("华美"));
+    QCOMPARE(store.ChangeLabItem(7, {"a", "1", "颗", "1", "A", "华美"}), CheckedWrite::WriteFailed);
     QVERIFY(!store.ChangeFeeItem(7, {"a", "", "A", "1", "1", "次"}));
     QVERIFY(!store.ChangeAddress(7, "东村", "DC"));
     QVERIFY(!UserStore(c.db).ChangeAccount(7, "王医生", "pw"));
@@ -265,7 +286,7 @@ void AdministrationStoresTest::changesOfRowsGoneFail()
     QVERIFY(!UserStore(c.db).User(7));
     QCOMPARE(c.Value("select (select count(*) from 外加工厂家) + (select count(*) from 外加工项目)"
                      " + (select count(*) from 诊疗项目) + (select count(*) from 住址) + (select count(*) from admin)"),
-             QString("1"));
+             QString("2"));
 }
 
 void AdministrationStoresTest::deletesTakeOnlyTheirRow()
@@ -274,9 +295,9 @@ void AdministrationStoresTest::deletesTakeOnlyTheirRow()
     CatalogueStore store(c.db);
     for (const QString name : {"甲", "乙"}) {
         QVERIFY(store.AddLab(name));
-        QVERIFY(store.AddLabItem({name, "1", "颗", "1", "A", name}));
+        QCOMPARE(store.AddLabItem({name, "1", "颗", "1", "A", name}), CheckedWrite::Written);
         QVERIFY(store.AddFeeItem({name, "", "A", "1", "1", "次"}));
-        QVERIFY(store.AddDiagnosis(name, "A"));
+        QCOMPARE(store.AddDiagnosis(name, "A"), CheckedWrite::Written);
         QVERIFY(store.AddTreatment(name));
         QVERIFY(store.AddAddress(name, "A"));
     }
@@ -306,8 +327,9 @@ void AdministrationStoresTest::failedLookupIsNone()
     UserStore users(c.db);
     ClinicStore clinic(c.db);
     const QList<std::pair<const char*, std::function<bool()>>> reads{
-        {"HasLab", [&] { return !catalogue.HasLab("华美义齿"); }},
-        {"HasAccount", [&] { return !users.HasAccount("王医生", "1"); }},
+        {"AddLabItem", [&] { return catalogue.AddLabItem({"冠", "1", "颗", "1", "G", "华美义齿"}) == CheckedWrite::ReadFailed; }},
+        {"AddDiagnosis", [&] { return catalogue.AddDiagnosis("华美义齿", "HM") == CheckedWrite::ReadFailed; }},
+        {"AddDoctor", [&] { return users.AddDoctor("王医生", "1") == CheckedWrite::ReadFailed; }},
         {"FindAccount", [&] { return !users.FindAccount("王医生"); }},
         {"Users", [&] { return !users.Users(); }},
         {"User", [&] { return !users.User(1); }},
@@ -345,37 +367,40 @@ void AdministrationStoresTest::writesRefusedWhileAnotherDeskWrites()
     UserStore users(c.db);
     ClinicStore clinic(c.db);
     QVERIFY(catalogue.AddLab("华美"));
-    QVERIFY(catalogue.AddLabItem({"烤瓷冠", "800", "颗", "300", "KCG", "华美"}));
+    QCOMPARE(catalogue.AddLabItem({"烤瓷冠", "800", "颗", "300", "KCG", "华美"}), CheckedWrite::Written);
     QVERIFY(catalogue.AddFeeItem({"洁治", "", "JZ", "100", "20", "次"}));
     QVERIFY(catalogue.AddAddress("东村", "DC"));
     const qint64 lab = c.Value("select max(单位代码) from 外加工厂家").toLongLong();
     const qint64 labItem = c.Value("select max(项目编号) from 外加工项目").toLongLong();
     const qint64 feeItem = c.Value("select max(项目代码) from 诊疗项目").toLongLong();
     const qint64 address = c.Value("select max(村代码) from 住址").toLongLong();
+    const auto failed = [](CheckedWrite write) { return write == CheckedWrite::WriteFailed; };
+    // Each returns true when the write failed as a write.
     const QList<std::pair<const char*, std::function<bool()>>> writes{
-        {"AddLab", [&] { return catalogue.AddLab("康美"); }},
-        {"RenameLab", [&] { return catalogue.RenameLab(lab, "康美"); }},
-        {"DeleteLab", [&] { return catalogue.DeleteLab(lab); }},
-        {"AddLabItem", [&] { return catalogue.AddLabItem({"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
-        {"ChangeLabItem", [&] { return catalogue.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
-        {"AddFeeItem", [&] { return catalogue.AddFeeItem({"拔牙", "", "BY", "80", "10", "颗"}); }},
-        {"ChangeFeeItem", [&] { return catalogue.ChangeFeeItem(feeItem, {"拔牙", "", "BY", "80", "10", "颗"}); }},
-        {"AddDiagnosis", [&] { return catalogue.AddDiagnosis("龋齿", "QC"); }},
-        {"AddTreatment", [&] { return catalogue.AddTreatment("根管治疗"); }},
-        {"ChangeAddress", [&] { return catalogue.ChangeAddress(address, "西村", "XC"); }},
-        {"AddDoctor", [&] { return users.AddDoctor("王医生", "pw"); }},
-        {"ChangeAccount", [&] { return users.ChangeAccount(1, "管理员", "pw"); }},
-        {"SaveInstitutionName", [&] { return clinic.SaveInstitutionName("康美口腔"); }},
-        {"ChangePermissionPassword", [&] { return clinic.ChangePermissionPassword("456"); }},
+        {"AddLab", [&] { return !catalogue.AddLab("康美"); }},
+        {"RenameLab", [&] { return !catalogue.RenameLab(lab, "康美"); }},
+        {"DeleteLab", [&] { return !catalogue.DeleteLab(lab); }},
+        {"AddLabItem", [&] { return failed(catalogue.AddLabItem({"全瓷冠", "1200", "颗", "500", "QCG", "华美"})); }},
+        {"ChangeLabItem",
+         [&] { return failed(catalogue.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "华美"})); }},
+        {"AddFeeItem", [&] { return !catalogue.AddFeeItem({"拔牙", "", "BY", "80", "10", "颗"}); }},
+        {"ChangeFeeItem", [&] { return !catalogue.ChangeFeeItem(feeItem, {"拔牙", "", "BY", "80", "10", "颗"}); }},
+        {"AddDiagnosis", [&] { return failed(catalogue.AddDiagnosis("龋齿", "QC")); }},
+        {"AddTreatment", [&] { return !catalogue.AddTreatment("根管治疗"); }},
+        {"ChangeAddress", [&] { return !catalogue.ChangeAddress(address, "西村", "XC"); }},
+        {"AddDoctor", [&] { return failed(users.AddDoctor("王医生", "pw")); }},
+        {"ChangeAccount", [&] { return !users.ChangeAccount(1, "管理员", "pw"); }},
+        {"SaveInstitutionName", [&] { return !clinic.SaveInstitutionName("康美口腔"); }},
+        {"ChangePermissionPassword", [&] { return !clinic.ChangePermissionPassword("456"); }},
     };
     const QString file = c.dir.filePath("门诊.mdb");
     const QByteArray before = FileContents(file);
     // Another desk holds the write lock longer than the wait: each write fails, logged.
     QVERIFY(c.Exec("begin immediate"));
     DatabaseLogCapture log;
-    for (const auto& [name, write] : writes) {
+    for (const auto& [name, failedWrite] : writes) {
         const qsizetype logged = log.lines.size();
-        QVERIFY2(!write(), name);
+        QVERIFY2(failedWrite(), name);
         QVERIFY2(log.lines.size() > logged, name);
     }
     QVERIFY(c.Exec("rollback"));
@@ -388,10 +413,13 @@ void AdministrationStoresTest::accounts()
 {
     ClinicFile c;
     UserStore users(c.db);
-    QVERIFY(users.AddDoctor("王医生", "secret"));
-    QVERIFY(users.AddDoctor("王医生", "other"));
-    QCOMPARE(users.HasAccount("王医生", "other"), std::optional<bool>(true));
-    QCOMPARE(users.HasAccount("王医生", "wrong"), std::optional<bool>(false));
+    QCOMPARE(users.AddDoctor("王医生", "secret"), CheckedWrite::Written);
+    QCOMPARE(users.AddDoctor("王医生", "other"), CheckedWrite::Written);
+    // A second account of a name is refused only with a password one of them accepts.
+    QCOMPARE(users.AddDoctor("王医生", "other"), CheckedWrite::Refused);
+    QCOMPARE(users.AddDoctor("王医生", "secret"), CheckedWrite::Refused);
+    QVERIFY(AccountAccepts(users, "王医生", "other"));
+    QVERIFY(!AccountAccepts(users, "王医生", "wrong"));
     // Only the hash is kept, and a new account is a doctor's.
     QCOMPARE(c.Column("select '' || 级别 from admin where 用户名 = '王医生'"), (QStringList{"医生", "医生"}));
     QCOMPARE(c.Value("select count(*) from admin where 密码 in ('secret', 'other')"), QString("0"));
@@ -410,8 +438,8 @@ void AdministrationStoresTest::accounts()
 
     const qint64 key = c.Value("select min(编号) from admin where 用户名 = '王医生'").toLongLong();
     QVERIFY(users.ChangeAccount(key, "李医生", "new"));
-    QCOMPARE(users.HasAccount("李医生", "new"), std::optional<bool>(true));
-    QCOMPARE(users.HasAccount("王医生", "secret"), std::optional<bool>(false));
+    QVERIFY(AccountAccepts(users, "李医生", "new"));
+    QVERIFY(!AccountAccepts(users, "王医生", "secret"));
     std::optional<UserAccount> changed = users.User(key);
     QVERIFY(changed);
     QCOMPARE(changed->name + "|" + changed->level, QString("李医生|医生"));
