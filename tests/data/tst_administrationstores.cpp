@@ -100,6 +100,7 @@ private slots:
     void deletesTakeOnlyTheirRow();
     void failedLookupIsNone();
     void writesRefusedWhileAnotherDeskWrites();
+    void checkedWritesRefusedByTheFile();
     void accounts();
     void storedPasswordChecksTyped_data();
     void storedPasswordChecksTyped();
@@ -321,13 +322,15 @@ void AdministrationStoresTest::deletesTakeOnlyTheirRow()
 void AdministrationStoresTest::failedLookupIsNone()
 {
     ClinicFile c;
-    for (const QString table : {"外加工厂家", "外加工项目", "诊疗项目", "病种", "治疗措施", "住址", "admin", "机构名称", "查看密码"})
+    for (const QString table :
+         {"外加工厂家", "外加工项目", "诊疗项目", "病种", "治疗措施", "住址", "admin", "机构名称", "查看密码"})
         QVERIFY(c.Exec("drop table " + table));
     CatalogueStore catalogue(c.db);
     UserStore users(c.db);
     ClinicStore clinic(c.db);
     const QList<std::pair<const char*, std::function<bool()>>> reads{
-        {"AddLabItem", [&] { return catalogue.AddLabItem({"冠", "1", "颗", "1", "G", "华美义齿"}) == CheckedWrite::ReadFailed; }},
+        {"AddLabItem",
+         [&] { return catalogue.AddLabItem({"冠", "1", "颗", "1", "G", "华美义齿"}) == CheckedWrite::ReadFailed; }},
         {"AddDiagnosis", [&] { return catalogue.AddDiagnosis("华美义齿", "HM") == CheckedWrite::ReadFailed; }},
         {"AddDoctor", [&] { return users.AddDoctor("王医生", "1") == CheckedWrite::ReadFailed; }},
         {"FindAccount", [&] { return !users.FindAccount("王医生"); }},
@@ -407,6 +410,37 @@ void AdministrationStoresTest::writesRefusedWhileAnotherDeskWrites()
     QCOMPARE(FileContents(file), before);
     QVERIFY(UserStore(c.db).FindAccount("admin")->password.Accepts("1"));
     QVERIFY(clinic.PermissionPassword()->Accepts("123"));
+}
+
+void AdministrationStoresTest::checkedWritesRefusedByTheFile()
+{
+    ClinicFile c;
+    CatalogueStore catalogue(c.db);
+    UserStore users(c.db);
+    QVERIFY(catalogue.AddLab("华美"));
+    QCOMPARE(catalogue.AddLabItem({"烤瓷冠", "800", "颗", "300", "KCG", "华美"}), CheckedWrite::Written);
+    const qint64 labItem = c.Value("select max(项目编号) from 外加工项目").toLongLong();
+    for (const QString table : {"病种", "外加工项目", "admin"})
+        for (const QString change : {"insert", "update"})
+            QVERIFY(c.Exec("create trigger refuse_" + change + "_" + table + " before " + change + " on " + table
+                           + " begin select raise(abort, 'x'); end"));
+    // The check allows each write, and the file refuses it: nothing is written, and that is logged.
+    const QList<std::pair<const char*, std::function<CheckedWrite()>>> writes{
+        {"AddDiagnosis", [&] { return catalogue.AddDiagnosis("龋齿", "QC"); }},
+        {"AddLabItem", [&] { return catalogue.AddLabItem({"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
+        {"ChangeLabItem",
+         [&] { return catalogue.ChangeLabItem(labItem, {"全瓷冠", "1200", "颗", "500", "QCG", "华美"}); }},
+        {"AddDoctor", [&] { return users.AddDoctor("王医生", "pw"); }},
+    };
+    DatabaseLogCapture log;
+    for (const auto& [name, write] : writes) {
+        const qsizetype logged = log.lines.size();
+        QVERIFY2(write() == CheckedWrite::WriteFailed, name);
+        QVERIFY2(log.lines.size() > logged, name);
+    }
+    QCOMPARE(c.Value("select (select count(*) from 病种) || '|' || (select count(*) from admin)"), QString("0|1"));
+    QCOMPARE(Names(catalogue.LabItems()), QStringList{"烤瓷冠"});
+    QCOMPARE(catalogue.FindLabItem(labItem)->price, QString("800"));
 }
 
 void AdministrationStoresTest::accounts()
