@@ -55,15 +55,15 @@ void AddUserWindow::SaveUser()
     }
 
     // A duplicate is an account of the same name whose stored hash accepts the same password.
-    UserStore store(数据库连接1);
-    const std::optional<bool> duplicate = store.HasAccount(name, password);
-    if (duplicate.value_or(false)) {
+    switch (UserStore(数据库连接1).AddDoctor(name, password)) {
+    case CheckedWrite::Written:
+        break;
+    case CheckedWrite::Refused:
         ShowMessage("数据库中已有相同的用户名及密码，请不要重复添加", MbOk, "温馨提示");
         ResetBoxes();
         return;
-    }
-    // Without the check no account is added.
-    if (!duplicate || !store.AddDoctor(name, password)) {
+    case CheckedWrite::ReadFailed:   // without the check no account is added
+    case CheckedWrite::WriteFailed:
         ShowMessage("用户名和密码添加失败！！！", MbExclamation, "温馨提示");
         return;
     }

@@ -2,7 +2,6 @@
 // A new login account with the level "医生".
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;

@@ -2,7 +2,6 @@
 // Adds an address or changes the address under the cursor of the address list.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;

@@ -31,8 +31,9 @@ void AddressManagementWindow::LoadAddressList()
 {
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
-    CatalogueStore::ListAddresses(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"村名", "简码", "村代码"});
+    const int n = FillList(高级表格1, ListTexts(CatalogueStore(数据库连接1).Addresses(), [](const NamedEntry& address) {
+        return QStringList{address.name, address.initials, QString::number(address.key)};
+    }));
     高级表格1->SetColumnWidth(1, n > 6 ? 200 : 216);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
 }

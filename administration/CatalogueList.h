@@ -15,7 +15,6 @@ class PictureButton;
 class QDialog;
 class QLineEdit;
 class QPushButton;
-class RecordSet;
 class TransparentLabel;
 
 // Every write to nameBox, the program's own included, puts the upper-case pinyin initials of

@@ -2,10 +2,7 @@
 
 #include "app/AppEvents.h"
 #include "app/AppState.h"
-#include "db/engine/Connection.h"
-#include "db/engine/DatabaseCheck.h"
-#include "db/engine/DatabaseCopy.h"
-#include "db/engine/DatabaseLog.h"
+#include "db/stores/DatabaseCopies.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
 
@@ -14,8 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -63,55 +58,50 @@ QString CopyCause(CopyTrouble trouble, const QString& source, const QString& fol
     return QString();
 }
 
-// Copies the bytes of an open connection's database file, as they are on disk, into a new
-// file, under the lock the connection holds (DatabaseFileReader).
-CopyTrouble CopyOpenDatabaseFile(Connection& db, const QString& target)
+// Copies the bytes of a database file, read as they are on disk, into a new file.
+CopyTrouble CopyFileBytes(const DatabaseBytes& bytes, const QString& target)
 {
-    const std::function<qint64(char*, qint64)> reader = DatabaseFileReader(db);
-    return reader ? WriteNewFile(target, reader) : CopyTrouble::Unreadable;
+    return bytes ? WriteNewFile(target, bytes) : CopyTrouble::Unreadable;
 }
 
-// Copies the database file to target, a new file, while a read transaction keeps writers out.
-// Empty when the database file and the copy both pass the integrity check, otherwise why not;
-// a copy that does not pass is removed.
+// Copies the database file to target, a new file, while a read keeps writers out. Empty when
+// the database file and the copy both pass the integrity check, otherwise why not; a copy that
+// does not pass is removed.
 QString CopySoundDatabase(const QString& target)
 {
     const QString live = DatabaseFile();
-    Connection source;
-    if (!source.Open(live, App().DatabasePassword))
-        return source.Busy() ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
-                             : "无法打开数据库文件：" + Native(live);
-    if (!source.BeginRead())
+    CopyTrouble trouble = CopyTrouble::None;
+    switch (ReadSoundDatabase(live, App().DatabasePassword,
+                              [&](const DatabaseBytes& bytes) { trouble = CopyFileBytes(bytes, target); })) {
+    case BackupRead::Done:
+        break;
+    case BackupRead::Busy:
+        return "数据库正被其他程序占用，暂时无法读取，请稍后重试。";
+    case BackupRead::Unopened:
         return "无法打开数据库文件：" + Native(live);
-    if (!PassesIntegrityCheck(source.Handle()))
-        return source.Busy() ? QString("数据库正被其他程序占用，暂时无法读取，请稍后重试。")
-                             : "数据库文件已损坏或无法读取（未通过完整性检查）：" + Native(live);
-    const CopyTrouble trouble = CopyOpenDatabaseFile(source, target);
-    source.EndRead();
-    source.Close();
+    case BackupRead::Damaged:
+        return "数据库文件已损坏或无法读取（未通过完整性检查）：" + Native(live);
+    }
     if (trouble != CopyTrouble::None)
         return CopyCause(trouble, live, QFileInfo(target).path());
-    Connection copy;
-    const bool verified = copy.Open(target, App().DatabasePassword) && PassesIntegrityCheck(copy.Handle());
-    copy.Close();
-    if (verified)
+    if (IsSoundDatabase(target, App().DatabasePassword))
         return QString();
     QFile::remove(target);
     return "备份文件写入后未通过检查，已删除（磁盘可能有故障）：" + Native(target);
 }
 
 // Keeps the database file as it is in the backup folder, under a name ending in "_恢复前.mdb":
-// read through db, the connection that holds the write lock, or, without one, as a file.
+// its bytes as read under the write lock a restore holds, or, without them, the file as a file.
 // Empty when kept, otherwise why not.
-QString KeepFileInUse(Connection* db)
+QString KeepFileInUse(const DatabaseBytes* bytes)
 {
     const QString folder = BackupFolderInUse();
     QString cause = MakeBackupFolder(folder);
     if (cause.isEmpty()) {
         const QString name = FreeBackupName(folder, "_恢复前.mdb");
         CopyTrouble trouble = CopyTrouble::None;
-        if (db)
-            trouble = CopyOpenDatabaseFile(*db, name);
+        if (bytes)
+            trouble = CopyFileBytes(*bytes, name);
         else
             CopyFile(DatabaseFile(), name, &trouble);
         cause = CopyCause(trouble, DatabaseFile(), folder);
@@ -139,27 +129,6 @@ QString WriteCause(DatabaseTrouble trouble, const QString& live)
     }
 }
 
-std::filesystem::path NativePath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// Writes the bytes of the file from over those of the file to, which keeps its place and its
-// open handles. False when a byte could not be read or written.
-bool OverwriteFile(const QString& from, const QString& to)
-{
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || target.write(block) != block.size())
-            return false;
-    }
-    return target.flush();
-}
-
 // A database file too damaged to be read cannot be written in place: it is replaced as a file
 // by the checked copy, through the link when it is one (target is the file itself). The
 // connections that other desks hold keep the damaged file, of no use to them anyway. Windows
@@ -171,11 +140,7 @@ QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool
     if (!cause.isEmpty())
         return cause;
     emit Events().DatabaseReplacing();
-    std::error_code error;
-    std::filesystem::rename(NativePath(candidate), NativePath(target), error);
-    const bool replaced = !error || OverwriteFile(candidate, target);
-    if (!replaced)
-        LogFileFailure("restore", QString::fromLocal8Bit(error.message()), target);
+    const bool replaced = ReplaceFileWith(candidate, target);
     // A journal left from the damaged file must never be played back into the restored one.
     if (replaced)
         QFile::remove(DatabaseFile() + "-journal");
@@ -191,39 +156,26 @@ QString ReplaceDamagedFile(const QString& candidate, const QString& target, bool
 QString WriteIntoDatabaseFile(const QString& candidate, const QString& target)
 {
     const QString live = DatabaseFile();
-    Connection source;
-    Connection destination;
-    if (!source.Open(candidate, App().DatabasePassword))
-        return WriteCause(DatabaseTrouble::Unwritable, candidate);
-    if (!destination.Open(live, App().DatabasePassword)) {
-        if (destination.Busy())
-            return BusyCause();
-        source.Close();
-        return ReplaceDamagedFile(candidate, target, false);
-    }
     // The file in use is kept in the backup folder under the write lock the restore took.
     bool kept = false;
     QString keptCause;
     DatabaseTrouble trouble = DatabaseTrouble::Other;
-    const InPlaceWrite written = WriteDatabaseInPlace(destination, source, [&] {
-        keptCause = KeepFileInUse(&destination);
+    switch (RestoreInPlace(candidate, live, App().DatabasePassword, [&](const DatabaseBytes& bytes) {
+        keptCause = KeepFileInUse(&bytes);
         kept = keptCause.isEmpty();
         return kept;
-    }, &trouble);
-    if (written == InPlaceWrite::Stopped)
-        return keptCause;
-    if (written == InPlaceWrite::Done) {
+    }, &trouble)) {
+    case InPlaceRestore::Done:
         emit Events().DatabaseReplaced();
         return QString();
-    }
-    // A page of the file in use that cannot be read stops the write; such a file is replaced
-    // whole. A sound file that failed is left as it was.
-    if (trouble != DatabaseTrouble::Busy && trouble != DatabaseTrouble::DiskFull
-        && trouble != DatabaseTrouble::Unwritable && !PassesIntegrityCheck(destination.Handle())
-        && !destination.Busy()) {
-        source.Close();
-        destination.Close();
+    case InPlaceRestore::Stopped:
+        return keptCause;
+    case InPlaceRestore::CopyUnopened:
+        return WriteCause(DatabaseTrouble::Unwritable, candidate);
+    case InPlaceRestore::Unreadable:
         return ReplaceDamagedFile(candidate, target, kept);
+    case InPlaceRestore::Failed:
+        break;
     }
     return WriteCause(trouble, live);
 }

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/engine/Database.h"
 #include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -46,12 +45,12 @@ DeleteUserWindow::DeleteUserWindow(QWidget* parent, const QString& keyText)
     编辑框ID->setText(keyText);
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
-    if (ParseKey(编辑框ID->text(), &key))
-        UserStore::FindUser(记录集1, key);
-    编辑框用户名->setText(记录集1.Read("用户名"));
-    storedPassword_ = 记录集1.Read("密码");
-    编辑框级别->setText(记录集1.Read("级别"));
-    透明标签5->setVisible(IsDefaultPassword(App().InitialUserPassword, storedPassword_));
+    const UserAccount user =
+        ParseKey(编辑框ID->text(), &key) ? UserStore(数据库连接1).User(key).value_or(UserAccount()) : UserAccount();
+    编辑框用户名->setText(user.name);
+    storedPassword_ = user.password;
+    编辑框级别->setText(user.level);
+    透明标签5->setVisible(storedPassword_.IsDefault(App().InitialUserPassword));
 }
 
 void DeleteUserWindow::ConfirmDelete()
@@ -59,7 +58,7 @@ void DeleteUserWindow::ConfirmDelete()
     // A key that names no account (deleted earlier) leaves no stored password, which nothing
     // verifies: the delete is refused like a wrong password.
     qint64 key = 0;
-    if (!ParseKey(编辑框ID->text(), &key) || !VerifyPassword(编辑框密码->text(), storedPassword_)) {
+    if (!ParseKey(编辑框ID->text(), &key) || !storedPassword_.Accepts(编辑框密码->text())) {
         ShowMessage("您输入的密码不正确，不能删除！", MbOk, "提示");
         return;
     }

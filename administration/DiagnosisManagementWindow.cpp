@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/ListFill.h"
 #include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -12,7 +13,13 @@
 DiagnosisManagementWindow::DiagnosisManagementWindow(QWidget* parent)
     : NameCatalogueWindow(parent, {"DiagnosisManagementWindow", "常用诊断名称管理", "编辑框诊断名称",
                                    {{"序号", 40}, {"名称", 228}, {"拼音简码", 100}, {"代码", 0}},
-                                   CatalogueStore::ListDiagnoses, {"名称", "简码", "代码"}, 5, 212, false}),
+                                   [](CatalogueStore& store) {
+                                       return ListTexts(store.Diagnoses(), [](const NamedEntry& diagnosis) {
+                                           return QStringList{diagnosis.name, diagnosis.initials,
+                                                              QString::number(diagnosis.key)};
+                                       });
+                                   },
+                                   5, 212, false}),
       编辑框诊断名称(nameBox_)
 {
     // The key box is shown here: the name box gives it room.
@@ -33,16 +40,16 @@ void DiagnosisManagementWindow::AddDiagnosis()
         return;
     }
     // Exact comparison: a name differing only in case or blanks is another diagnosis.
-    CatalogueStore store(数据库连接1);
-    const std::optional<bool> kept = store.HasDiagnosis(name);
-    if (!kept)
-        return;   // the failed read is told as it happens
-    if (*kept) {
+    switch (CatalogueStore(数据库连接1).AddDiagnosis(name, PinyinInitials(name).toUpper())) {
+    case CheckedWrite::Written:
+        break;
+    case CheckedWrite::Refused:
         ShowMessage("诊断名称已存在请勿重复添加！", MbExclamation, "提示");
         return;
-    }
-    // A failed write is told; the name stays in the box for another try.
-    if (!store.AddDiagnosis(name, PinyinInitials(name).toUpper())) {
+    case CheckedWrite::ReadFailed:
+        return;   // the failed read is told as it happens
+    case CheckedWrite::WriteFailed:
+        // A failed write is told; the name stays in the box for another try.
         ShowDatabaseWriteFailure();
         return;
     }

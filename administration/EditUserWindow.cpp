@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
-#include "db/engine/Database.h"
 #include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -46,11 +45,11 @@ EditUserWindow::EditUserWindow(QWidget* parent, const QString& keyText)
     编辑框id->setText(keyText);
     OpenWindowDatabase(this, 数据库连接1);
     qint64 key = 0;
-    if (ParseKey(编辑框id->text(), &key))
-        UserStore::FindUser(记录集1, key);
-    storedPassword_ = 记录集1.Read("密码");
-    透明标签6->setVisible(IsDefaultPassword(App().InitialUserPassword, storedPassword_));
-    编辑框用户名->setText(记录集1.Read("用户名"));
+    const UserAccount user =
+        ParseKey(编辑框id->text(), &key) ? UserStore(数据库连接1).User(key).value_or(UserAccount()) : UserAccount();
+    storedPassword_ = user.password;
+    透明标签6->setVisible(storedPassword_.IsDefault(App().InitialUserPassword));
+    编辑框用户名->setText(user.name);
 }
 
 void EditUserWindow::SaveChanges()
@@ -60,7 +59,7 @@ void EditUserWindow::SaveChanges()
         ShowMessage("请完善各项目资料再点击保存！", MbExclamation, "提示");
         return;
     }
-    if (!VerifyPassword(编辑框旧密码->text(), storedPassword_)) {
+    if (!storedPassword_.Accepts(编辑框旧密码->text())) {
         ShowMessage("旧密码不正确不能修改。", MbExclamation, "提示");
         return;
     }

@@ -2,9 +2,8 @@
 // A new name and password for the selected account, given its current password.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
+#include "db/stores/StoredPassword.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,7 +31,6 @@ signals:
 private:
     void SaveChanges();
 
-    QString storedPassword_;   // the account's password hash as read at creation
+    StoredPassword storedPassword_;   // the account's password as read at creation
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

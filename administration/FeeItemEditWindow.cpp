@@ -57,16 +57,16 @@ FeeItemEditWindow::FeeItemEditWindow(QWidget* parent, const QString& keyText) : 
         setWindowTitle("一般收费项目信息修改");
         SetBoxText(编辑框1, keyText);
         qint64 key = 0;
-        if (ParseKey(编辑框1->text(), &key)
-            && CatalogueStore::FindFeeItem(记录集1, key)) {
-            SetBoxText(编辑框项目名称, 记录集1.Read("项目名称"));
-            SetBoxText(编辑框备注信息, 记录集1.Read("备注"));
+        const std::optional<FeeItem> item =
+            ParseKey(编辑框1->text(), &key) ? CatalogueStore(数据库连接1).FindFeeItem(key) : std::nullopt;
+        if (item) {
+            SetBoxText(编辑框项目名称, item->name);
+            SetBoxText(编辑框备注信息, item->note);
             // Prices as stored, not reformatted.
-            SetBoxText(编辑框售价, 记录集1.Read("收费标准"));
-            SetBoxText(编辑框成本价, 记录集1.Read("成本价"));
-            SetBoxText(编辑框收费单位, 记录集1.Read("计费单位"));
+            SetBoxText(编辑框售价, item->price);
+            SetBoxText(编辑框成本价, item->cost);
+            SetBoxText(编辑框收费单位, item->unit);
         }
-        记录集1.Close();
         按钮1->setText("保存修改");
     }
 }

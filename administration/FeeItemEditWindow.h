@@ -3,9 +3,7 @@
 #include <QDialog>
 
 #include "db/stores/CatalogueStore.h"
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -38,5 +36,4 @@ private:
     FeeItem TypedFeeItem() const;
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -39,14 +39,14 @@ void FeeItemManagementWindow::InitFeeItemManagementWindow()
                                   {"收费标准", 70}, {"成本价", 70}, {"拼音简码", 100}, {"项目代码", 0}},
                       6);
 
-    CatalogueStore::ListFeeItems(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"项目名称", "备注", "计费单位", "收费标准", "成本价", "项目简码", "项目代码"},
-                           {4, 5});
+    const int n = FillList(高级表格1, ListTexts(CatalogueStore(数据库连接1).FeeItems(), [](const FeeItem& item) {
+        return QStringList{item.name, item.note, item.unit, item.price,
+                           item.cost, item.initials, QString::number(item.key)};
+    }), {4, 5});
     高级表格1->SetColumnWidth(1, n <= 19 ? 255 : 239);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 3, n, 3, Qt::AlignCenter);
     透明标签1->setText("现有一般治疗收费项目" + QString::number(n) + "条。");
-    记录集1.Close();
 
     // The rebuild may have put another item (or none) under the cursor without telling: the
     // key box names the item now under the cursor, so a second delete never reports one item

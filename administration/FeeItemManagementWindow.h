@@ -3,9 +3,7 @@
 #include <QDialog>
 
 #include "app/AppState.h"
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class Grid;
 class PictureButton;
@@ -35,5 +33,4 @@ private:
     void DeleteFeeItem();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

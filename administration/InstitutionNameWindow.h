@@ -2,7 +2,6 @@
 // Sets the clinic's name that the main window shows large and the daily windows put in their captions.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;

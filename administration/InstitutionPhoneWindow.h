@@ -2,7 +2,6 @@
 // Sets the clinic's phone that the main window shows.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;

@@ -2,7 +2,6 @@
 // Adds a lab or renames the lab under the cursor of the lab list.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 
 class QLineEdit;

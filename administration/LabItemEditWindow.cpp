@@ -60,8 +60,8 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
     connect(按钮重置, &QPushButton::clicked, this, &LabItemEditWindow::ResetLabItem);
 
     OpenWindowDatabase(this, 数据库连接1);
-    CatalogueStore::ListLabs(记录集1);
-    FillCombo(组合框生产厂家, 记录集1, "厂家全称");
+    CatalogueStore store(数据库连接1);
+    FillCombo(组合框生产厂家, store.LabNames().value_or(QStringList()));
 
     if (App().LabItemEditMode == EditMode::Add) {
         透明标签2->setText("外加工项目添加");
@@ -70,18 +70,16 @@ LabItemEditWindow::LabItemEditWindow(QWidget* parent, const QString& keyText) : 
         透明标签2->setText("外加工项目修改");
         SetBoxText(编辑框ID, keyText);
         qint64 key = 0;
-        if (ParseKey(编辑框ID->text(), &key)
-            && CatalogueStore::FindLabItem(记录集1, key)) {
-            SetBoxText(编辑框项目名称, 记录集1.Read("加工内容"));
-            SetBoxText(编辑框单位, 记录集1.Read("单位"));
-            SetBoxText(编辑框收费标准, Money2(ToNumber(记录集1.Read("售价"))));
-            SetBoxText(编辑框成本价, Money2(ToNumber(记录集1.Read("成本价"))));
+        const std::optional<LabItem> item = ParseKey(编辑框ID->text(), &key) ? store.FindLabItem(key) : std::nullopt;
+        if (item) {
+            SetBoxText(编辑框项目名称, item->name);
+            SetBoxText(编辑框单位, item->unit);
+            SetBoxText(编辑框收费标准, Money2(ToNumber(item->price)));
+            SetBoxText(编辑框成本价, Money2(ToNumber(item->cost)));
             // The stored lab may have been renamed or deleted since: it is shown as stored.
-            const QString lab = 记录集1.Read("厂家");
-            组合框生产厂家->setCurrentIndex(组合框生产厂家->findText(lab));
-            组合框生产厂家->setEditText(lab);
+            组合框生产厂家->setCurrentIndex(组合框生产厂家->findText(item->lab));
+            组合框生产厂家->setEditText(item->lab);
         }
-        记录集1.Close();
     }
 }
 
@@ -99,29 +97,40 @@ LabItem LabItemEditWindow::TypedLabItem() const
             编辑框成本价->text(), 编辑框拼音->text(), 组合框生产厂家->currentText()};
 }
 
+namespace {
+
+// True when the lab item was saved; otherwise tells the user why not.
+bool LabItemSaved(CheckedWrite save)
+{
+    switch (save) {
+    case CheckedWrite::Written:
+        return true;
+    case CheckedWrite::Refused:
+        ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
+        return false;
+    case CheckedWrite::ReadFailed:
+        return false;   // the failed read is told as it happens
+    case CheckedWrite::WriteFailed:
+        ShowDatabaseWriteFailure();
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void LabItemEditWindow::SaveLabItem()
 {
-    const QString lab = 组合框生产厂家->currentText();
     if (编辑框项目名称->text().isEmpty() || 编辑框拼音->text().isEmpty() || 编辑框单位->text().isEmpty()
         || 编辑框成本价->text().isEmpty() || 编辑框收费标准->text().isEmpty()) {
         ShowMessage("您所填写的项目不完整，请检查！", MbExclamation, "温馨提示");
         return;
     }
     CatalogueStore store(数据库连接1);
-    const std::optional<bool> labKept = store.HasLab(lab);
-    if (!labKept)
-        return;   // the failed read is told as it happens
-    if (!*labKept) {
-        ShowMessage("您所填写的厂家名称不存在，请在外加工厂家管理中添加！", MbExclamation, "温馨提示");
-        return;
-    }
-
     if (App().LabItemEditMode == EditMode::Add) {
         // A failed write is told; the typed texts stay in the dialog for another try.
-        if (!store.AddLabItem(TypedLabItem())) {
-            ShowDatabaseWriteFailure();
+        if (!LabItemSaved(store.AddLabItem(TypedLabItem())))
             return;
-        }
         emit LabItemAdded();
         ResetLabItem();
     } else if (App().LabItemEditMode == EditMode::Modify) {
@@ -129,10 +138,8 @@ void LabItemEditWindow::SaveLabItem()
         if (!ParseKey(编辑框ID->text(), &key))
             return;
         // An item deleted meanwhile is a failed write too.
-        if (!store.ChangeLabItem(key, TypedLabItem())) {
-            ShowDatabaseWriteFailure();
+        if (!LabItemSaved(store.ChangeLabItem(key, TypedLabItem())))
             return;
-        }
         emit LabItemChanged(TypedLabItem());
         ResetLabItem();
         accept();

@@ -3,9 +3,7 @@
 #include <QDialog>
 
 #include "db/stores/CatalogueStore.h"
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class QComboBox;
 class QLineEdit;
@@ -41,5 +39,4 @@ private:
     LabItem TypedLabItem() const;
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

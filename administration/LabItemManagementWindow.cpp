@@ -35,9 +35,10 @@ void LabItemManagementWindow::InitLabItemManagementWindow()
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
 
-    CatalogueStore::ListLabItems(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"加工内容", "厂家", "单位", "售价", "成本价", "项目编号", "拼音简码"},
-                           {4, 5});
+    const int n = FillList(高级表格1, ListTexts(CatalogueStore(数据库连接1).LabItems(), [](const LabItem& item) {
+        return QStringList{item.name, item.lab, item.unit, item.price,
+                           item.cost, QString::number(item.key), item.initials};
+    }), {4, 5});
     高级表格1->SetColumnWidth(1, n <= 20 ? 258 : 242);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 3, n, 5, Qt::AlignCenter);

@@ -32,12 +32,12 @@ void LabManagementWindow::InitLabManagementWindow()
     if (!数据库连接1.IsOpen())
         OpenWindowDatabase(this, 数据库连接1);
 
-    CatalogueStore::ListLabs(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"厂家全称", "单位代码"});
+    const int n = FillList(高级表格1, ListTexts(CatalogueStore(数据库连接1).Labs(), [](const DentalLab& lab) {
+        return QStringList{lab.name, QString::number(lab.key)};
+    }));
     高级表格1->SetColumnWidth(1, n <= 4 ? 316 : 300);
     高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 1, n, 1, Qt::AlignLeft);
-    记录集1.Close();
 }
 
 void LabManagementWindow::AddLab()

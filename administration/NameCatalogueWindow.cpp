@@ -4,6 +4,7 @@
 
 #include "administration/CatalogueList.h"
 #include "app/DatabaseTrouble.h"
+#include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -23,10 +24,9 @@ NameCatalogueWindow::NameCatalogueWindow(QWidget* parent, const Catalogue& catal
 
 void NameCatalogueWindow::LoadList()
 {
-    catalogue_.list(记录集1);
-    const int n = FillList(高级表格1, 记录集1, catalogue_.fields);
+    CatalogueStore store(数据库连接1);
+    const int n = FillList(高级表格1, catalogue_.rows(store));
     if (catalogue_.centreSerials)
         高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
     高级表格1->SetColumnWidth(1, n > catalogue_.fullRows ? catalogue_.narrowWidth : catalogue_.headings[1].width);
-    记录集1.Close();
 }

@@ -2,12 +2,15 @@
 // What the treatment and diagnosis windows share: a catalogue of names listed over a name box
 // and the buttons "保存" and "删除", with a key box that follows the cursor row.
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
-#include "db/engine/Connection.h"
+#include <functional>
+
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 #include "widgets/KeyedList.h"
 
+class CatalogueStore;
 class Grid;
 class QLineEdit;
 class QPushButton;
@@ -32,8 +35,8 @@ protected:
         QString caption;
         QString nameBoxName;
         QList<ListHeading> headings;   // the key in column 3
-        bool (*list)(RecordSet&);      // runs the statement of the list
-        QStringList fields;            // of columns 1 to 3
+        // The texts of columns 1 to 3 of every row, read through the store.
+        std::function<QList<QStringList>(CatalogueStore&)> rows;
         int fullRows;                  // above this many rows column 1 narrows for the scroll bar
         int narrowWidth;               // of column 1 then
         bool centreSerials;            // the serial numbers of the data rows are centred
@@ -45,5 +48,4 @@ protected:
 
 private:
     Catalogue catalogue_;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

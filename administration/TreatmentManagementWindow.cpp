@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/ListFill.h"
 #include "db/stores/CatalogueStore.h"
 #include "platform/Platform.h"
 #include "text/TextRoutines.h"
@@ -12,7 +13,13 @@
 TreatmentManagementWindow::TreatmentManagementWindow(QWidget* parent)
     : NameCatalogueWindow(parent, {"TreatmentManagementWindow", "常用治疗措施管理", "编辑框项目名称",
                                    {{"序号", 40}, {"治疗措施名称", 200}, {"修改时间", 128}, {"ID", 0}},
-                                   CatalogueStore::ListTreatments, {"治疗措施", "添加时间", "ID"}, 6, 184, true}),
+                                   [](CatalogueStore& store) {
+                                       return ListTexts(store.Treatments(), [](const Treatment& treatment) {
+                                           return QStringList{treatment.name, treatment.added,
+                                                              QString::number(treatment.key)};
+                                       });
+                                   },
+                                   6, 184, true}),
       编辑框项目名称(nameBox_)
 {
     编辑框ID->hide();

@@ -49,13 +49,13 @@ UserManagementWindow::UserManagementWindow(QWidget* parent)
 void UserManagementWindow::InitUserManagementWindow()
 {
     WriteListHeadings(高级表格1, {{"序号", 50}, {"用户名", 237}, {"用户级别", 80}, {"编号", 0}}, 3);
-    UserStore::ListUsers(记录集1);
-    const int n = FillList(高级表格1, 记录集1, {"用户名", "级别", "编号"});
+    const int n = FillList(高级表格1, ListTexts(UserStore(数据库连接1).Users(), [](const UserAccount& user) {
+        return QStringList{user.name, user.level, QString::number(user.key)};
+    }));
     // From six users on the vertical scroll bar takes its room from the names.
     高级表格1->SetColumnWidth(1, n >= 6 ? 221 : 237);
     if (n > 0)
         高级表格1->SetBlockAlignment(1, 0, n, 0, Qt::AlignCenter);
-    记录集1.Close();
 }
 
 void UserManagementWindow::SelectUser(int row, int)

@@ -2,9 +2,7 @@
 // The login accounts: lists them and opens the add, edit and delete dialogs.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 
 class Grid;
 class QLineEdit;
@@ -33,5 +31,4 @@ private:
     void DeleteUser();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

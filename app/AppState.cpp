@@ -5,7 +5,6 @@
 #include <QSettings>
 
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/Database.h"
 #include "platform/Platform.h"
 
 AppState& App()
@@ -58,6 +57,6 @@ bool OpenProgramDatabase(ClinicDatabase& db)
 
 bool CreateProgramDatabase(const QString& path)
 {
-    return CreateDatabase(path, App().DatabasePassword,
-                          {App().InitialUserPassword, App().DefaultPermissionPassword});
+    return ClinicDatabase::Create(path, App().DatabasePassword, App().InitialUserPassword,
+                                  App().DefaultPermissionPassword);
 }

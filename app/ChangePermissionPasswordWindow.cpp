@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
-#include "db/engine/Database.h"
 #include "db/stores/ClinicStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
@@ -62,7 +61,7 @@ void ChangePermissionPasswordWindow::SavePermissionPassword()
         ShowMessage("请正确填写各项目再点击保存修改！", MbExclamation, "提示");
         return;
     }
-    if (!VerifyPassword(编辑框旧密码->text(), stored_)) {
+    if (!stored_.Accepts(编辑框旧密码->text())) {
         ShowMessage("旧密码输入不正确，初始是" + App().DefaultPermissionPassword, MbExclamation, "提示");
         return;
     }
@@ -70,7 +69,7 @@ void ChangePermissionPasswordWindow::SavePermissionPassword()
         ShowMessage("两次密码输入不一致，请重新输入！", MbExclamation, "提示");
         return;
     }
-    if (!ClinicStore(数据库连接1).SavePermissionPassword(编辑框新密码->text())) {
+    if (!ClinicStore(数据库连接1).ChangePermissionPassword(编辑框新密码->text())) {
         ShowMessage("权限密码修改失败！", MbExclamation, "提示");
         return;
     }

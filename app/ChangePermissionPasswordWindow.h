@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "db/stores/ClinicDatabase.h"
+#include "db/stores/StoredPassword.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -31,5 +32,5 @@ private:
     void LoadPermissionPassword();
 
     ClinicDatabase 数据库连接1;
-    QString stored_;
+    StoredPassword stored_;
 };

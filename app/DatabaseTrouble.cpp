@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/DatabaseLog.h"
+#include "db/stores/DatabaseNotices.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class Grid;
 class QComboBox;
 class RecordSet;
@@ -16,6 +19,18 @@ int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
              const QList<int>& moneyColumns = {});
 // The same for rows already read: row i's texts go into columns 1, 2, ... of list row i.
 int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& moneyColumns = {});
+
+// The texts of rows read as typed values, each as texts(row) makes it (a list row's texts, or
+// a box item's text); empty when the rows could not be read (the failed read is told).
+template <class Row, class Texts>
+auto ListTexts(const std::optional<QList<Row>>& rows, Texts texts)
+    -> QList<decltype(texts(std::declval<const Row&>()))>
+{
+    QList<decltype(texts(std::declval<const Row&>()))> list;
+    for (const Row& row : rows.value_or(QList<Row>()))
+        list.append(texts(row));
+    return list;
+}
 
 // Adds the field of every row of the record set's last SELECT, in that order, as the items of
 // box (item values 1, 2, ...), in one read of the database, and closes the record set. The box

@@ -4,7 +4,6 @@
 #include "app/AppEvents.h"
 #include "app/DatabaseTrouble.h"
 #include "app/ListFill.h"
-#include "db/engine/Database.h"
 #include "db/stores/UserStore.h"
 #include "platform/Platform.h"
 #include "widgets/Widgets.h"
@@ -58,8 +57,6 @@ LoginWindow::LoginWindow(QWidget* parent)
 
 void LoginWindow::FillLoginUserList()
 {
-    // A failed read is reported as it happens and leaves the list empty, to be read again at
-    // the login.
     FillCombo(组合框1, UserStore(数据库连接1).UserNames().value_or(QStringList()));
     组合框1->setCurrentIndex(组合框1->count() > 0 ? 0 : -1);
 }
@@ -84,19 +81,18 @@ void LoginWindow::LogIn()
         FillLoginUserList();
     }
     const QString name = 组合框1->currentText();
-    const std::optional<Account> account = UserStore(数据库连接1).FindAccount(name);
+    const std::optional<UserAccount> account = UserStore(数据库连接1).FindAccount(name);
     if (!account) {
         ShowDatabaseReadFailure(数据库连接1);
         return;
     }
-    const QString stored = account->hash;
     const QString level = account->level;
     const QString typed = 编辑框密码->text();
     if (typed.isEmpty()) {
         RefuseLogin("密码为不能空，登录失败！");
         return;
     }
-    if (!VerifyPassword(typed, stored)) {
+    if (!account->password.Accepts(typed)) {
         RefuseLogin("密码不正确，登录失败！");
         return;
     }

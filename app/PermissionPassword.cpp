@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "db/stores/ClinicStore.h"
-#include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
 
 QString LoadPermissionPassword(RecordSet& recordSet)
@@ -11,12 +10,12 @@ QString LoadPermissionPassword(RecordSet& recordSet)
     return recordSet.Read("密码");
 }
 
-QString LoadPermissionPassword(ClinicDatabase& db)
+StoredPassword LoadPermissionPassword(ClinicDatabase& db)
 {
-    return ClinicStore(db).PermissionPasswordHash().value_or(QString());
+    return ClinicStore(db).PermissionPassword().value_or(StoredPassword());
 }
 
-bool IsDefaultPermissionPassword(const QString& storedHash)
+bool IsDefaultPermissionPassword(const StoredPassword& stored)
 {
-    return IsDefaultPassword(App().DefaultPermissionPassword, storedHash);
+    return stored.IsDefault(App().DefaultPermissionPassword);
 }

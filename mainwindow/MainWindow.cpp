@@ -110,7 +110,9 @@ MainWindow::MainWindow(QWidget* parent)
             ShowInstitutionInfo();
     });
     connect(&Events(), &AppEvents::ClinicDataChanged, this, &MainWindow::ShowInstitutionInfo);
-    connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] { 数据库连接1.Close(); });
+    connect(&Events(), &AppEvents::DatabaseReplacing, this, [this] {
+        数据库连接1.Close();
+    });
     connect(&Events(), &AppEvents::DatabaseReplaced, this, &MainWindow::ShowInstitutionInfo);
 
     BuildMenus();
@@ -198,10 +200,9 @@ void MainWindow::ShowInstitutionInfo()
 
 void MainWindow::LoadInstitutionInfo()
 {
-    // A failed read is reported as it happens; the labels then show their fixed parts alone.
-    const InstitutionInfo info = ClinicStore(数据库连接1).ReadInstitution().value_or(InstitutionInfo());
-    App().InstitutionName = info.name;
-    App().InstitutionPhone = info.phone;
+    const Institution institution = ClinicStore(数据库连接1).FindInstitution().value_or(Institution());
+    App().InstitutionName = institution.name;
+    App().InstitutionPhone = institution.phone;
 }
 
 void MainWindow::ShowInstitutionPhone()

@@ -22,8 +22,10 @@ AddressPickerWindow::AddressPickerWindow(QWidget* parent)
 
 void AddressPickerWindow::ListAddresses()
 {
-    CatalogueStore::ListAddressesByName(记录集1);
-    const int count = FillList(高级表格1, 记录集1, {"村名", "简码"});
+    const std::optional<QList<NamedEntry>> addresses = CatalogueStore(数据库连接1).AddressesByName();
+    const int count = FillList(高级表格1, ListTexts(addresses, [](const NamedEntry& address) {
+        return QStringList{address.name, address.initials};
+    }));
     高级表格1->SetColumnWidth(1, count < 8 ? 256 : 240);
 }
 

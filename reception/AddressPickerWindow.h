@@ -2,9 +2,7 @@
 // Choosing a common address for the window that opened the picker.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 #include "reception/PickerGrid.h"
 
 class Grid;
@@ -30,5 +28,4 @@ private:
     int code_ = 0;
     PickReceiver<QString> receiver_;
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

@@ -29,9 +29,9 @@ void BillItemPickerWindow::HandPicksTo(QWidget* caller, const BillItemSearch& se
     ListItems(receiver_.Answers(App().*tag_) ? std::optional(search) : std::nullopt);
 }
 
-int BillItemPickerWindow::ListRows(const std::optional<QList<QStringList>>& rows)
+int BillItemPickerWindow::ListRows(const QList<QStringList>& rows)
 {
-    const int count = FillList(高级表格1, rows.value_or(QList<QStringList>()), {moneyColumn_});
+    const int count = FillList(高级表格1, rows, {moneyColumn_});
     高级表格1->SetCursor(1, 0);
     return count;
 }

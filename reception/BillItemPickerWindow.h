@@ -10,7 +10,6 @@
 
 #include <optional>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 
@@ -56,9 +55,9 @@ protected:
 
     // Lists the items of search, or no row without one, and arranges the list for their count.
     virtual void ListItems(const std::optional<BillItemSearch>& search) = 0;
-    // Lists the rows found from row 1 (column 0 the serial number, then the row's texts) and
-    // puts the cursor on row 1; none found or a failed read lists nothing. The rows listed.
-    int ListRows(const std::optional<QList<QStringList>>& rows);
+    // Lists the rows' texts from row 1 (column 0 the serial number, then the row's texts) and
+    // puts the cursor on row 1. The rows listed.
+    int ListRows(const QList<QStringList>& rows);
     // The item a data row shows.
     virtual PickedBillItem ItemAt(int row) const = 0;
 

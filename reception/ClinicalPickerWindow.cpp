@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/ListFill.h"
+#include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 #include "widgets/Widgets.h"
 
@@ -14,11 +15,10 @@ ClinicalPickerWindow::ClinicalPickerWindow(QWidget* parent, const Catalogue& cat
     setWindowTitle(catalogue.caption);
     高级表格1 = AddPickerGrid(this, 400, 204, catalogue.headings, catalogue.widths);
     OpenWindowDatabase(this, 数据库连接1);
-    catalogue.list(记录集1);
-    const int count = FillList(高级表格1, 记录集1, catalogue.fields);
+    CatalogueStore store(数据库连接1);
+    const int count = FillList(高级表格1, catalogue.rows(store));
     高级表格1->SetColumnWidth(1, count < 8 ? catalogue.fewRowsWidth : catalogue.widths[1]);
     高级表格1->SetBlockAlignment(0, 0, count, 0, Qt::AlignCenter);
-    记录集1.Close();
     OnPick(高级表格1, false, [this](int row) { Pick(row); });
 }
 

@@ -4,12 +4,11 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
 #include "reception/PickerGrid.h"
 
 struct AppState;
+class CatalogueStore;
 class Grid;
 
 class ClinicalPickerWindow : public QDialog {
@@ -33,8 +32,8 @@ protected:
         QStringList headings;
         QList<int> widths;         // column 1 as the heading has it
         int fewRowsWidth;          // column 1 when fewer than 8 rows are listed
-        QStringList fields;        // of columns 1 and 2
-        bool (*list)(RecordSet&);  // runs the statement of the list
+        // The texts of columns 1 and 2 of every row, read through the store.
+        std::function<QList<QStringList>(CatalogueStore&)> rows;
         QPointer<QWidget> AppState::*tag;
     };
     ClinicalPickerWindow(QWidget* parent, const Catalogue& catalogue);
@@ -43,5 +42,4 @@ private:
     QPointer<QWidget> AppState::*tag_;
     PickReceiver<QString> receiver_;
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
 };

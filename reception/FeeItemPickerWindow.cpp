@@ -1,6 +1,7 @@
 #include "reception/FeeItemPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/ListFill.h"
 #include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 
@@ -12,10 +13,13 @@ FeeItemPickerWindow::FeeItemPickerWindow(QWidget* parent)
 
 void FeeItemPickerWindow::ListItems(const std::optional<BillItemSearch>& search)
 {
-    std::optional<QList<QStringList>> items;
+    // Without a search nothing is read and no row is listed; a failed read lists none either.
+    std::optional<QList<FeeItem>> items;
     if (search)
         items = CatalogueStore(数据库连接1).SearchFeeItems(search->typed);
-    const int count = ListRows(items);
+    const int count = ListRows(ListTexts(items, [](const FeeItem& item) {
+        return QStringList{item.name, item.note, item.unit, item.price, item.cost};
+    }));
     if (count < 8)
         高级表格1->SetColumnWidth(1, 172);
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);

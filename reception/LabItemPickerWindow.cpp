@@ -1,6 +1,7 @@
 #include "reception/LabItemPickerWindow.h"
 
 #include "app/AppState.h"
+#include "app/ListFill.h"
 #include "db/stores/CatalogueStore.h"
 #include "widgets/Grid.h"
 
@@ -12,10 +13,13 @@ LabItemPickerWindow::LabItemPickerWindow(QWidget* parent)
 
 void LabItemPickerWindow::ListItems(const std::optional<BillItemSearch>& search)
 {
-    std::optional<QList<QStringList>> items;
+    // Without a search nothing is read and no row is listed; a failed read lists none either.
+    std::optional<QList<LabItem>> items;
     if (search)
         items = CatalogueStore(数据库连接1).SearchLabItems(search->typed, search->lab);
-    const int count = ListRows(items);
+    const int count = ListRows(ListTexts(items, [](const LabItem& item) {
+        return QStringList{item.name, item.unit, item.price, item.lab, item.cost};
+    }));
     高级表格1->SetColumnWidth(1, count < 8 ? 173 : 157);
     高级表格1->SetBlockAlignment(1, 0, count, 0, Qt::AlignCenter);
     高级表格1->SetBlockAlignment(1, 2, count, 3, Qt::AlignCenter);

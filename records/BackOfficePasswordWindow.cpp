@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/DatabaseTrouble.h"
 #include "app/PermissionPassword.h"
-#include "db/engine/Database.h"
 #include "platform/Platform.h"
 #include "records/BusinessSummaryWindow.h"
 #include "widgets/Widgets.h"
@@ -38,13 +37,13 @@ BackOfficePasswordWindow::BackOfficePasswordWindow(QWidget* parent)
 void BackOfficePasswordWindow::LoadPermissionPassword()
 {
     OpenWindowDatabase(this, 数据库连接1);
-    stored_ = ::LoadPermissionPassword(记录集1);
+    stored_ = ::LoadPermissionPassword(数据库连接1);
     透明标签2->setVisible(IsDefaultPermissionPassword(stored_));
 }
 
 void BackOfficePasswordWindow::ConfirmPermissionPassword()
 {
-    if (!VerifyPassword(编辑框1->text(), stored_)) {
+    if (!stored_.Accepts(编辑框1->text())) {
         ShowMessage("密码不正确，您无法进入。", MbError, "错误");
         return;
     }

@@ -2,9 +2,8 @@
 // Asks for the permission password before the business summary opens.
 #include <QDialog>
 
-#include "db/engine/Connection.h"
 #include "db/stores/ClinicDatabase.h"
-#include "db/engine/RecordSet.h"
+#include "db/stores/StoredPassword.h"
 
 class TransparentLabel;
 class QLineEdit;
@@ -27,6 +26,5 @@ private:
     void LoadPermissionPassword();
 
     ClinicDatabase 数据库连接1;
-    RecordSet 记录集1{数据库连接1.Engine()};
-    QString stored_;
+    StoredPassword stored_;
 };

@@ -5,7 +5,6 @@
 #include "app/ListFill.h"
 #include "app/PermissionPassword.h"
 #include "db/stores/CatalogueStore.h"
-#include "db/engine/Database.h"
 #include "db/stores/VisitStore.h"
 #include "platform/Platform.h"
 #include "records/RecordLists.h"
@@ -183,7 +182,7 @@ void LabStatementWindow::RevealStatementPrices()
 {
     // The totals are those of every line of the last search.
     lines_.FinishReading();
-    const bool right = VerifyPassword(编辑框1->text(), LabStatementPassword);
+    const bool right = LabStatementPassword.Accepts(编辑框1->text());
     QString totalPart;
     if (单选框成本价->isChecked() && right) {
         SetColumnWidths({7, 8}, 80);

@@ -5,6 +5,7 @@
 
 #include "db/stores/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
+#include "db/stores/StoredPassword.h"
 
 class Grid;
 class TransparentLabel;
@@ -56,5 +57,5 @@ private:
     QString LabStatementCostTotal = "0";
     QString LabStatementSaleTotal = "0";
     int LabStatementLineCount = 0;
-    QString LabStatementPassword;
+    StoredPassword LabStatementPassword;
 };

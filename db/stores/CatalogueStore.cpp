@@ -3,6 +3,7 @@
 #include "db/engine/BoundQuery.h"
 #include "db/engine/Connection.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -13,6 +14,46 @@ bool FindRow(RecordSet& rows, const QString& table, const QString& keyColumn, qi
 {
     return rows.Run("select * from " + table + " where " + keyColumn + " = ?", {key})
            && rows.RecordCount() > 0;
+}
+
+// The rows sql finds (its "?" bound to values), each made into a T by make; none on a failed read.
+template <class Make>
+auto ReadTyped(Connection& connection, const QString& sql, const QStringList& values, Make make)
+    -> std::optional<QList<decltype(make(QStringList()))>>
+{
+    const std::optional<QList<QStringList>> rows = ReadRows(connection, sql, values);
+    if (!rows)
+        return std::nullopt;
+    QList<decltype(make(QStringList()))> typed;
+    typed.reserve(rows->size());
+    for (const QStringList& row : *rows)
+        typed.append(make(row));
+    return typed;
+}
+
+// The diagnoses or addresses sql finds, each as its key, name and initials.
+std::optional<QList<NamedEntry>> ReadNamedEntries(Connection& connection, const QString& sql)
+{
+    return ReadTyped(connection, sql, {},
+                     [](const QStringList& row) { return NamedEntry{row[0].toLongLong(), row[1], row[2]}; });
+}
+
+// Every treatment in the order given.
+std::optional<QList<Treatment>> ReadTreatments(Connection& connection, const QString& order)
+{
+    return ReadTyped(connection, "select ID, 治疗措施, 添加时间 from 治疗措施 order by " + order, {},
+                     [](const QStringList& row) { return Treatment{row[0].toLongLong(), row[1], row[2]}; });
+}
+
+// Changes the row of table whose key column holds key by write, in one transaction; false,
+// with nothing written, when the row is gone or a write failed.
+bool ChangeRow(Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
+               const std::function<bool(RecordSet&)>& write)
+{
+    return InOneTransaction(connection, [&] {
+        RecordSet rows(connection);
+        return FindRow(rows, table, keyColumn, key) && write(rows);
+    });
 }
 
 bool WriteLabItem(RecordSet& rows, const LabItem& item)
@@ -49,6 +90,7 @@ bool DeleteRow(Connection& connection, const QString& table, const QString& keyC
     return rows.Run("delete from " + table + " where " + keyColumn + " = ?", {key});
 }
 
+// Whether a row of table holds exactly value in column; none on a failed read.
 std::optional<bool> HasRow(Connection& connection, const QString& table, const QString& column,
                            const QString& value)
 {
@@ -57,6 +99,12 @@ std::optional<bool> HasRow(Connection& connection, const QString& table, const Q
     if (!found)
         return std::nullopt;
     return !found->isEmpty();
+}
+
+// Whether a lab of exactly this name is kept; none on a failed read.
+std::optional<bool> HasLab(Connection& connection, const QString& name)
+{
+    return HasRow(connection, QStringLiteral("外加工厂家"), QStringLiteral("厂家全称"), name);
 }
 
 }  // namespace
@@ -71,85 +119,103 @@ bool CatalogueStore::ListLabs(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from 外加工厂家"));
 }
 
-bool CatalogueStore::ListLabItems(RecordSet& rows)
+std::optional<QList<DentalLab>> CatalogueStore::Labs()
 {
-    return rows.Run(QStringLiteral("select * from 外加工项目"));
+    return ReadTyped(connection_, QStringLiteral("select 单位代码, 厂家全称 from 外加工厂家 order by rowid"), {},
+                     [](const QStringList& row) { return DentalLab{row[0].toLongLong(), row[1]}; });
 }
 
-bool CatalogueStore::ListFeeItems(RecordSet& rows)
+std::optional<QList<LabItem>> CatalogueStore::LabItems()
 {
-    return rows.Run(QStringLiteral("select * from 诊疗项目"));
+    return ReadLabItems(QStringLiteral(" order by rowid"), {});
 }
 
-bool CatalogueStore::ListDiagnoses(RecordSet& rows)
+std::optional<QList<FeeItem>> CatalogueStore::FeeItems()
 {
-    return rows.Run(QStringLiteral("select * from 病种"));
+    return ReadFeeItems(QStringLiteral(" order by rowid"), {});
 }
 
-bool CatalogueStore::ListTreatments(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::Diagnoses()
 {
-    return rows.Run(QStringLiteral("select * from 治疗措施"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 代码, 名称, 简码 from 病种 order by rowid"));
 }
 
-bool CatalogueStore::ListAddresses(RecordSet& rows)
+std::optional<QList<Treatment>> CatalogueStore::Treatments()
 {
-    return rows.Run(QStringLiteral("select * from 住址"));
+    return ReadTreatments(connection_, QStringLiteral("rowid"));
 }
 
-bool CatalogueStore::ListDiagnosesByName(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::Addresses()
 {
-    return rows.Run(QStringLiteral("select * from 病种 order by 名称"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 村代码, 村名, 简码 from 住址 order by rowid"));
 }
 
-bool CatalogueStore::ListTreatmentsByName(RecordSet& rows)
+std::optional<QList<NamedEntry>> CatalogueStore::DiagnosesByName()
 {
-    return rows.Run(QStringLiteral("select * from 治疗措施 order by 治疗措施"));
+    return ReadNamedEntries(connection_, QStringLiteral("select 代码, 名称, 简码 from 病种 order by 名称, rowid"));
 }
 
-bool CatalogueStore::ListAddressesByName(RecordSet& rows)
+std::optional<QList<Treatment>> CatalogueStore::TreatmentsByName()
 {
-    return rows.Run(QStringLiteral("select * from 住址 order by 村名"));
+    return ReadTreatments(connection_, QStringLiteral("治疗措施, rowid"));
 }
 
-bool CatalogueStore::FindLabItem(RecordSet& rows, qint64 key)
+std::optional<QList<NamedEntry>> CatalogueStore::AddressesByName()
 {
-    return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key);
+    return ReadNamedEntries(connection_, QStringLiteral("select 村代码, 村名, 简码 from 住址 order by 村名, rowid"));
 }
 
-bool CatalogueStore::FindFeeItem(RecordSet& rows, qint64 key)
+std::optional<LabItem> CatalogueStore::FindLabItem(qint64 key)
 {
-    return FindRow(rows, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key);
+    const std::optional<QList<LabItem>> items = ReadLabItems(QStringLiteral(" where 项目编号 = ?"), {QString::number(key)});
+    if (!items || items->isEmpty())
+        return std::nullopt;
+    return items->first();
 }
 
-std::optional<QList<QStringList>> CatalogueStore::SearchFeeItems(const QString& typed)
+std::optional<FeeItem> CatalogueStore::FindFeeItem(qint64 key)
 {
-    return ReadRows(connection_,
-                    QStringLiteral("select 项目名称, 备注, 计费单位, 收费标准, 成本价 from 诊疗项目"
-                                   " where jet_concat(项目名称, 项目简码) like ? order by rowid"),
-                    {LikeValue(typed)});
+    const std::optional<QList<FeeItem>> items = ReadFeeItems(QStringLiteral(" where 项目代码 = ?"), {QString::number(key)});
+    if (!items || items->isEmpty())
+        return std::nullopt;
+    return items->first();
 }
 
-std::optional<QList<QStringList>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
+std::optional<QList<LabItem>> CatalogueStore::ReadLabItems(const QString& conditionAndOrder,
+                                                           const QStringList& values)
 {
-    return ReadRows(connection_,
-                    QStringLiteral("select 加工内容, 单位, 售价, 厂家, 成本价 from 外加工项目"
-                                   " where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
-                    {LikeValue(typed), lab});
+    return ReadTyped(connection_,
+                     "select 加工内容, 售价, 单位, 成本价, 拼音简码, 厂家, 项目编号 from 外加工项目" + conditionAndOrder,
+                     values, [](const QStringList& row) {
+                         return LabItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
+                     });
+}
+
+std::optional<QList<FeeItem>> CatalogueStore::ReadFeeItems(const QString& conditionAndOrder,
+                                                           const QStringList& values)
+{
+    return ReadTyped(connection_,
+                     "select 项目名称, 备注, 项目简码, 收费标准, 成本价, 计费单位, 项目代码 from 诊疗项目" + conditionAndOrder,
+                     values, [](const QStringList& row) {
+                         return FeeItem{row[0], row[1], row[2], row[3], row[4], row[5], row[6].toLongLong()};
+                     });
+}
+
+std::optional<QList<FeeItem>> CatalogueStore::SearchFeeItems(const QString& typed)
+{
+    return ReadFeeItems(QStringLiteral(" where jet_concat(项目名称, 项目简码) like ? order by rowid"), {LikeValue(typed)});
+}
+
+std::optional<QList<LabItem>> CatalogueStore::SearchLabItems(const QString& typed, const QString& lab)
+{
+    return ReadLabItems(
+        QStringLiteral(" where jet_concat(加工内容, 拼音简码) like ? and 厂家 = ? order by 加工内容, rowid"),
+        {LikeValue(typed), lab});
 }
 
 std::optional<QStringList> CatalogueStore::LabNames()
 {
     return ReadColumnTexts(connection_, QStringLiteral("select 厂家全称 from 外加工厂家 order by rowid"), {});
-}
-
-std::optional<bool> CatalogueStore::HasLab(const QString& name)
-{
-    return HasRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("厂家全称"), name);
-}
-
-std::optional<bool> CatalogueStore::HasDiagnosis(const QString& name)
-{
-    return HasRow(connection_, QStringLiteral("病种"), QStringLiteral("名称"), name);
 }
 
 bool CatalogueStore::AddLab(const QString& name)
@@ -159,9 +225,9 @@ bool CatalogueStore::AddLab(const QString& name)
 
 bool CatalogueStore::RenameLab(qint64 key, const QString& name)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key)
-           && rows.Write(QStringLiteral("厂家全称"), name) && rows.Save();
+    return ChangeRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key, [&](RecordSet& rows) {
+        return rows.Write(QStringLiteral("厂家全称"), name) && rows.Save();
+    });
 }
 
 bool CatalogueStore::DeleteLab(qint64 key)
@@ -169,16 +235,20 @@ bool CatalogueStore::DeleteLab(qint64 key)
     return DeleteRow(connection_, QStringLiteral("外加工厂家"), QStringLiteral("单位代码"), key);
 }
 
-bool CatalogueStore::AddLabItem(const LabItem& item)
+CheckedWrite CatalogueStore::AddLabItem(const LabItem& item)
 {
-    RecordSet rows(connection_);
-    return rows.Run(QStringLiteral("select * from 外加工项目")) && rows.AddRow() && WriteLabItem(rows, item);
+    return CheckThenWrite(connection_, [&] { return HasLab(connection_, item.lab); }, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("select * from 外加工项目")) && rows.AddRow() && WriteLabItem(rows, item);
+    });
 }
 
-bool CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
+CheckedWrite CatalogueStore::ChangeLabItem(qint64 key, const LabItem& item)
 {
-    RecordSet rows(connection_);
-    return FindLabItem(rows, key) && WriteLabItem(rows, item);
+    return CheckThenWrite(connection_, [&] { return HasLab(connection_, item.lab); }, [&] {
+        RecordSet rows(connection_);
+        return FindRow(rows, QStringLiteral("外加工项目"), QStringLiteral("项目编号"), key) && WriteLabItem(rows, item);
+    });
 }
 
 bool CatalogueStore::DeleteLabItem(qint64 key)
@@ -194,8 +264,8 @@ bool CatalogueStore::AddFeeItem(const FeeItem& item)
 
 bool CatalogueStore::ChangeFeeItem(qint64 key, const FeeItem& item)
 {
-    RecordSet rows(connection_);
-    return FindFeeItem(rows, key) && WriteFeeItem(rows, item);
+    return ChangeRow(connection_, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key,
+                     [&](RecordSet& rows) { return WriteFeeItem(rows, item); });
 }
 
 bool CatalogueStore::DeleteFeeItem(qint64 key)
@@ -203,9 +273,14 @@ bool CatalogueStore::DeleteFeeItem(qint64 key)
     return DeleteRow(connection_, QStringLiteral("诊疗项目"), QStringLiteral("项目代码"), key);
 }
 
-bool CatalogueStore::AddDiagnosis(const QString& name, const QString& initials)
+CheckedWrite CatalogueStore::AddDiagnosis(const QString& name, const QString& initials)
 {
-    return AddRow(connection_, QStringLiteral("病种"), {{QStringLiteral("名称"), name}, {QStringLiteral("简码"), initials}});
+    return CheckThenWrite(
+        connection_, [&] { return Negated(HasRow(connection_, QStringLiteral("病种"), QStringLiteral("名称"), name)); },
+        [&] {
+            return AddRow(connection_, QStringLiteral("病种"),
+                          {{QStringLiteral("名称"), name}, {QStringLiteral("简码"), initials}});
+        });
 }
 
 bool CatalogueStore::DeleteDiagnosis(qint64 key)
@@ -230,9 +305,9 @@ bool CatalogueStore::AddAddress(const QString& name, const QString& initials)
 
 bool CatalogueStore::ChangeAddress(qint64 key, const QString& name, const QString& initials)
 {
-    RecordSet rows(connection_);
-    return FindRow(rows, QStringLiteral("住址"), QStringLiteral("村代码"), key)
-           && rows.Write(QStringLiteral("村名"), name) && rows.Write(QStringLiteral("简码"), initials) && rows.Save();
+    return ChangeRow(connection_, QStringLiteral("住址"), QStringLiteral("村代码"), key, [&](RecordSet& rows) {
+        return rows.Write(QStringLiteral("村名"), name) && rows.Write(QStringLiteral("简码"), initials) && rows.Save();
+    });
 }
 
 bool CatalogueStore::DeleteAddress(qint64 key)

@@ -10,11 +10,12 @@
 #include <optional>
 
 #include "db/stores/ClinicDatabase.h"
+#include "db/stores/WriteTransaction.h"
 
 class Connection;
 class RecordSet;
 
-// A lab item as its edit window takes it; prices as typed.
+// A lab item; prices as typed, and as read the shortest text of the stored number.
 struct LabItem {
     QString name;      // 加工内容
     QString price;     // 售价
@@ -22,9 +23,10 @@ struct LabItem {
     QString cost;      // 成本价
     QString initials;  // 拼音简码
     QString lab;       // 厂家
+    qint64 key = 0;    // 项目编号, as read (an added item gets its own)
 };
 
-// A fee item as its edit window takes it; prices as typed.
+// A fee item; prices as typed, and as read the shortest text of the stored number.
 struct FeeItem {
     QString name;      // 项目名称
     QString note;      // 备注
@@ -32,6 +34,28 @@ struct FeeItem {
     QString price;     // 收费标准
     QString cost;      // 成本价
     QString unit;      // 计费单位
+    qint64 key = 0;    // 项目代码, as read (an added item gets its own)
+};
+
+// A lab the clinic sends work to.
+struct DentalLab {
+    qint64 key = 0;    // 单位代码
+    QString name;      // 厂家全称
+};
+
+// A diagnosis (病种: 代码, 名称, 简码) or an address (住址: 村代码, 村名, 简码): a name and
+// its pinyin initials.
+struct NamedEntry {
+    qint64 key = 0;
+    QString name;
+    QString initials;
+};
+
+// A treatment (治疗措施).
+struct Treatment {
+    qint64 key = 0;    // ID
+    QString name;      // 治疗措施
+    QString added;     // 添加时间, YYYY-MM-DD HH:MM:SS
 };
 
 class CatalogueStore {
@@ -39,44 +63,48 @@ public:
     explicit CatalogueStore(Connection& connection);
     explicit CatalogueStore(ClinicDatabase& file) : CatalogueStore(file.Engine()) {}
 
-    // Each list in the order its rows were added, on rows (a record set of the same connection).
+    // The labs in the order they were added, on rows (a record set of the same connection).
     static bool ListLabs(RecordSet& rows);
-    static bool ListLabItems(RecordSet& rows);
-    static bool ListFeeItems(RecordSet& rows);
-    static bool ListDiagnoses(RecordSet& rows);
-    static bool ListTreatments(RecordSet& rows);
-    static bool ListAddresses(RecordSet& rows);
-    // The lists of the reception's pickers, in the order of their names.
-    static bool ListDiagnosesByName(RecordSet& rows);
-    static bool ListTreatmentsByName(RecordSet& rows);
-    static bool ListAddressesByName(RecordSet& rows);
-    static bool FindLabItem(RecordSet& rows, qint64 key);
+
+    // Each catalogue whole, in the order its rows were added; none on a failed read.
+    std::optional<QList<DentalLab>> Labs();
+    std::optional<QList<LabItem>> LabItems();
+    std::optional<QList<FeeItem>> FeeItems();
+    std::optional<QList<NamedEntry>> Diagnoses();
+    std::optional<QList<Treatment>> Treatments();
+    std::optional<QList<NamedEntry>> Addresses();
+    // The lists of the reception's pickers, in the order of their names; none on a failed read.
+    std::optional<QList<NamedEntry>> DiagnosesByName();
+    std::optional<QList<Treatment>> TreatmentsByName();
+    std::optional<QList<NamedEntry>> AddressesByName();
     // The labs' names (厂家全称) in the order they were added; none on a failed read.
     std::optional<QStringList> LabNames();
-    static bool FindFeeItem(RecordSet& rows, qint64 key);
+    // The item of this key; none when it is gone or the read failed.
+    std::optional<LabItem> FindLabItem(qint64 key);
+    std::optional<FeeItem> FindFeeItem(qint64 key);
 
     // The searches of the item pickers: an item matches when its name followed by its initials
     // holds the typed text, each blank in it standing for any run of characters and Latin
     // letters matched in either case. None on a failed read.
-    // The fee items in the order they were added, each as 项目名称, 备注, 计费单位, 收费标准, 成本价.
-    std::optional<QList<QStringList>> SearchFeeItems(const QString& typed);
-    // The lab items of exactly this lab by name, each as 加工内容, 单位, 售价, 厂家, 成本价.
-    std::optional<QList<QStringList>> SearchLabItems(const QString& typed, const QString& lab);
-
-    // Whether a lab or a diagnosis of exactly this name is kept; none on a failed read.
-    std::optional<bool> HasLab(const QString& name);
-    std::optional<bool> HasDiagnosis(const QString& name);
+    // The fee items in the order they were added.
+    std::optional<QList<FeeItem>> SearchFeeItems(const QString& typed);
+    // The lab items of exactly this lab, in the order of their names.
+    std::optional<QList<LabItem>> SearchLabItems(const QString& typed, const QString& lab);
 
     bool AddLab(const QString& name);
     bool RenameLab(qint64 key, const QString& name);
     bool DeleteLab(qint64 key);
-    bool AddLabItem(const LabItem& item);
-    bool ChangeLabItem(qint64 key, const LabItem& item);
+    // A lab item names a lab of exactly its name that is kept: Refused otherwise. The check and
+    // the write are one transaction; a change of an item that is gone fails.
+    CheckedWrite AddLabItem(const LabItem& item);
+    CheckedWrite ChangeLabItem(qint64 key, const LabItem& item);
     bool DeleteLabItem(qint64 key);
     bool AddFeeItem(const FeeItem& item);
     bool ChangeFeeItem(qint64 key, const FeeItem& item);
     bool DeleteFeeItem(qint64 key);
-    bool AddDiagnosis(const QString& name, const QString& initials);
+    // Refused when a diagnosis of exactly this name is kept; the check and the add are one
+    // transaction.
+    CheckedWrite AddDiagnosis(const QString& name, const QString& initials);
     bool DeleteDiagnosis(qint64 key);
     // The treatment gets the time it was added.
     bool AddTreatment(const QString& name);
@@ -86,5 +114,9 @@ public:
     bool DeleteAddress(qint64 key);
 
 private:
+    // The items the statement's condition and order (with their "?" bound to values) find.
+    std::optional<QList<LabItem>> ReadLabItems(const QString& conditionAndOrder, const QStringList& values);
+    std::optional<QList<FeeItem>> ReadFeeItems(const QString& conditionAndOrder, const QStringList& values);
+
     Connection& connection_;
 };

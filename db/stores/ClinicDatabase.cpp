@@ -10,6 +10,12 @@ ClinicDatabase::ClinicDatabase()
 
 ClinicDatabase::~ClinicDatabase() = default;
 
+bool ClinicDatabase::Create(const QString& path, const QString& password, const QString& administratorPassword,
+                            const QString& permissionPassword)
+{
+    return CreateDatabase(path, password, {administratorPassword, permissionPassword});
+}
+
 bool ClinicDatabase::Open(const QString& path, const QString& password)
 {
     if (!connection_->Open(path, password))

@@ -15,6 +15,13 @@ public:
     ClinicDatabase(const ClinicDatabase&) = delete;
     ClinicDatabase& operator=(const ClinicDatabase&) = delete;
 
+    // Writes a new encrypted database file at path, keyed with password, with the program's
+    // tables and the shipped rows: the clinic's row, and the permission password and the
+    // built-in administrator holding the hashes of the passwords given. Never overwrites:
+    // false when the file exists or cannot be written.
+    static bool Create(const QString& path, const QString& password, const QString& administratorPassword,
+                       const QString& permissionPassword);
+
     // Opens the existing file (never creates one) and keys it; false on a missing file, a
     // wrong key, a file that is not a database or one another desk held past the wait. A file
     // made by an older copy of the program gets what it lacks (its indexes); without them it

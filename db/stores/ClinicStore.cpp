@@ -4,6 +4,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 
 ClinicStore::ClinicStore(Connection& connection)
     : connection_(connection)
@@ -15,33 +16,23 @@ bool ClinicStore::FindPermissionPassword(RecordSet& rows)
     return rows.Run(QStringLiteral("select * from 查看密码"));
 }
 
-std::optional<QString> ClinicStore::PermissionPasswordHash()
-{
-    const std::optional<QList<QStringList>> rows =
-        ReadRows(connection_, QStringLiteral("select 密码 from 查看密码 order by rowid limit 1"), {});
-    if (!rows)
-        return std::nullopt;
-    return rows->isEmpty() ? QString() : rows->first().value(0);
-}
-
-bool ClinicStore::SavePermissionPassword(const QString& password)
-{
-    const QString hash = HashPassword(password);
-    RecordSet rows(connection_);
-    return !hash.isEmpty()
-           && rows.Run(QStringLiteral("update 查看密码 set 密码 = ? where rowid = (select min(rowid) from 查看密码)"),
-                       {hash})
-           && rows.ChangedRows() == 1;
-}
-
-std::optional<InstitutionInfo> ClinicStore::ReadInstitution()
+std::optional<Institution> ClinicStore::FindInstitution()
 {
     const std::optional<QList<QStringList>> rows =
         ReadRows(connection_, QStringLiteral("select 机构名称, 电话 from 机构名称 order by rowid limit 1"), {});
     if (!rows)
         return std::nullopt;
     const QStringList first = rows->value(0);
-    return InstitutionInfo{first.value(0), first.value(1)};
+    return Institution{first.value(0), first.value(1)};
+}
+
+std::optional<StoredPassword> ClinicStore::PermissionPassword()
+{
+    const std::optional<QList<QStringList>> rows =
+        ReadRows(connection_, QStringLiteral("select 密码 from 查看密码 order by rowid limit 1"), {});
+    if (!rows)
+        return std::nullopt;
+    return StoredPassword(rows->value(0).value(0));
 }
 
 bool ClinicStore::SaveInstitutionName(const QString& name)
@@ -56,17 +47,24 @@ bool ClinicStore::SaveInstitutionPhone(const QString& phone)
 
 bool ClinicStore::SaveInstitutionColumn(const QString& column, const QString& text)
 {
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    const bool found = rows.Run(QStringLiteral("select * from 机构名称 where id = 1"));
-    const int count = found ? rows.RecordCount() : 0;
-    bool saved = count > 0;
-    for (int i = 0; saved && i < count; ++i, rows.MoveNext())
-        saved = rows.Write(column, text) && rows.Save();
-    rows.Close();
-    if (saved && connection_.Commit())
-        return true;
-    connection_.Rollback();
-    return false;
+    return InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        const bool found = rows.Run(QStringLiteral("select * from 机构名称 where id = 1"));
+        const int count = found ? rows.RecordCount() : 0;
+        bool saved = count > 0;
+        for (int i = 0; saved && i < count; ++i, rows.MoveNext())
+            saved = rows.Write(column, text) && rows.Save();
+        return saved;
+    });
+}
+
+bool ClinicStore::ChangePermissionPassword(const QString& password)
+{
+    // The hash takes its time before the file is locked.
+    const QString hash = HashPassword(password);
+    return !hash.isEmpty() && InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        return FindPermissionPassword(rows) && rows.RecordCount() > 0 && rows.Write(QStringLiteral("密码"), hash)
+               && rows.Save();
+    });
 }

@@ -33,15 +33,37 @@ struct Catalogues : ClinicFile {
     }
 };
 
-// Column 0 of the rows found; none when the search failed.
-std::optional<QStringList> Names(const std::optional<QList<QStringList>>& rows)
+// The names of the items found; none when the search failed.
+template <class Item>
+std::optional<QStringList> Names(const std::optional<QList<Item>>& items)
 {
-    if (!rows)
+    if (!items)
         return std::nullopt;
     QStringList names;
-    for (const QStringList& row : *rows)
-        names << row.value(0);
+    for (const Item& item : *items)
+        names << item.name;
     return names;
+}
+
+// The texts the pickers list of each item found; none when the search failed.
+std::optional<QList<QStringList>> Listed(const std::optional<QList<FeeItem>>& items)
+{
+    if (!items)
+        return std::nullopt;
+    QList<QStringList> rows;
+    for (const FeeItem& item : *items)
+        rows.append({item.name, item.note, item.unit, item.price, item.cost});
+    return rows;
+}
+
+std::optional<QList<QStringList>> Listed(const std::optional<QList<LabItem>>& items)
+{
+    if (!items)
+        return std::nullopt;
+    QList<QStringList> rows;
+    for (const LabItem& item : *items)
+        rows.append({item.name, item.unit, item.price, item.lab, item.cost});
+    return rows;
 }
 
 }  // namespace
@@ -101,9 +123,16 @@ void CatalogueSearchTest::rowsCarryTheListedColumns()
     c.Exec("insert into 外加工项目 (加工内容, 单位, 售价, 成本价, 拼音简码, 厂家) "
            "values ('贵金属冠', '颗', 800, 350.5, 'GJSG', '华美义齿')");
     CatalogueStore store(c.db);
-    QCOMPARE(store.SearchFeeItems("jzqk"), std::optional<QList<QStringList>>({{"洁治", "全口", "次", "80.5", "10"}}));
-    QCOMPARE(store.SearchLabItems("gjs", "华美义齿"),
+    QCOMPARE(Listed(store.SearchFeeItems("jzqk")),
+             std::optional<QList<QStringList>>({{"洁治", "全口", "次", "80.5", "10"}}));
+    QCOMPARE(Listed(store.SearchLabItems("gjs", "华美义齿")),
              std::optional<QList<QStringList>>({{"贵金属冠", "颗", "800", "华美义齿", "350.5"}}));
+    // Each with its key and initials.
+    QCOMPARE(store.SearchFeeItems("jzqk")->first().key, c.Value("select max(项目代码) from 诊疗项目").toLongLong());
+    QCOMPARE(store.SearchFeeItems("jzqk")->first().initials, QString("JZQK"));
+    QCOMPARE(store.SearchLabItems("gjs", "华美义齿")->first().key,
+             c.Value("select max(项目编号) from 外加工项目").toLongLong());
+    QCOMPARE(store.SearchLabItems("gjs", "华美义齿")->first().initials, QString("GJSG"));
 }
 
 QTEST_GUILESS_MAIN(CatalogueSearchTest)
