@@ -1,7 +1,5 @@
 #include "app/ListFill.h"
 
-#include "db/engine/Connection.h"
-#include "db/engine/RecordSet.h"
 #include "text/TextRoutines.h"
 #include "widgets/Grid.h"
 
@@ -21,24 +19,6 @@ void WriteListRow(Grid* grid, int row, const QStringList& texts, const QList<int
 
 }  // namespace
 
-int FillList(Grid* grid, RecordSet& records, const QStringList& fields,
-             const QList<int>& moneyColumns)
-{
-    // The rows found and their cells come from one read of the file.
-    ReadTransaction read(records.Database());
-    grid->SetMoneyColumns(moneyColumns);
-    const int n = records.RecordCount();
-    grid->SetRowCount(n + 1);
-    for (int i = 1; i <= n; ++i) {
-        QStringList texts;
-        for (const QString& field : fields)
-            texts << records.Read(field);
-        WriteListRow(grid, i, texts, moneyColumns);
-        records.MoveNext();
-    }
-    return n;
-}
-
 int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& moneyColumns)
 {
     grid->SetMoneyColumns(moneyColumns);
@@ -46,21 +26,6 @@ int FillList(Grid* grid, const QList<QStringList>& rows, const QList<int>& money
     for (int i = 1; i <= rows.size(); ++i)
         WriteListRow(grid, i, rows[i - 1], moneyColumns);
     return int(rows.size());
-}
-
-void FillCombo(QComboBox* box, RecordSet& records, const QString& field)
-{
-    QStringList items;
-    {
-        ReadTransaction read(records.Database());
-        const int count = records.RecordCount();
-        for (int i = 1; i <= count; ++i) {
-            items << records.Read(field);
-            records.MoveNext();
-        }
-    }
-    records.Close();
-    FillCombo(box, items);
 }
 
 void FillCombo(QComboBox* box, const QStringList& items)

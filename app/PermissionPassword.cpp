@@ -2,13 +2,6 @@
 
 #include "app/AppState.h"
 #include "db/stores/ClinicStore.h"
-#include "db/engine/RecordSet.h"
-
-QString LoadPermissionPassword(RecordSet& recordSet)
-{
-    ClinicStore::FindPermissionPassword(recordSet);
-    return recordSet.Read("密码");
-}
 
 StoredPassword LoadPermissionPassword(ClinicDatabase& db)
 {

@@ -5,10 +5,6 @@
 #include "db/stores/StoredPassword.h"
 
 class ClinicDatabase;
-class RecordSet;
-
-// Reads the stored hash of the permission password; the record set stays on its row.
-QString LoadPermissionPassword(RecordSet& recordSet);
 // The stored permission password; one that accepts nothing when it cannot be read (the failed
 // read is reported).
 StoredPassword LoadPermissionPassword(ClinicDatabase& db);

@@ -114,11 +114,6 @@ CatalogueStore::CatalogueStore(Connection& connection)
 {
 }
 
-bool CatalogueStore::ListLabs(RecordSet& rows)
-{
-    return rows.Run(QStringLiteral("select * from 外加工厂家"));
-}
-
 std::optional<QList<DentalLab>> CatalogueStore::Labs()
 {
     return ReadTyped(connection_, QStringLiteral("select 单位代码, 厂家全称 from 外加工厂家 order by rowid"), {},

@@ -13,7 +13,6 @@
 #include "db/stores/WriteTransaction.h"
 
 class Connection;
-class RecordSet;
 
 // A lab item; prices as typed, and as read the shortest text of the stored number.
 struct LabItem {
@@ -62,9 +61,6 @@ class CatalogueStore {
 public:
     explicit CatalogueStore(Connection& connection);
     explicit CatalogueStore(ClinicDatabase& file) : CatalogueStore(file.Engine()) {}
-
-    // The labs in the order they were added, on rows (a record set of the same connection).
-    static bool ListLabs(RecordSet& rows);
 
     // Each catalogue whole, in the order its rows were added; none on a failed read.
     std::optional<QList<DentalLab>> Labs();

@@ -22,9 +22,6 @@ public:
     explicit ClinicStore(Connection& connection);
     explicit ClinicStore(ClinicDatabase& file) : ClinicStore(file.Engine()) {}
 
-    // The row of the permission password's hash as the current row of rows (a record set of
-    // the same connection).
-    static bool FindPermissionPassword(RecordSet& rows);
     // The clinic's name and phone (the first row of 机构名称; both empty when there is none);
     // none on a failed read.
     std::optional<Institution> FindInstitution();
@@ -41,6 +38,9 @@ public:
     bool ChangePermissionPassword(const QString& password);
 
 private:
+    // The row of the permission password's hash as the current row of rows (a record set of
+    // the same connection).
+    static bool FindPermissionPassword(RecordSet& rows);
     bool SaveInstitutionColumn(const QString& column, const QString& text);
 
     Connection& connection_;

@@ -11,11 +11,6 @@ UserStore::UserStore(Connection& connection)
 {
 }
 
-bool UserStore::ListUsers(RecordSet& rows)
-{
-    return rows.Run(QStringLiteral("select * from admin"));
-}
-
 std::optional<QList<UserAccount>> UserStore::ReadAccounts(const QString& condition, const QStringList& values)
 {
     const std::optional<QList<QStringList>> rows =

@@ -12,7 +12,6 @@
 #include "db/stores/WriteTransaction.h"
 
 class Connection;
-class RecordSet;
 
 // A user account.
 struct UserAccount {
@@ -26,9 +25,6 @@ class UserStore {
 public:
     explicit UserStore(Connection& connection);
     explicit UserStore(ClinicDatabase& file) : UserStore(file.Engine()) {}
-
-    // Every account in the order added, on rows (a record set of the same connection).
-    static bool ListUsers(RecordSet& rows);
 
     // Every account in the order added; none on a failed read.
     std::optional<QList<UserAccount>> Users();
