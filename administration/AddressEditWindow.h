@@ -2,7 +2,7 @@
 // Adds an address or changes the address under the cursor of the address list.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,7 +2,7 @@
 // Deletes the selected account once its own password has been typed.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 
 class QLineEdit;

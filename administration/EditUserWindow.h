@@ -2,7 +2,7 @@
 // A new name and password for the selected account, given its current password.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "db/stores/CatalogueStore.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;

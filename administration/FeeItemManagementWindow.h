@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "app/AppState.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class Grid;
 class PictureButton;

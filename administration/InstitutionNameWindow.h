@@ -2,7 +2,7 @@
 // Sets the clinic's name that the main window shows large and the daily windows put in their captions.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;

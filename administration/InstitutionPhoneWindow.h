@@ -2,7 +2,7 @@
 // Sets the clinic's phone that the main window shows.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,7 +2,7 @@
 // Adds a lab or renames the lab under the cursor of the lab list.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class QLineEdit;
 class QPushButton;

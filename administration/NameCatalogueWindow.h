@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "widgets/KeyedList.h"
 
 class CatalogueStore;

@@ -2,7 +2,7 @@
 // The login accounts: lists them and opens the add, edit and delete dialogs.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class Grid;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // Changes the permission password; the old password is its guard.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 
 class TransparentLabel;

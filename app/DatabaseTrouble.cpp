@@ -1,8 +1,8 @@
 #include "app/DatabaseTrouble.h"
 
 #include "app/AppState.h"
-#include "db/stores/ClinicDatabase.h"
-#include "db/stores/DatabaseNotices.h"
+#include "db/ClinicDatabase.h"
+#include "db/DatabaseNotices.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Choosing an account and typing its password.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class PictureBox;
 class TransparentLabel;

@@ -3,7 +3,7 @@
 // the login controls and the menus from which every other window is opened.
 #include <QMainWindow>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class PictureBox;
 class PictureButton;

@@ -2,7 +2,7 @@
 // Choosing a common address for the window that opened the picker.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 
 class Grid;

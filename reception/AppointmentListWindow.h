@@ -4,7 +4,7 @@
 // doctor chooses one and starts its revisit.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 
 class Grid;

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 
 struct AppState;

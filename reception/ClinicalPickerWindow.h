@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "reception/PickerGrid.h"
 
 struct AppState;

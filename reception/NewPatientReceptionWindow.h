@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "db/models/ReceptionDraft.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/PatientStore.h"
 
 class BillArea;

@@ -3,7 +3,7 @@
 // The form shows and edits the patient's data, which the save writes.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/PatientStore.h"
 
 class PictureButton;

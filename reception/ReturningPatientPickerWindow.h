@@ -3,7 +3,7 @@
 // initials hold the name typed there, and the way to their master data.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/PatientStore.h"
 #include "db/models/RecordListModel.h"
 

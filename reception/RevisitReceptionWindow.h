@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "db/models/ReceptionDraft.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/VisitStore.h"
 
 class BillArea;

@@ -2,7 +2,7 @@
 // Asks for the permission password before the business summary opens.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 
 class TransparentLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // The clinic's money report: the visit search with each visit's money and one sentence of
 // totals under the list.
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 #include "records/VisitSearchWindow.h"
 

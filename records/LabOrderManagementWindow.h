@@ -3,7 +3,7 @@
 // and the next state of its order, and the repayment of its arrears.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 
 class Grid;

@@ -3,7 +3,7 @@
 // item, lab and registration day, with cost and sale totals behind the permission password.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 #include "db/stores/StoredPassword.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finding past visits: the visit search on the left, the chosen visit with its two bills on the
 // right; printing the bills, deleting a visit and repaying its arrears.
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/models/RecordListModel.h"
 #include "records/VisitSearchWindow.h"
 

@@ -3,7 +3,7 @@
 // controls: the shown visit's number, its arrears label and the repayment check box.
 #include <QDialog>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class TransparentLabel;
 class QCheckBox;

@@ -15,7 +15,7 @@
 #include "mainwindow/MainWindow.h"
 #include "app/StartUp.h"
 #include "db/engine/Connection.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/engine/Database.h"
 #include "db/engine/RecordSet.h"
 #include "platform/Platform.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 
 #include "app/AppState.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "platform/Platform.h"
 #include "reception/BillArea.h"
 #include "reception/NewPatientReceptionWindow.h"

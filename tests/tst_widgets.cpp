@@ -1,7 +1,7 @@
 // The shared controls and the test drivers the window tests rely on.
 #include "app/AppState.h"
 #include "db/engine/RecordSet.h"
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "widgets/Bill.h"

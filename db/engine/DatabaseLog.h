@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include "db/DatabaseNotices.h"
+
 struct sqlite3;
 
 Q_DECLARE_LOGGING_CATEGORY(DatabaseLog)
@@ -23,25 +25,9 @@ void LogFileFailure(const char* what, const QString& detail, const QString& path
 // quoted or not, stay.
 QString MaskedSql(const QString& sql);
 
-// What a failed statement met, as far as SQLite tells.
-enum class DatabaseTrouble {
-    Busy,       // another connection's lock outlasted the wait
-    Damaged,    // a damaged file or a failing disk
-    DiskFull,   // no room left for the file or its journal
-    Unwritable, // the file or its folder may not be written: a read-only file, a folder where
-                // no journal can be made, missing rights
-    TooLong,    // a statement beyond the engine's limits, such as an over-long search pattern
-    Other,      // anything else: a constraint, a statement the file cannot run
-};
 // What SQLite's (extended) code and message tell; the over-long LIKE pattern has a message of
 // its own but only the general error code.
 DatabaseTrouble TroubleOf(int sqliteCode, const QString& message = QString());
-
-// How the program tells its user of a failed read or write. The data library itself only
-// logs; the program sets a notice at start. place is, for an unwritable file, the file (or the
-// folder where its journal could not be made); empty otherwise.
-using DatabaseFailureNotice = void (*)(bool writing, DatabaseTrouble trouble, const QString& place);
-void SetDatabaseFailureNotice(DatabaseFailureNotice notice);
 
 // Marks the connection with this handle as inside a read transaction (Connection::BeginRead) or
 // out of it: a failure inside such a transaction is a read's, not a write's.
@@ -54,11 +40,5 @@ void ReportStatementFailure(const char* what, sqlite3* db, const QString& sql, b
 // notice: SQLite's (extended) code and message.
 void ReportReadFailure(int sqliteCode, const QString& message);
 
-// How the program shows its user that it waits for the file (another desk's lock): called on
-// the program's own thread, when a statement there, or a list's first rows, have waited longer
-// than a moment. The wait goes on inside the call that waits; nothing of the program runs
-// meanwhile, so the notice only marks it (the wait cursor). The data library only calls it.
-using DatabaseWaitNotice = void (*)();
-void SetDatabaseWaitNotice(DatabaseWaitNotice notice);
 // Calls the notice when on the program's own thread.
 void NoticeDatabaseWait();

@@ -22,7 +22,7 @@
 #include <memory>
 #include <thread>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class Connection;
 struct ListRead;

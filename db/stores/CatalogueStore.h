@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/WriteTransaction.h"
 
 class Connection;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 
 class Connection;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "db/engine/DatabaseCheck.h"   // RestoreCheck, CheckRestorableDatabase
-#include "db/stores/DatabaseNotices.h"
+#include "db/DatabaseNotices.h"
 
 // A reader of a database file's bytes as they are on disk: reader(buffer, room) puts the next
 // bytes into buffer and returns how many, 0 at the end, -1 on a failure. Empty when the file

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class Connection;
 class RecordListModel;

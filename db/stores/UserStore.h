@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 #include "db/stores/StoredPassword.h"
 #include "db/stores/WriteTransaction.h"
 

@@ -13,7 +13,7 @@
 #include "db/models/BillLines.h"
 #include "db/models/ReceptionDraft.h"
 
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 class Connection;
 class RecordListModel;

@@ -1,4 +1,4 @@
-#include "db/stores/ClinicDatabase.h"
+#include "db/ClinicDatabase.h"
 
 #include "db/engine/Connection.h"
 #include "db/engine/Database.h"
