@@ -335,6 +335,7 @@ void AdministrationStoresTest::failedLookupIsNone()
         {"AddDoctor", [&] { return users.AddDoctor("王医生", "1") == CheckedWrite::ReadFailed; }},
         {"FindAccount", [&] { return !users.FindAccount("王医生"); }},
         {"Users", [&] { return !users.Users(); }},
+        {"UserNames", [&] { return !users.UserNames(); }},
         {"User", [&] { return !users.User(1); }},
         {"Labs", [&] { return !catalogue.Labs(); }},
         {"LabNames", [&] { return !catalogue.LabNames(); }},
@@ -487,6 +488,9 @@ void AdministrationStoresTest::accounts()
     QCOMPARE(Keys(left), c.Column("select '' || 编号 from admin order by rowid"));
     QCOMPARE(left->first().level, QString("管理员"));
     QVERIFY(left->last().password.Accepts("other"));
+    // The names of the login list come in the order the accounts were added, not sorted.
+    QCOMPARE(users.AddDoctor("Zhang", "z"), CheckedWrite::Written);
+    QCOMPARE(users.UserNames(), std::optional<QStringList>(QStringList{"admin", "王医生", "Zhang"}));
 }
 
 void AdministrationStoresTest::storedPasswordChecksTyped_data()
