@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "db/engine/BoundQuery.h"
 #include "db/engine/BusyWaitLimit.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Database.h"
@@ -39,12 +40,17 @@ struct ClinicFile {
             qFatal("the test database could not be made");
     }
     bool Exec(const QString& sql) { return check.Execute(sql); }
+    // The first result column of the rows the SELECT finds, each as its text (a record set's
+    // read by position would name the table's first column instead).
     QString Value(const QString& sql) { return Column(sql).value(0); }
     QStringList Column(const QString& sql)
     {
-        RecordSet rows(check);
-        if (!rows.Run(sql))
+        const std::optional<QList<QStringList>> rows = ReadRows(check, sql, {});
+        if (!rows)
             return {QStringLiteral("<failed>")};
-        return ReadColumn(rows, 1);
+        QStringList values;
+        for (const QStringList& row : *rows)
+            values.append(row.value(0));
+        return values;
     }
 };
