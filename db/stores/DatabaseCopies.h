@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "db/engine/DatabaseCheck.h"   // RestoreCheck, CheckRestorableDatabase
+#include "db/stores/DatabaseCheck.h"   // RestoreCheck, CheckRestorableDatabase
 #include "db/DatabaseNotices.h"
 
 // A reader of a database file's bytes as they are on disk: reader(buffer, room) puts the next

@@ -1,4 +1,4 @@
-#include "db/engine/DatabaseCheck.h"
+#include "db/stores/DatabaseCheck.h"
 
 #include <QFile>
 #include <QList>
