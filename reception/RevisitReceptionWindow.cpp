@@ -136,9 +136,8 @@ void RevisitReceptionWindow::LoadEarlierVisit()
     OpenWindowDatabase(this, 数据库连接1);
     const VisitRecord earlier = ReadVisit(earlierVisit_);
     // This visit's patient is the earlier visit's.
-    draft_.patient = {earlier.patientId, earlier.name,    earlier.sex, earlier.age,
-                      earlier.phone,     earlier.address, earlier.card};
-    const DraftPatient& patient = draft_.patient;
+    draft_.patient = earlier.patient;
+    const VisitPatient& patient = draft_.patient;
     SetElidedText(透明姓名, patient.name);
     透明性别->setText(patient.sex);
     透明年龄->setText(patient.age);
@@ -146,11 +145,11 @@ void RevisitReceptionWindow::LoadEarlierVisit()
     透明电话->setText(patient.phone);
     SetElidedText(透明参合证号, patient.card);
     透明标签患者ID->setText(patient.key);
-    透明预约日期->setText(FormatDate(ParseDateText(earlier.appointment)));
+    透明预约日期->setText(FormatDate(ParseDateText(earlier.clinical.appointment)));
     透明就诊日期->setText(FormatDate(ParseDateText(earlier.day)));
-    SetElidedText(透明牙位, earlier.teeth);
-    SetElidedText(透明诊断, earlier.diagnosis);
-    SetElidedText(透明治疗措施, earlier.treatment);
+    SetElidedText(透明牙位, earlier.clinical.tooth);
+    SetElidedText(透明诊断, earlier.clinical.diagnosis);
+    SetElidedText(透明治疗措施, earlier.clinical.treatment);
     透明已付款->setText(Money2(ToNumber(earlier.charged)));
     透明欠费->setText(Money2(ToNumber(earlier.arrears)));
     透明医生->setText(earlier.doctor);
@@ -161,15 +160,15 @@ void RevisitReceptionWindow::FillFromEarlierVisit()
     ClinicalBlock* block = 临床区;
     if (选择框1->isChecked()) {
         const VisitRecord earlier = ReadVisit(编辑框门诊号->text());
-        block->编辑框体温->setText(earlier.temperature);
-        block->编辑框心率->setText(earlier.heartRate);
-        block->编辑框收缩压->setText(earlier.systolic);
-        block->编辑框舒张压->setText(earlier.diastolic);
-        block->编辑框初步诊断->setText(earlier.diagnosis);
-        block->编辑框治疗措施->setText(earlier.treatment);
+        block->编辑框体温->setText(earlier.clinical.temperature);
+        block->编辑框心率->setText(earlier.clinical.heartRate);
+        block->编辑框收缩压->setText(earlier.clinical.systolic);
+        block->编辑框舒张压->setText(earlier.clinical.diastolic);
+        block->编辑框初步诊断->setText(earlier.clinical.diagnosis);
+        block->编辑框治疗措施->setText(earlier.clinical.treatment);
         // Also an unchanged tooth position goes on to the lab page.
-        SetBoxText(block->编辑框牙位, earlier.teeth);
-        block->编辑框病历摘要->setPlainText(earlier.note);
+        SetBoxText(block->编辑框牙位, earlier.clinical.tooth);
+        block->编辑框病历摘要->setPlainText(earlier.clinical.notes);
     } else {
         for (QLineEdit* box : {block->编辑框体温, block->编辑框心率, block->编辑框收缩压, block->编辑框舒张压,
                                block->编辑框初步诊断, block->编辑框治疗措施})

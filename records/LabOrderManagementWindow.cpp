@@ -212,14 +212,14 @@ void LabOrderManagementWindow::ShowLabOrder()
         lines = visits.ReadBillLines(BillKind::Lab, number).value_or(QList<StoredBillLine>());
     }
 
-    SetElidedText(透明姓名, order.name);
-    透明性别->setText(order.sex);
-    透明年龄->setText(order.age);
-    透明门诊号->setText(order.phone);
+    SetElidedText(透明姓名, order.patient.name);
+    透明性别->setText(order.patient.sex);
+    透明年龄->setText(order.patient.age);
+    透明门诊号->setText(order.patient.phone);
     透明就诊时间->setText(order.day);
-    SetElidedText(透明住址, order.address);
-    SetElidedText(透明初步诊断, order.diagnosis);
-    SetElidedText(透明治疗措施, order.treatment);
+    SetElidedText(透明住址, order.patient.address);
+    SetElidedText(透明初步诊断, order.clinical.diagnosis);
+    SetElidedText(透明治疗措施, order.clinical.treatment);
     透明标准收费->setText(Money2(ToNumber(order.total)));
     透明实际收取->setText(Money2(ToNumber(order.received)));
     const double arrears = ToNumber(order.arrears);

@@ -246,27 +246,27 @@ void OutpatientRecordQueryWindow::ShowVisitDetail()
 void OutpatientRecordQueryWindow::FillDetailLabels(const VisitRecord& visit)
 {
     透明就诊时间->setText(FormatDate(ParseDateText(visit.day)));
-    透明预约时间->setText(visit.appointment.isEmpty() ? QString() : FormatDate(ParseDateText(visit.appointment)));
+    透明预约时间->setText(visit.clinical.appointment.isEmpty() ? QString() : FormatDate(ParseDateText(visit.clinical.appointment)));
     SetElidedText(透明接诊医生, visit.doctor);
     // A long address is shortened so that the phone number stays in view.
     const QString beforeAddress =
-        "姓名： " + visit.name + "  性别： " + visit.sex + "  年龄： " + visit.age + "  住址： ";
-    const QString afterAddress = "  联系电话：" + visit.phone;
+        "姓名： " + visit.patient.name + "  性别： " + visit.patient.sex + "  年龄： " + visit.patient.age + "  住址： ";
+    const QString afterAddress = "  联系电话：" + visit.patient.phone;
     const int kept = 透明标签36->fontMetrics().horizontalAdvance(beforeAddress + afterAddress);
-    透明标签36->setText(beforeAddress + ElidedToLabel(透明标签36, visit.address, kept) + afterAddress);
-    透明体温->setText(visit.temperature + " ℃");
-    透明心率->setText(visit.heartRate + " 次/分");
-    透明血压->setText(visit.systolic + " / " + visit.diastolic + " mmHg");
-    SetElidedText(透明牙位, visit.teeth);
-    SetElidedText(透明初步诊断, visit.diagnosis);
+    透明标签36->setText(beforeAddress + ElidedToLabel(透明标签36, visit.patient.address, kept) + afterAddress);
+    透明体温->setText(visit.clinical.temperature + " ℃");
+    透明心率->setText(visit.clinical.heartRate + " 次/分");
+    透明血压->setText(visit.clinical.systolic + " / " + visit.clinical.diastolic + " mmHg");
+    SetElidedText(透明牙位, visit.clinical.tooth);
+    SetElidedText(透明初步诊断, visit.clinical.diagnosis);
     透明标准金额->setText(Money2(ToNumber(visit.total)));
     透明实收金额->setText(Money2(ToNumber(visit.paid)));
     const double arrears = ToNumber(visit.arrears);
     const bool owing = arrears > NothingAmount;
     透明欠费->setText(owing ? Money2(arrears) : QString());
     选择框还款->setVisible(owing);
-    透明简要病历->setText(visit.note);
-    SetElidedText(透明治疗措施, visit.treatment);
+    透明简要病历->setText(visit.clinical.notes);
+    SetElidedText(透明治疗措施, visit.clinical.treatment);
 }
 
 void OutpatientRecordQueryWindow::PrintFeeBill()

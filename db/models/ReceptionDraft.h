@@ -14,8 +14,8 @@
 // without an appointment), or a patient back for an appointment.
 enum class ReceptionKind { NewPatient, Revisit };
 
-// The patient of the visit.
-struct DraftPatient {
+// The patient of a visit, as the visit keeps it.
+struct VisitPatient {
     QString key;       // 患者ID; "" until the patient is chosen or registered
     QString name;
     QString sex;
@@ -25,7 +25,7 @@ struct DraftPatient {
     QString card;      // 参合证号
 };
 
-// The clinical data of the visit, as typed.
+// The clinical data of a visit, as typed.
 struct ClinicalNotes {
     QString temperature;      // 体温
     QString heartRate;        // 心率
@@ -50,7 +50,7 @@ public:
     QString visitDate;    // 就诊时间
     QString doctor;       // 接诊医生
     QString savedOn;      // the day of the save: the day the lab lines were recorded
-    DraftPatient patient;
+    VisitPatient patient;
     ClinicalNotes clinical;
     // The item picked on each entry page, with the quantity (and the lab line's tooth) typed
     // there, until it is added to its bill.

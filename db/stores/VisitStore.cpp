@@ -77,7 +77,7 @@ NamedValues VisitColumns(const ReceptionDraft& draft)
     const std::optional<BillTotals> totals =
         draft.totalsWorkedOut ? std::optional<BillTotals>(draft.Totals()) : std::nullopt;
     const QString owed = totals ? totals->grandTotal : QString();
-    const DraftPatient& patient = draft.patient;
+    const VisitPatient& patient = draft.patient;
     const ClinicalNotes& clinical = draft.clinical;
     NamedValues columns{
         {QStringLiteral("外加工"), withLab ? QStringLiteral("有") : QStringLiteral("无")},
@@ -347,17 +347,24 @@ std::optional<VisitRecord> VisitStore::ReadVisit(qint64 number)
 {
     const std::optional<QList<QStringList>> rows = ReadRows(
         connection_,
-        QStringLiteral("select 就诊时间, 预约时间, 接诊医生, 患者ID, 姓名, 性别, 年龄, 住址, 电话, 参合证号, 体温, 心率,"
-                       " 收缩压, 舒张压, 牙位, 初步诊断, 治疗措施, 病历记录, 应收费, 合计总费用, 已付款, 实收, 欠费,"
-                       " 外加工状态 from 病历记录 where 门诊号 = ?"),
+        QStringLiteral("select 就诊时间, 接诊医生, 患者ID, 姓名, 性别, 年龄, 电话, 住址, 参合证号, 体温, 心率, 收缩压,"
+                       " 舒张压, 牙位, 病历记录, 初步诊断, 治疗措施, 预约天数, 预约时间, 应收费, 合计总费用, 已付款,"
+                       " 实收, 欠费, 外加工状态 from 病历记录 where 门诊号 = ?"),
         {QString::number(number)});
     if (!rows)
         return std::nullopt;
     const QStringList v = rows->value(0);
-    return VisitRecord{v.value(0),  v.value(1),  v.value(2),  v.value(3),  v.value(4),  v.value(5),
-                       v.value(6),  v.value(7),  v.value(8),  v.value(9),  v.value(10), v.value(11),
-                       v.value(12), v.value(13), v.value(14), v.value(15), v.value(16), v.value(17),
-                       v.value(18), v.value(19), v.value(20), v.value(21), v.value(22), v.value(23)};
+    return VisitRecord{v.value(0),
+                       v.value(1),
+                       {v.value(2), v.value(3), v.value(4), v.value(5), v.value(6), v.value(7), v.value(8)},
+                       {v.value(9), v.value(10), v.value(11), v.value(12), v.value(13), v.value(14), v.value(15),
+                        v.value(16), v.value(17), v.value(18)},
+                       v.value(19),
+                       v.value(20),
+                       v.value(21),
+                       v.value(22),
+                       v.value(23),
+                       v.value(24)};
 }
 
 std::optional<QList<StoredBillLine>> VisitStore::ReadBillLines(BillKind kind, qint64 number)

@@ -47,30 +47,16 @@ struct PatientVisit {
 // A visit as the record windows show it: the texts of its 病历记录 columns as stored (the
 // windows format the amounts themselves).
 struct VisitRecord {
-    QString day;          // 就诊时间
-    QString appointment;  // 预约时间
-    QString doctor;       // 接诊医生
-    QString patientId;    // 患者ID
-    QString name;         // 姓名
-    QString sex;          // 性别
-    QString age;          // 年龄
-    QString address;      // 住址
-    QString phone;        // 电话
-    QString card;         // 参合证号
-    QString temperature;  // 体温
-    QString heartRate;    // 心率
-    QString systolic;     // 收缩压
-    QString diastolic;    // 舒张压
-    QString teeth;        // 牙位
-    QString diagnosis;    // 初步诊断
-    QString treatment;    // 治疗措施
-    QString note;         // 病历记录
-    QString charged;      // 应收费
-    QString total;        // 合计总费用
-    QString paid;         // 已付款
-    QString received;     // 实收
-    QString arrears;      // 欠费
-    QString labState;     // 外加工状态
+    QString day;            // 就诊时间
+    QString doctor;         // 接诊医生
+    VisitPatient patient;   // 患者ID, 姓名, 性别, 年龄, 电话, 住址, 参合证号
+    ClinicalNotes clinical; // 体温 … 治疗措施, 预约天数, 预约时间
+    QString charged;        // 应收费
+    QString total;          // 合计总费用
+    QString paid;           // 已付款
+    QString received;       // 实收
+    QString arrears;        // 欠费
+    QString labState;       // 外加工状态
 };
 
 // A stored bill line: its cells in the bill's order, by the positions of its line table

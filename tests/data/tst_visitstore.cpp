@@ -3,6 +3,8 @@
 // also made to fail part way, and must then leave nothing of itself behind. Two desks (two
 // connections, each on a thread of its own) repaying the same visit at once both count, and a
 // visit whose patient another desk changed meanwhile is not saved.
+#include <functional>
+
 #include <QtTest>
 
 #include "ClinicFile.h"
@@ -464,20 +466,33 @@ void VisitStoreTest::visitsOfPatientInTheOrderAdded()
 void VisitStoreTest::typedReadsGiveTheStoredTexts()
 {
     Clinic c;
-    const QList<QPair<QString, QString VisitRecord::*>> fields = {
-        {"就诊时间", &VisitRecord::day},       {"预约时间", &VisitRecord::appointment},
-        {"接诊医生", &VisitRecord::doctor},    {"患者ID", &VisitRecord::patientId},
-        {"姓名", &VisitRecord::name},          {"参合证号", &VisitRecord::card},
-        {"应收费", &VisitRecord::charged},
-        {"性别", &VisitRecord::sex},           {"年龄", &VisitRecord::age},
-        {"住址", &VisitRecord::address},       {"电话", &VisitRecord::phone},
-        {"体温", &VisitRecord::temperature},   {"心率", &VisitRecord::heartRate},
-        {"收缩压", &VisitRecord::systolic},    {"舒张压", &VisitRecord::diastolic},
-        {"牙位", &VisitRecord::teeth},         {"初步诊断", &VisitRecord::diagnosis},
-        {"治疗措施", &VisitRecord::treatment}, {"病历记录", &VisitRecord::note},
-        {"合计总费用", &VisitRecord::total},   {"已付款", &VisitRecord::paid},
-        {"实收", &VisitRecord::received},      {"欠费", &VisitRecord::arrears},
-        {"外加工状态", &VisitRecord::labState}};
+    using Field = std::function<QString(const VisitRecord&)>;
+    const QList<QPair<QString, Field>> fields = {
+        {"就诊时间", [](const VisitRecord& v) { return v.day; }},
+        {"接诊医生", [](const VisitRecord& v) { return v.doctor; }},
+        {"患者ID", [](const VisitRecord& v) { return v.patient.key; }},
+        {"姓名", [](const VisitRecord& v) { return v.patient.name; }},
+        {"性别", [](const VisitRecord& v) { return v.patient.sex; }},
+        {"年龄", [](const VisitRecord& v) { return v.patient.age; }},
+        {"电话", [](const VisitRecord& v) { return v.patient.phone; }},
+        {"住址", [](const VisitRecord& v) { return v.patient.address; }},
+        {"参合证号", [](const VisitRecord& v) { return v.patient.card; }},
+        {"体温", [](const VisitRecord& v) { return v.clinical.temperature; }},
+        {"心率", [](const VisitRecord& v) { return v.clinical.heartRate; }},
+        {"收缩压", [](const VisitRecord& v) { return v.clinical.systolic; }},
+        {"舒张压", [](const VisitRecord& v) { return v.clinical.diastolic; }},
+        {"牙位", [](const VisitRecord& v) { return v.clinical.tooth; }},
+        {"病历记录", [](const VisitRecord& v) { return v.clinical.notes; }},
+        {"初步诊断", [](const VisitRecord& v) { return v.clinical.diagnosis; }},
+        {"治疗措施", [](const VisitRecord& v) { return v.clinical.treatment; }},
+        {"预约天数", [](const VisitRecord& v) { return v.clinical.appointmentDays; }},
+        {"预约时间", [](const VisitRecord& v) { return v.clinical.appointment; }},
+        {"应收费", [](const VisitRecord& v) { return v.charged; }},
+        {"合计总费用", [](const VisitRecord& v) { return v.total; }},
+        {"已付款", [](const VisitRecord& v) { return v.paid; }},
+        {"实收", [](const VisitRecord& v) { return v.received; }},
+        {"欠费", [](const VisitRecord& v) { return v.arrears; }},
+        {"外加工状态", [](const VisitRecord& v) { return v.labState; }}};
     // A distinct text for every column: dates as dates, amounts as numbers, the rest with a
     // quote and the column's own name.
     QStringList assignments;
@@ -505,7 +520,7 @@ void VisitStoreTest::typedReadsGiveTheStoredTexts()
     const std::optional<VisitRecord> read = store.ReadVisit(1001);
     QVERIFY(read);
     for (int i = 0; i < fields.size(); ++i)
-        QCOMPARE((*read).*fields[i].second, expected[i]);
+        QCOMPARE(fields[i].second(*read), expected[i]);
 
     const std::optional<QList<StoredBillLine>> fee = store.ReadBillLines(BillKind::Fee, 1001);
     QVERIFY(fee);
@@ -525,10 +540,10 @@ void VisitStoreTest::typedReadsOfNoVisitAreEmpty()
     // 1001 is a prefix of 10011 as a text: neither the visit nor its lines are found.
     const std::optional<VisitRecord> visit = store.ReadVisit(1001);
     QVERIFY(visit);
-    QVERIFY(visit->name.isEmpty() && visit->day.isEmpty() && visit->arrears.isEmpty() && visit->labState.isEmpty());
+    QVERIFY(visit->patient.name.isEmpty() && visit->day.isEmpty() && visit->arrears.isEmpty() && visit->labState.isEmpty());
     for (const BillKind kind : {BillKind::Fee, BillKind::Lab})
         QCOMPARE(store.ReadBillLines(kind, 1001), std::optional<QList<StoredBillLine>>(QList<StoredBillLine>()));
-    QCOMPARE(store.ReadVisit(10011).value_or(VisitRecord()).name, QString("王芳"));
+    QCOMPARE(store.ReadVisit(10011).value_or(VisitRecord()).patient.name, QString("王芳"));
 }
 
 void VisitStoreTest::failedTypedReadsAreNone()
