@@ -4,6 +4,7 @@
 #include "db/engine/Connection.h"
 #include "db/models/RecordListModel.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -88,16 +89,11 @@ bool PatientStore::ChangePatient(qint64 key, const PatientData& patient)
 {
     // The patient is found and changed under the write lock: one deleted at another desk in
     // between is not written back.
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    const bool changed = rows.Run(QStringLiteral("select * from 患者资料 where 患者ID = ?"), {key})
-                         && rows.RecordCount() > 0 && WritePatient(rows, patient);
-    rows.Close();
-    if (changed && connection_.Commit())
-        return true;
-    connection_.Rollback();
-    return false;
+    return InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("select * from 患者资料 where 患者ID = ?"), {key}) && rows.RecordCount() > 0
+            && WritePatient(rows, patient);
+    });
 }
 
 bool PatientStore::DeletePatient(qint64 key)

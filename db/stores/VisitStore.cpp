@@ -5,6 +5,7 @@
 #include "db/engine/Connection.h"
 #include "db/models/RecordListModel.h"
 #include "db/engine/RecordSet.h"
+#include "db/stores/WriteTransaction.h"
 #include "db/engine/ResultRows.h"
 #include "text/TextRoutines.h"
 
@@ -196,14 +197,6 @@ VisitStore::VisitStore(Connection& connection)
 {
 }
 
-bool VisitStore::Finish(bool done)
-{
-    if (done && connection_.Commit())
-        return true;
-    connection_.Rollback();
-    return false;
-}
-
 std::optional<qint64> VisitStore::FreeNumber(RecordSet& rows, qint64 wanted)
 {
     // Runs inside the write transaction, so no other desk can take the number it gives.
@@ -255,27 +248,23 @@ bool VisitStore::WriteVisit(const ReceptionDraft& draft, qint64* savedAs, VisitR
     }
     // The write lock is taken first: the patient checked below stays as checked until the
     // visit is stored.
-    if (!connection_.Begin()) {
-        why->reason = VisitRefusal::Reason::Database;
-        return false;
-    }
-    const std::optional<bool> samePatient = SamePatient(draft);
-    if (samePatient == false)
-        why->reason = VisitRefusal::Reason::PatientChanged;
-    RecordSet rows(connection_);
     std::optional<qint64> number;
-    bool written = false;
-    if (samePatient == true) {
+    const bool written = InOneTransaction(connection_, [&] {
+        const std::optional<bool> samePatient = SamePatient(draft);
+        if (samePatient == false)
+            why->reason = VisitRefusal::Reason::PatientChanged;
+        if (samePatient != true)
+            return false;
+        RecordSet rows(connection_);
         number = FreeNumber(rows, wanted);
-        written = number && WriteVisitRow(rows, draft, *number, why)
+        return number && WriteVisitRow(rows, draft, *number, why)
             && WriteLines(rows, draft, BillKind::Fee, *number, why)
             && WriteLines(rows, draft, BillKind::Lab, *number, why)
             && (!draft.revisitOf
                 || rows.Run(QStringLiteral("update 病历记录 set 复诊状态 = '已复诊' where 门诊号 = ?"),
                             {*draft.revisitOf}));
-    }
-    rows.Close();
-    if (!Finish(written)) {
+    });
+    if (!written) {
         if (why->reason == VisitRefusal::Reason::None)
             why->reason = VisitRefusal::Reason::Database;
         return false;
@@ -287,27 +276,28 @@ bool VisitStore::WriteVisit(const ReceptionDraft& draft, qint64* savedAs, VisitR
 
 bool VisitStore::DeleteVisit(qint64 number)
 {
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    return Finish(rows.Run(QStringLiteral("delete from 病历记录 where 门诊号 = ?"), {number})
-                  && rows.Run(QStringLiteral("delete from 外加工项目登记 where 门诊号 = ?"), {LineNumber(number)})
-                  && rows.Run(QStringLiteral("delete from 一般诊疗项目门诊登记 where 门诊号 = ?"), {LineNumber(number)}));
+    return InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        return rows.Run(QStringLiteral("delete from 病历记录 where 门诊号 = ?"), {number})
+            && rows.Run(QStringLiteral("delete from 外加工项目登记 where 门诊号 = ?"), {LineNumber(number)})
+            && rows.Run(QStringLiteral("delete from 一般诊疗项目门诊登记 where 门诊号 = ?"), {LineNumber(number)});
+    });
 }
 
 bool VisitStore::SaveLabOrderState(qint64 number, const QString& lab, const QString& state,
                                    bool* visitChanged)
 {
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    bool saved = rows.Run(QStringLiteral("update 外加工项目登记 set 加工厂家 = ? where 门诊号 = ?"),
-                          {lab, LineNumber(number)})
-                 && rows.Run(QStringLiteral("update 病历记录 set 外加工状态 = ? where 门诊号 = ?"), {state, number});
-    const bool changed = saved && rows.ChangedRows() > 0;
-    saved = saved
-        && rows.Run(QStringLiteral("update 外加工项目登记 set 订单状态 = ? where 门诊号 = ?"), {state, LineNumber(number)});
-    if (!Finish(saved))
+    bool changed = false;
+    const bool saved = InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        if (!rows.Run(QStringLiteral("update 外加工项目登记 set 加工厂家 = ? where 门诊号 = ?"), {lab, LineNumber(number)})
+            || !rows.Run(QStringLiteral("update 病历记录 set 外加工状态 = ? where 门诊号 = ?"), {state, number}))
+            return false;
+        changed = rows.ChangedRows() > 0;
+        return rows.Run(QStringLiteral("update 外加工项目登记 set 订单状态 = ? where 门诊号 = ?"),
+                        {state, LineNumber(number)});
+    });
+    if (!saved)
         return false;
     if (visitChanged)
         *visitChanged = changed;
@@ -319,16 +309,17 @@ bool VisitStore::RecordRepayment(qint64 number, const QString& amount, const QSt
 {
     // The arrears are read under the write lock: no other desk can change them between the
     // read and the write.
-    if (!connection_.Begin())
-        return false;
-    RecordSet rows(connection_);
-    const bool saved = rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number})
-        && rows.RecordCount() >= 1
-        && rows.Write(QStringLiteral("欠费"), NumberText(Arrears(rows.Read(QStringLiteral("欠费")), amount)))
-        && rows.Write(QStringLiteral("还款时间"), time) && rows.Save();
-    const QString after = saved ? rows.Read(QStringLiteral("欠费")) : QString();
-    rows.Close();
-    if (!Finish(saved))
+    QString after;
+    const bool saved = InOneTransaction(connection_, [&] {
+        RecordSet rows(connection_);
+        if (!rows.Run(QStringLiteral("select * from 病历记录 where 门诊号 = ?"), {number}) || rows.RecordCount() < 1
+            || !rows.Write(QStringLiteral("欠费"), NumberText(Arrears(rows.Read(QStringLiteral("欠费")), amount)))
+            || !rows.Write(QStringLiteral("还款时间"), time) || !rows.Save())
+            return false;
+        after = rows.Read(QStringLiteral("欠费"));
+        return true;
+    });
+    if (!saved)
         return false;
     if (arrearsAfter)
         *arrearsAfter = after;

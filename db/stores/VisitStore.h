@@ -152,8 +152,6 @@ private:
     std::optional<qint64> FreeNumber(RecordSet& rows, qint64 wanted);
     // Whether the visit's patient is still the one its window shows; none on a failed read.
     std::optional<bool> SamePatient(const ReceptionDraft& draft);
-    // Ends the transaction begun for a change: commits when done, otherwise rolls back.
-    bool Finish(bool done);
 
     Connection& connection_;
 };
